@@ -1,0 +1,69 @@
+#pragma once
+// The settings model: one trimmed text per setting, read from and saved to the per-user store
+// HKEY_CURRENT_USER\Software\Velloran\<section>. Value names are compared without regard to case.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vl {
+
+inline constexpr const char* kAppTitle = "Velloran";
+inline constexpr const char* kStartup = "Startup";
+inline constexpr const char* kScheduling = "Scheduling";
+inline constexpr const char* kHotKeyActions = "HotKeyActions";
+inline constexpr const char* kCleanSettings = "CleanSettings";
+
+struct SettingDef {
+    const char* section;
+    const char* name;
+    const char* defaultValue;
+};
+
+// The whole catalogue, in the order the cleaning items are considered.
+const std::vector<SettingDef>& SettingsCatalogue();
+
+class Settings {
+public:
+    Settings();
+    // The model's text (trimmed when read); the default when the setting is unknown to the model.
+    std::string Get(std::string_view section, std::string_view name) const;
+    void Set(std::string_view section, std::string_view name, std::string value);
+    std::string Clean(std::string_view name) const { return Get(kCleanSettings, name); }
+
+    // Deletion level: the number of overwrite passes (0, 7 or 20 from the options; any stored number).
+    int16_t noOverWrites = 0;
+
+private:
+    static std::string Key(std::string_view section, std::string_view name);
+    std::map<std::string, std::string> values_;
+};
+
+Settings& TheSettings();
+
+// Store access (application "Velloran"). A missing value, a value of another type or an unreadable key
+// reads as the default; a failed write is lost alone.
+std::string GetSetting(const std::string& section, const std::string& name, const std::string& defaultValue);
+bool SaveSetting(const std::string& section, const std::string& name, const std::string& value);
+// The store's key below HKEY_CURRENT_USER (tests point it elsewhere).
+std::string SettingsStoreKey();
+void SetSettingsStoreKeyForTesting(const std::string& key);
+
+void ReadAllSettings();
+void LoadEraseSettings();
+void LoadGeneralSettings();
+void SaveEraseSettings();
+void SaveGeneralSettings();
+void SaveAllSettings();
+void RegisterAutoStart();
+
+// The start-with-Windows value under HKLM\Software\Microsoft\Windows\CurrentVersion\Run\.
+std::string AutoStartValueName();
+inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
+
+// Deletion-level option index for a pass count (7 -> 1, 20 -> 2, anything else -> 0) and back.
+int DeletionLevelOption(int passes);
+int PassesForOption(int option);
+
+}  // namespace vl

@@ -1,0 +1,45 @@
+# Shared by the Wine wrappers: the template prefix, its clones and a private X server.
+
+velloran_make_template() {
+    local root="$1" t="$1/template"
+    mkdir -p "$root"
+    (
+        flock 9
+        if [ ! -f "$t/.velloran-ready" ]; then
+            rm -rf "$t"
+            mkdir -p "$root/home"
+            HOME="$root/home" XDG_DATA_HOME="$root/home/.local/share" WINEPREFIX="$t" WINEDEBUG=-all \
+                WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d" "$WINE" wineboot -i >/dev/null 2>&1
+            WINEPREFIX="$t" "$WINESERVER" -w
+            # Z: is the whole host file system: no cleaning may reach it.
+            rm -f "$t/dosdevices/z:"
+            # The user's shell folders are links into the host's home: make them plain folders.
+            find "$t/drive_c/users" -type l | while read -r l; do rm -f "$l"; mkdir -p "$l"; done
+            touch "$t/.velloran-ready"
+        fi
+    ) 9>"$root/template.lock"
+}
+
+# Hard links keep a clone cheap; the files Wine rewrites in place are copied for real.
+velloran_clone_prefix() {
+    local t="$1" p="$2"
+    cp -al "$t/." "$p/"
+    local f
+    for f in "$p"/*.reg "$p/.update-timestamp"; do
+        [ -f "$f" ] && cp --remove-destination "$t/${f##*/}" "$f"
+    done
+    find "$p/drive_c/windows" -maxdepth 1 -iname '*.ini' -exec sh -c 'cp --remove-destination "$1" "$1.tmp" && mv "$1.tmp" "$1"' _ {} \;
+}
+
+velloran_start_xvfb() {
+    local dir="$1" fdfile="$1/xvfb.display"
+    : >"$fdfile"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$fdfile" ] && break
+        sleep 0.05
+    done
+    export DISPLAY=":$(head -n1 "$fdfile" | tr -d '[:space:]')"
+}

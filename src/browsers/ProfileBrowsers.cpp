@@ -7,9 +7,5 @@ BrowserSelections& TheBrowserSelections() {
     return selections;
 }
 
-// Placeholders until the profile cleaners land.
-void ClearFirefoxData() {}
-void ClearOperaData() {}
-void ClearChromeData() {}
 
 }  // namespace vl

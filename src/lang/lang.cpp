@@ -4,13 +4,25 @@
 #include <windows.h>
 
 #include <cstring>
+#include <span>
 
-#include "lang/Texts.h"
+#include "lang/TextsBrowsers.h"
+#include "lang/TextsCookies.h"
+#include "lang/TextsMain.h"
+#include "lang/TextsPlugins.h"
+#include "lang/TextsSecure.h"
+#include "lang/TextsWindows.h"
+
+namespace {
+const std::span<const LangEntry> kTables[] = {kTextsMain, kTextsWindows, kTextsSecure,
+                                              kTextsBrowsers, kTextsPlugins, kTextsCookies};
+}
 
 extern "C" __declspec(dllexport) short __stdcall GetValueForID(const char* key, char* buffer, short /*reserved*/) {
-    if (!key || !buffer) return 0;
-    for (const auto& entry : kTexts) {
-        if (std::strcmp(entry.key, key) == 0) {
+    if (!key || !buffer || !*key) return 0;
+    for (const auto& table : kTables) {
+        for (const auto& entry : table) {
+            if (std::strcmp(entry.key, key) != 0) continue;
             size_t n = std::strlen(entry.text);
             if (n > 255) n = 255;
             std::memcpy(buffer, entry.text, n);

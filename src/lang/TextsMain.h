@@ -1,12 +1,7 @@
 #pragma once
-// English texts by key, in the system code page (plain ASCII here).
+#include "lang/LangEntry.h"
 
-struct LangEntry {
-    const char* key;
-    const char* text;
-};
-
-inline constexpr LangEntry kTexts[] = {
+inline constexpr LangEntry kTextsMain[] = {
     {"TTL_Kesh", "Velloran"},
     {"KESH_Stat1", "Cleaning aborted"},
     {"KESH_Stat2", "Aborted"},

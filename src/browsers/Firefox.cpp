@@ -1,0 +1,8 @@
+#include "browsers/ProfileBrowsers.h"
+
+namespace vl {
+
+// Placeholder until the Firefox cleaner lands.
+void ClearFirefoxData() {}
+
+}  // namespace vl

@@ -1,0 +1,6 @@
+#pragma once
+
+struct LangEntry {
+    const char* key;
+    const char* text;
+};

@@ -1,0 +1,6 @@
+#pragma once
+#include "lang/LangEntry.h"
+
+inline constexpr LangEntry kTextsBrowsers[] = {
+    {"", ""},  // keeps the table non-empty
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Values computed once at start-up and kept for the life of the process.
+#include <string>
+
+namespace vl {
+
+struct StartupInfo {
+    std::string windowsVersionName;
+    std::string userName;      // the session's user name; the text of "KESH_Stat5" when unknown
+    std::string localAppData;  // CSIDL 28; "<Windows folder>\Application Data" when it comes back empty
+    std::string windowsFolder;
+};
+StartupInfo& TheStartupInfo();
+// Fills TheStartupInfo() (the main window's load does this; tests and the command line may too).
+void ComputeStartupInfo();
+
+std::string WindowsVersionName();
+std::string CurrentUserName();
+std::string WindowsFolderPath();
+std::string LocalAppDataPath();
+
+}  // namespace vl

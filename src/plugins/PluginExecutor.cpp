@@ -1,4 +1,15 @@
 // The executor: runs the ticked plug-ins of the list in a cleaning run.
+//
+// A plug-in is "<name>.eep" in the plugins folder, an INI file whose one section [Info] holds
+//   Description=...            shown in the list
+//   Selected=1                 ticked ("1" only; anything else is unticked)
+//   DelRegKeyList<n>=ROOT\key  every subkey of the key goes; the key and its values stay
+//   DelRegValueList<n>=ROOT\key every value of the key goes; the key and its subkeys stay
+//   DelRegValue<n>=ROOT\key,name  the value "name" and "name1" to "name49" go ("Default" without a name)
+//   DelFile<n>=path\pattern    matching files are erased securely; %APPDATA% (local application data),
+//                              %USERNAME% and %WIN% (the Windows folder) are replaced, in any letter case
+// ROOT is one of the seven HKEY_... names, in capitals. Each list is read from 1 up to its first gap, and
+// the lists always run in the order above.
 #include <windows.h>
 
 #include <string>

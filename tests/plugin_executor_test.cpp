@@ -14,7 +14,7 @@ const char kHKCU[] = "HKEY_CURRENT_USER\\";
 const std::string kTestKey = "Software\\VellorandPluginTest";
 
 class PluginExecutorTest : public PluginFixture {
-protected:
+  protected:
     void SetUp() override {
         PluginFixture::SetUp();
         DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
@@ -49,8 +49,7 @@ TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
     CreateKey(HKEY_CURRENT_USER, base + "\\Recent Files\\Pinned");
     for (const char* v : {"LastFile", "LastFile1", "LastFile49", "LastFile50", "Theme"})
         SetString(HKEY_CURRENT_USER, base + "\\Settings", v);
-    for (const char* v : {"Default", "Default1", "Default49", "Default50", ""})
-        SetString(HKEY_LOCAL_MACHINE, base, v);
+    for (const char* v : {"Default", "Default1", "Default49", "Default50", ""}) SetString(HKEY_LOCAL_MACHINE, base, v);
 
     const StartupInfo& info = TheStartupInfo();
     const std::string logs = info.localAppData + "\\SampleWorks\\Sample Editor";
@@ -62,14 +61,14 @@ TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
     WriteText(tmp, "trace");
     WriteText(otherTmp, "trace");
 
-    WritePlugin("Sample Editor",
-                {"Description=Clears the recent-file lists and logs of Sample Editor", "Selected=1",
-                 "DelRegKeyList1=HKEY_CURRENT_USER\\Software\\SampleWorks\\Sample Editor\\Recent Sessions",
-                 "DelRegValueList1=HKEY_CURRENT_USER\\Software\\SampleWorks\\Sample Editor\\Recent Files",
-                 "DelRegValue1=HKEY_CURRENT_USER\\Software\\SampleWorks\\Sample Editor\\Settings,LastFile",
-                 "DelRegValue2=HKEY_LOCAL_MACHINE\\Software\\SampleWorks\\Sample Editor",
-                 "DelFile1=%APPDATA%\\SampleWorks\\Sample Editor\\*.log",
-                 "DelFile2=%WIN%\\Temp\\sample-%USERNAME%.tmp"});
+    WritePlugin(
+        "Sample Editor",
+        {"Description=Clears the recent-file lists and logs of Sample Editor", "Selected=1",
+         "DelRegKeyList1=HKEY_CURRENT_USER\\Software\\SampleWorks\\Sample Editor\\Recent Sessions",
+         "DelRegValueList1=HKEY_CURRENT_USER\\Software\\SampleWorks\\Sample Editor\\Recent Files",
+         "DelRegValue1=HKEY_CURRENT_USER\\Software\\SampleWorks\\Sample Editor\\Settings,LastFile",
+         "DelRegValue2=HKEY_LOCAL_MACHINE\\Software\\SampleWorks\\Sample Editor",
+         "DelFile1=%APPDATA%\\SampleWorks\\Sample Editor\\*.log", "DelFile2=%WIN%\\Temp\\sample-%USERNAME%.tmp"});
     LoadPlugins();
     ASSERT_EQ(ThePluginList().Count(), 1u);
     EXPECT_EQ(ThePluginList().Rows()[0].description, "Clears the recent-file lists and logs of Sample Editor");
@@ -119,10 +118,8 @@ TEST_F(PluginExecutorTest, ValueEntryNamesAndCounting) {
     SetString(HKEY_CURRENT_USER, Key("Trailing"), "");
     SetString(HKEY_CURRENT_USER, Key("Blank"), " padded");
     SetString(HKEY_CURRENT_USER, Key("Blank"), "padded");
-    RunOne("Values", {"DelRegValue1=" + Entry("Commas") + ",Last,File",
-                      "DelRegValue2=" + Entry("Trailing") + ",",
-                      "DelRegValue3=" + Entry("Missing") + ",Nothing",
-                      "DelRegValue4=" + Entry("Blank") + ", padded "});
+    RunOne("Values", {"DelRegValue1=" + Entry("Commas") + ",Last,File", "DelRegValue2=" + Entry("Trailing") + ",",
+                      "DelRegValue3=" + Entry("Missing") + ",Nothing", "DelRegValue4=" + Entry("Blank") + ", padded "});
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Commas"), "Last,File"));
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Commas"), "Last,File7"));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Commas"), "Last"));
@@ -144,13 +141,12 @@ TEST_F(PluginExecutorTest, KeyListsRootsAndGaps) {
     SetString(HKEY_CURRENT_USER, Key("Values1"), "v");
     SetString(HKEY_CURRENT_USER, Key("Values3"), "v");
     CreateKey(HKEY_CURRENT_USER, Key("Values1\\Sub"));
-    RunOne("Keys", {"DelRegKeyList1=" + Entry("Keys"),
-                    "DelRegKeyList2=hkey_current_user\\" + Key("Lower"),
-                    "DelRegKeyList3=HKCU\\" + Key("Lower"),
-                    "DelRegKeyList5=" + Entry("AfterGap"),
-                    "DelRegValueList1=  HKEY_CURRENT_USER  \\" + Key("Values1"),
-                    "DelRegValueList3=" + Entry("Values3")});
-    for (const char* sub : {"A", "B", "C"}) EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Key("Keys\\" + std::string(sub))));
+    RunOne("Keys",
+           {"DelRegKeyList1=" + Entry("Keys"), "DelRegKeyList2=hkey_current_user\\" + Key("Lower"),
+            "DelRegKeyList3=HKCU\\" + Key("Lower"), "DelRegKeyList5=" + Entry("AfterGap"),
+            "DelRegValueList1=  HKEY_CURRENT_USER  \\" + Key("Values1"), "DelRegValueList3=" + Entry("Values3")});
+    for (const char* sub : {"A", "B", "C"})
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Key("Keys\\" + std::string(sub))));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Keys"), "kept"));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key("Lower\\Child"))) << "a lower-case root deletes nothing";
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key("AfterGap\\Child"))) << "entries after a gap are never read";
@@ -390,8 +386,8 @@ TEST_F(PluginExecutorTest, BrokenFilesEraseNothing) {
     WriteText(PluginFilePath("Binary"), binary);
     WriteText(PluginFilePath("Unicode"), std::string("\xff\xfe[\0I\0n\0", 8));
     WriteText(PluginFilePath("Empty"), "");
-    WriteText(PluginFilePath("NoSection"), "DelFile1=" + TheStartupInfo().localAppData +
-                                               "\\VellorandBroken\\*.log\r\nSelected=1\r\n");
+    WriteText(PluginFilePath("NoSection"),
+              "DelFile1=" + TheStartupInfo().localAppData + "\\VellorandBroken\\*.log\r\nSelected=1\r\n");
     LoadPlugins();
     ASSERT_EQ(ThePluginList().Count(), 4u);
     ThePluginList().SelectAll();

@@ -1,5 +1,5 @@
 #include "plugin_test_support.h"
-
+// after windows.h
 #include <commctrl.h>
 
 #include "app/Language.h"
@@ -12,7 +12,7 @@ using namespace vt;
 namespace {
 
 class FakeShell : public PluginShell {
-public:
+  public:
     FakeShell() { SetPluginShell(this); }
     ~FakeShell() override { SetPluginShell(nullptr); }
     std::string chosen;
@@ -26,7 +26,7 @@ public:
 };
 
 class PluginListTest : public PluginFixture {
-protected:
+  protected:
     FakeShell shell;
     std::string Bytes(const std::string& name) { return ReadFileBytes(PluginFilePath(name)); }
 };
@@ -90,8 +90,8 @@ TEST_F(PluginListTest, SelectionIsSavedIntoTheFiles) {
     SetString(HKEY_CURRENT_USER, key + "\\One", "v");
     SetString(HKEY_CURRENT_USER, key + "\\Two", "v");
     const std::string accented = "Caf\xC3\xA9 notes";  // UTF-8 inside; the file holds the code page's bytes
-    WritePlugin("One", {"Description=" + accented, "Selected=yes",
-                        "DelRegValueList1=HKEY_CURRENT_USER\\" + key + "\\One"});
+    WritePlugin("One",
+                {"Description=" + accented, "Selected=yes", "DelRegValueList1=HKEY_CURRENT_USER\\" + key + "\\One"});
     WritePlugin("Two", {"Selected=0", "DelRegValueList1=HKEY_CURRENT_USER\\" + key + "\\Two"});
     LoadPlugins();
     EXPECT_EQ(FindRow("One")->description, accented);

@@ -1,7 +1,6 @@
 // The plug-ins shipped in the program's plugins folder: listed unticked, with a description, naming the
 // keys their programs really use, and erasing exactly those traces when ticked.
 #include "plugin_test_support.h"
-
 #include "plugins/Ini.h"
 
 using namespace vl;
@@ -20,8 +19,7 @@ const std::string kWmp = "HKEY_CURRENT_USER\\Software\\Microsoft\\MediaPlayer\\P
 
 const std::vector<Shipped> kShipped = {
     {"Paint", {{"DelRegValueList1", kApplets + "Paint\\Recent File List"}}},
-    {"Remote Desktop Connection",
-     {{"DelRegKeyList1", kTsc + "Servers"}, {"DelRegValueList1", kTsc + "Default"}}},
+    {"Remote Desktop Connection", {{"DelRegKeyList1", kTsc + "Servers"}, {"DelRegValueList1", kTsc + "Default"}}},
     {"Windows Media Player",
      {{"DelRegValueList1", kWmp + "RecentFileList"}, {"DelRegValueList2", kWmp + "RecentURLList"}}},
     {"WordPad", {{"DelRegValueList1", kApplets + "Wordpad\\Recent File List"}}},

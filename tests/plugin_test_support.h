@@ -2,8 +2,9 @@
 // Shared by the plug-in tests: an empty plugins folder, a clean run state, the start-up paths, and small
 // helpers for plug-in files, registry traces and files.
 #include <gtest/gtest.h>
-#include <shlobj.h>
 #include <windows.h>
+// after windows.h
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -39,9 +40,7 @@ inline std::string UserName() {
     return vl::Narrow(buf);
 }
 
-inline void MakeFolders(const std::string& path) {
-    SHCreateDirectoryExW(nullptr, vl::Widen(path).c_str(), nullptr);
-}
+inline void MakeFolders(const std::string& path) { SHCreateDirectoryExW(nullptr, vl::Widen(path).c_str(), nullptr); }
 
 inline void WriteText(const std::string& path, const std::string& text) {
     size_t slash = path.find_last_of('\\');
@@ -96,7 +95,7 @@ inline bool HasValue(HKEY root, const std::string& key, const std::string& name)
 }
 
 class PluginFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EmptyPluginsFolder();
         vl::ThePluginList().Reset({});

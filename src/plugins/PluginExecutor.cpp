@@ -158,8 +158,7 @@ void RunPlugin(const std::string& name) {
         RunFileList(ini);
     } catch (...) {
     }
-    AddLogRow(LangText("KESH_Obj22") + Trim(name),
-              Run().abort ? LangText("KESH_Stat2") : "Completed : " + TimeStamp());
+    AddLogRow(LangText("KESH_Obj22") + Trim(name), Run().abort ? LangText("KESH_Stat2") : "Completed : " + TimeStamp());
 }
 
 }  // namespace

@@ -124,8 +124,7 @@ PluginPath ExpandPluginFileEntry(const std::string& entry, const std::string& ap
         const char* token;
         const std::string& value;
     };
-    const Placeholder placeholders[] = {
-        {"%APPDATA%", appData}, {"%USERNAME%", userName}, {"%WIN%", windowsFolder}};
+    const Placeholder placeholders[] = {{"%APPDATA%", appData}, {"%USERNAME%", userName}, {"%WIN%", windowsFolder}};
     std::string text = entry;
     for (const Placeholder& ph : placeholders) {
         text = UpperText(text);

@@ -29,7 +29,7 @@ bool EndsWithPluginExtension(const std::wstring& name) {
 // --- shell ---
 
 class RealPluginShell : public PluginShell {
-public:
+  public:
     std::string ChooseFile(HWND owner, const std::string& filter) override {
         // "text|pattern" becomes the dialog's "text\0pattern\0\0".
         std::wstring spec = Widen(filter);
@@ -129,8 +129,7 @@ void LoadPlugins() {
     HANDLE find = FindFirstFileW(Widen(JoinPath(PluginsFolder(), "*.eep")).c_str(), &found);
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            if (found.dwFileAttributes &
-                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+            if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
                 continue;
             // "*.eep" also matches longer extensions through their short names.
             if (!EndsWithPluginExtension(found.cFileName)) continue;

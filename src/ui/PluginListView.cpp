@@ -78,8 +78,8 @@ bool PluginListView::Create(HWND parent, const RECT& rect, int id) {
     SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PluginListView::Proc));
     list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0,
-                            0, rect.right - rect.left, rect.bottom - rect.top, wnd_, nullptr, instance, nullptr);
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0,
+                            rect.right - rect.left, rect.bottom - rect.top, wnd_, nullptr, instance, nullptr);
     if (!list_) return false;
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     EnableListCheckBoxes(list_);
@@ -171,25 +171,25 @@ LRESULT CALLBACK PluginListView::Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) 
 
 LRESULT PluginListView::Handle(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_SIZE:
-        if (list_) {
-            MoveWindow(list_, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
-            FitColumns();
+        case WM_SIZE:
+            if (list_) {
+                MoveWindow(list_, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+                FitColumns();
+            }
+            return 0;
+        case WM_SETFOCUS:
+            if (list_) SetFocus(list_);
+            return 0;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<const NMHDR*>(lp);
+            if (header && header->hwndFrom == list_) return OnNotify(header);
+            break;
         }
-        return 0;
-    case WM_SETFOCUS:
-        if (list_) SetFocus(list_);
-        return 0;
-    case WM_NOTIFY: {
-        auto* header = reinterpret_cast<const NMHDR*>(lp);
-        if (header && header->hwndFrom == list_) return OnNotify(header);
-        break;
-    }
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
-        wnd_ = nullptr;
-        list_ = nullptr;
-        break;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+            wnd_ = nullptr;
+            list_ = nullptr;
+            break;
     }
     return DefWindowProcW(wnd, msg, wp, lp);
 }

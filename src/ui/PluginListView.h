@@ -14,7 +14,7 @@ bool IsItemChecked(HWND list, int index);
 void SetItemChecked(HWND list, int index, bool ticked);
 
 class PluginListView {
-public:
+  public:
     PluginListView() = default;
     PluginListView(const PluginListView&) = delete;
     PluginListView& operator=(const PluginListView&) = delete;
@@ -29,7 +29,7 @@ public:
     HWND Window() const { return wnd_; }
     HWND List() const { return list_; }
 
-private:
+  private:
     static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Handle(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnNotify(const NMHDR* header);

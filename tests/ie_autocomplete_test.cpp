@@ -175,6 +175,18 @@ TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAnd
     DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%");
 }
 
+TEST_F(IERegistryCleaners, MissingCompanionChangesNothingElse) {
+    const std::wstring exe = Widen(JoinPath(ExeFolder(), "iea.exe"));
+    const std::wstring aside = exe + L".aside";
+    ASSERT_TRUE(MoveFileW(exe.c_str(), aside.c_str()));
+    TheStartupInfo().userName = "Nobody";
+    CreateKey(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\A");
+    ClearIEAutoComplete();  // no message box may wait for anyone here
+    MoveFileW(aside.c_str(), exe.c_str());
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\A"));
+    ExpectClearedRow("KESH_Obj23");
+}
+
 TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
     vt::ScriptedPrompter prompts;
     for (const SettingDef& d : SettingsCatalogue())

@@ -36,7 +36,8 @@ int ValueCount(HKEY root, const std::string& subkey) {
 }
 
 void FillStorage() {
-    for (int i = 0; i < 4; ++i) SetValue(HKEY_CURRENT_USER, kStorage1, "E7A2C1F0" + std::to_string(i), "entry", REG_BINARY);
+    for (int i = 0; i < 4; ++i)
+        SetValue(HKEY_CURRENT_USER, kStorage1, "E7A2C1F0" + std::to_string(i), "entry", REG_BINARY);
     SetValue(HKEY_CURRENT_USER, kStorage2, "9B3D", "password", REG_BINARY);
 }
 
@@ -83,7 +84,8 @@ protected:
 
 TEST_F(IERegistryCleaners, TypedUrlsKeyGoesWithTheHistoryAndSiblingsStay) {
     for (int i = 1; i <= 7; ++i)
-        SetValue(HKEY_CURRENT_USER, kTyped, "url" + std::to_string(i), "http://typed" + std::to_string(i) + "/", REG_SZ);
+        SetValue(HKEY_CURRENT_USER, kTyped, "url" + std::to_string(i), "http://typed" + std::to_string(i) + "/",
+                 REG_SZ);
     SetValue(HKEY_CURRENT_USER, kTyped + "\\Sub", "x", "y", REG_SZ);
     history.entries = {{L"http://visited.example/", L"Visited"}};
 
@@ -214,8 +216,7 @@ TEST(Companion, OnlyParameterOneClearsTheFormEntries) {
         STARTUPINFOW si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
-        if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-            return -1;
+        if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
         WaitForSingleObject(pi.hProcess, 60000);
         DWORD code = 99;
         GetExitCodeProcess(pi.hProcess, &code);

@@ -1,5 +1,7 @@
 // Internet Explorer traces kept in the registry (typed addresses, saved forms, autocomplete data) and
 // the closing of the running browsers before their profiles are cleaned.
+#include "browsers/IEAutoComplete.h"
+
 #include <windows.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "app/Language.h"
 #include "app/StartupInfo.h"
-#include "browsers/IEAutoComplete.h"
 #include "browsers/InternetExplorer.h"
 #include "engine/CleaningLog.h"
 #include "engine/RunState.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Internet Explorer's URL history store (the CUrlHistory service) as a collection of entries.
-#include <windows.h>
 #include <urlhist.h>
+#include <windows.h>
 
 #include <functional>
 #include <memory>

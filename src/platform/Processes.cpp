@@ -40,8 +40,8 @@ private:
 HRESULT ConnectSystemWmi(IWbemServices** services) {
     *services = nullptr;
     ComPtr<IWbemLocator> locator;
-    HRESULT hr = CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                                  locator.putVoid());
+    HRESULT hr =
+        CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator, locator.putVoid());
     if (FAILED(hr)) return hr;
     Bstr ns(L"ROOT\\CIMV2");
     hr = locator->ConnectServer(ns, nullptr, nullptr, nullptr, 0, nullptr, nullptr, services);
@@ -67,8 +67,8 @@ bool Is(HRESULT hr, WBEMSTATUS status) { return hr == static_cast<HRESULT>(statu
 
 // Results that mean the provider cannot run the method at all, as opposed to a refusal.
 bool MethodUnavailable(HRESULT hr) {
-    return Is(hr, WBEM_E_INVALID_METHOD) || Is(hr, WBEM_E_METHOD_NOT_IMPLEMENTED) ||
-           Is(hr, WBEM_E_METHOD_DISABLED) || Is(hr, WBEM_E_NOT_SUPPORTED) || hr == E_NOTIMPL;
+    return Is(hr, WBEM_E_INVALID_METHOD) || Is(hr, WBEM_E_METHOD_NOT_IMPLEMENTED) || Is(hr, WBEM_E_METHOD_DISABLED) ||
+           Is(hr, WBEM_E_NOT_SUPPORTED) || hr == E_NOTIMPL;
 }
 
 std::wstring ImageBaseName(HANDLE process) {
@@ -131,8 +131,8 @@ HRESULT QueryProcesses(IWbemServices* wmi, const std::string& wql, std::vector<W
     Bstr language(L"WQL");
     Bstr query(Widen(wql).c_str());
     ComPtr<IEnumWbemClassObject> results;
-    HRESULT hr = wmi->ExecQuery(language, query, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr,
-                                results.put());
+    HRESULT hr =
+        wmi->ExecQuery(language, query, WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY, nullptr, results.put());
     if (FAILED(hr)) return hr;
     if (!results) return E_POINTER;
     for (;;) {

@@ -1,8 +1,8 @@
 #pragma once
 // Running processes: found and ended through WMI as "winmgmts:" gives it (root\cimv2 of this machine,
 // impersonating the caller), and programs started hidden through the shell.
-#include <windows.h>
 #include <wbemidl.h>
+#include <windows.h>
 
 #include <functional>
 #include <string>

@@ -2,8 +2,8 @@
 // An in-process URL history store for tests: Wine's own service answers E_NOTIMPL to everything that
 // matters. It keeps its entries in memory, hands strings over as the real enumerator does (task
 // allocator) and can be told to fail any step.
-#include <windows.h>
 #include <urlhist.h>
+#include <windows.h>
 
 #include <optional>
 #include <string>
@@ -31,7 +31,7 @@ public:
     std::vector<std::string> calls;  // "EnumUrls", "SetFilter", "ClearHistory", "AddUrl", "DeleteUrl"
     std::wstring lastFilter;
     std::vector<std::wstring> deleted;
-    long refs = 1;      // the test's own reference
+    long refs = 1;       // the test's own reference
     long liveEnums = 0;  // enumerators not yet released
 
     // IUnknown
@@ -84,8 +84,8 @@ public:
     }
 
     // IUrlHistoryStg2
-    HRESULT STDMETHODCALLTYPE AddUrlAndNotify(LPCOLESTR url, LPCOLESTR title, DWORD flags, WINBOOL,
-                                              IOleCommandTarget*, IUnknown*) override {
+    HRESULT STDMETHODCALLTYPE AddUrlAndNotify(LPCOLESTR url, LPCOLESTR title, DWORD flags, WINBOOL, IOleCommandTarget*,
+                                              IUnknown*) override {
         return AddUrl(url, title, flags);
     }
     HRESULT STDMETHODCALLTYPE ClearHistory() override {

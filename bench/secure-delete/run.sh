@@ -3,7 +3,7 @@
 # measured in the same run on the same file system:
 #   shred -n 7         coreutils, syncs each pass
 #   dd ... fdatasync   seven plain passes of zeros: the disk's limit for 7 x 256 MiB written and synced
-# Prints the median times and the ratios Velloran/shred and Velloran/dd.
+# Prints the median times and the median per-round ratios Velloran/shred and Velloran/dd.
 #   bench/secure-delete/run.sh BUILD_DIR
 # BENCH_ROUNDS (default 5) rounds, each measuring the three in turn. BENCH_ERASER=velloran|driver picks the
 # eraser: Velloran.exe /erase FILE /passes 7, or a small driver over the same SecureDeleteFile (built here)
@@ -77,7 +77,7 @@ make_file() { # a file of random bytes, on disk before any timing starts
 now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
-v_times=() s_times=() d_times=()
+v_times=() s_times=() d_times=() vs_ratios=() vd_ratios=()
 for r in $(seq 1 "$rounds"); do
     make_file "$work/velloran.bin"
     t0=$(now)
@@ -104,6 +104,8 @@ for r in $(seq 1 "$rounds"); do
     t1=$(now)
     d_times+=("$(echo "$t1 - $t0" | bc -l)")
     rm -f "$work/dd.bin"
+    vs_ratios+=("$(echo "${v_times[-1]} / ${s_times[-1]}" | bc -l)")
+    vd_ratios+=("$(echo "${v_times[-1]} / ${d_times[-1]}" | bc -l)")
     printf 'round %d: velloran %.3f s, shred %.3f s, dd %.3f s\n' "$r" "${v_times[-1]}" "${s_times[-1]}" "${d_times[-1]}"
 done
 
@@ -114,5 +116,7 @@ echo "secure delete, $mib MiB, $passes passes, eraser: $eraser ($rounds rounds, 
 printf '  velloran %8.3f s  (%.1f MiB/s written)\n' "$v" "$(echo "$mib * $passes / $v" | bc -l)"
 printf '  shred    %8.3f s  (%.1f MiB/s written)\n' "$s" "$(echo "$mib * $passes / $s" | bc -l)"
 printf '  dd       %8.3f s  (%.1f MiB/s written)\n' "$d" "$(echo "$mib * $passes / $d" | bc -l)"
-printf '  ratio velloran/shred %.3f  (target <= 1)\n' "$(echo "$v / $s" | bc -l)"
-printf '  ratio velloran/dd    %.3f  (target <= 1.25, i.e. at least 80%% of the disk limit)\n' "$(echo "$v / $d" | bc -l)"
+# Ratios taken round by round (the three ran back to back), then the median: drift between rounds cancels.
+printf '  ratio velloran/shred %.3f  (target <= 1)\n' "$(printf '%s\n' "${vs_ratios[@]}" | median)"
+printf '  ratio velloran/dd    %.3f  (target <= 1.25, i.e. at least 80%% of the disk limit)\n' \
+    "$(printf '%s\n' "${vd_ratios[@]}" | median)"

@@ -190,6 +190,35 @@ TEST_F(SecureDelete, StandardLevelDeletesWithoutOpening) {
     EXPECT_EQ(vl::Run().bytes, 6);
 }
 
+// A file past 4 GiB, made sparse in an instant; only paths that write nothing run on it here (the pass
+// arithmetic for such lengths is checked through WritePass above).
+TEST_F(SecureDelete, LengthsPastFourGiBAreCountedWhole) {
+    const int64_t length = (5ll << 30) + 3;
+    const std::string path = dir + "huge.bin";
+    {
+        vl::UniqueFileHandle f(CreateFileW(Ext(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(f);
+        LARGE_INTEGER end;
+        end.QuadPart = length;
+        ASSERT_TRUE(SetFilePointerEx(f.get(), end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(f.get()));
+    }
+    // Locked at the High level: counted, then taken back exactly.
+    vl::Run().bytes = 7;
+    vl::UniqueFileHandle holder(CreateFileW(Ext(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    SecureDeleteFile(path);
+    holder.reset();
+    EXPECT_EQ(vl::Run().bytes, 7);
+    EXPECT_EQ(vl::Run().files, 0);
+    // Standard level: deleted and counted with its whole length.
+    TheSettings().noOverWrites = 0;
+    SecureDeleteFile(path);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(vl::Run().bytes, 7 + length);
+    EXPECT_EQ(vl::Run().files, 1);
+}
+
 TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndTakeBackTheCounters) {
     struct Case {
         const char* name;

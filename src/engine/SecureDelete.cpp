@@ -278,9 +278,7 @@ void EraseTree(const std::string& display, const std::wstring& path, bool remove
     }
 }
 
-bool OnlyWildcards(const std::wstring& name) {
-    return name.find_first_not_of(L"*?.") == std::wstring::npos;
-}
+bool OnlyWildcards(const std::wstring& name) { return name.find_first_not_of(L"*?.") == std::wstring::npos; }
 
 void FindNamed(const std::wstring& path, const std::string& text, std::vector<std::string>& found) {
     std::vector<DirEntry> entries;
@@ -294,8 +292,7 @@ void FindNamed(const std::wstring& path, const std::string& text, std::vector<st
     }
     for (const DirEntry& e : entries) {
         if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (FindNoCase(Narrow(e.name), text) != std::string::npos)
-            found.push_back(Narrow(ShortPathOf(path + e.name)));
+        if (FindNoCase(Narrow(e.name), text) != std::string::npos) found.push_back(Narrow(ShortPathOf(path + e.name)));
     }
 }
 
@@ -357,8 +354,6 @@ bool FileExists(const std::string& path) {
     return !IsMissingError(error);
 }
 
-std::string AddBackslash(const std::string& path) {
-    return !path.empty() && path.back() == '\\' ? path : path + "\\";
-}
+std::string AddBackslash(const std::string& path) { return !path.empty() && path.back() == '\\' ? path : path + "\\"; }
 
 }  // namespace vl

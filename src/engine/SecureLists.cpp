@@ -1,13 +1,13 @@
 #include "engine/SecureLists.h"
 
-#include <windows.h>
 #include <commdlg.h>
+#include <windows.h>
 
-#include "platform/AppPaths.h"
 #include "app/Language.h"
 #include "app/Settings.h"
 #include "engine/RunState.h"
 #include "engine/SecureDelete.h"
+#include "platform/AppPaths.h"
 #include "platform/FilePickers.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

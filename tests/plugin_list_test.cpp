@@ -237,6 +237,16 @@ TEST_F(PluginListTest, Import) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"Extra", "Tool"}));
 }
 
+// A plugins folder the user removed is made again by the import.
+TEST_F(PluginListTest, ImportRecreatesAMissingPluginsFolder) {
+    ASSERT_TRUE(RemoveDirectoryW(Widen(PluginsFolder()).c_str()));
+    WriteText("C:\\VellorandImport\\Again.eep", "[Info]\r\nDescription=Again\r\n");
+    shell.chosen = "C:\\VellorandImport\\Again.eep";
+    EXPECT_TRUE(ImportPlugin(nullptr));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Again"}));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 TEST_F(PluginListTest, DownloadOpensTheConfiguredAddress) {
     std::string saved = PluginDownloadAddress();
     EXPECT_NE(saved.find("/download.htm"), std::string::npos);

@@ -27,13 +27,15 @@ Rows LogRows() {
     return rows;
 }
 
-DWORD Attributes(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()); }
+// Test paths may be longer than MAX_PATH.
+std::wstring LongW(const std::string& path) { return L"\\\\?\\" + Widen(path); }
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(LongW(path).c_str()); }
 bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
 void MakeDirs(const std::string& path) {
     for (size_t pos = 3; pos != std::string::npos; ++pos) {
         pos = path.find('\\', pos);
-        CreateDirectoryW(Widen(path.substr(0, pos)).c_str(), nullptr);
+        CreateDirectoryW(LongW(path.substr(0, pos)).c_str(), nullptr);
         if (pos == std::string::npos) break;
     }
 }
@@ -41,19 +43,19 @@ void MakeDirs(const std::string& path) {
 void Touch(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     MakeDirs(path.substr(0, path.rfind('\\')));
     UniqueFileHandle f(
-        CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        CreateFileW(LongW(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(f) << path;
     DWORD n = 0;
     WriteFile(f.get(), path.data(), static_cast<DWORD>(path.size()), &n, nullptr);
     f.reset();
-    SetFileAttributesW(Widen(path).c_str(), attributes);
+    SetFileAttributesW(LongW(path).c_str(), attributes);
 }
 
 // Removes a test tree; links are removed, never followed.
 void RemoveTree(const std::string& path) {
     DWORD a = Attributes(path);
     if (a == INVALID_FILE_ATTRIBUTES) return;
-    std::wstring w = Widen(path);
+    std::wstring w = LongW(path);
     if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
         WIN32_FIND_DATAW d;
         HANDLE h = FindFirstFileW((w + L"\\*").c_str(), &d);
@@ -412,6 +414,28 @@ TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
     EXPECT_TRUE(Exists(kOutside + "\\folder\\precious.doc"));
     EXPECT_EQ(Attributes(kOutside + "\\linked.doc") & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
     EXPECT_EQ(LogRows(), (Rows{{"Chrome Cache files", "Deleted"}}));
+}
+
+TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
+    const std::string cache = ChromeProfile() + "\\Cache";
+    const std::string longName = std::string(230, 'c') + ".bin";  // past MAX_PATH: Windows needs the long form, Wine takes both
+    const std::string history = ChromeProfile() + "\\\xE5\x8E\x86\xE5\x8F\xB2 History \xD0\x96";
+    const std::string other = ChromeProfile() + "\\\xE5\x8E\x86\xE5\x8F\xB2 Cookies";
+    Touch(cache + "\\" + longName);
+    Touch(cache + "\\\xCE\xA9mega.bin");
+    Touch(history);
+    Touch(other);
+    ASSERT_GT(cache.size() + longName.size(), size_t{MAX_PATH});
+    ASSERT_TRUE(Exists(cache + "\\" + longName));
+    TheBrowserSelections().chrome = {true, true, false, false, false};
+
+    ClearChromeData();
+
+    EXPECT_FALSE(Exists(cache + "\\" + longName));
+    EXPECT_FALSE(Exists(cache + "\\\xCE\xA9mega.bin"));
+    EXPECT_FALSE(Exists(history));
+    EXPECT_TRUE(Exists(other));
+    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"}, {"Chrome Cache files", "Deleted"}}));
 }
 
 // A file that cannot be deleted gets its own row with the system's reason, and the item does not claim

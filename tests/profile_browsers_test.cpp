@@ -134,7 +134,7 @@ std::string OperaCache() { return Local() + "\\Opera\\Opera\\profile\\cache4"; }
 const std::string kOutside = "C:\\outside";
 
 class ProfileBrowsers : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // The compatibility links as Windows lays them out. Set up once per prefix.
         if (Exists("C:\\Documents and Settings")) return;
@@ -198,8 +198,8 @@ TEST_F(ProfileBrowsers, FindDefaultProfileTakesTheFolderWhoseSecondPieceIsDefaul
         MakeDirs(root);
         for (const auto& f : c.folders) MakeDirs(root + "\\" + f);
         for (const auto& f : c.files) Touch(root + "\\" + f);
-        EXPECT_EQ(FindDefaultProfile(root), c.expected) << c.folders.size() << " folders, first "
-                                                        << (c.folders.empty() ? "-" : c.folders[0]);
+        EXPECT_EQ(FindDefaultProfile(root), c.expected)
+            << c.folders.size() << " folders, first " << (c.folders.empty() ? "-" : c.folders[0]);
     }
     RemoveTree(root);
     EXPECT_EQ(FindDefaultProfile(root), "");
@@ -209,11 +209,9 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string cache = FirefoxLocal() + "\\k3j9x2ab.default\\Cache";
     const std::vector<std::string> gone = {
-        profile + "\\places.sqlite",      profile + "\\key3.db",
-        profile + "\\formhistory.sqlite", profile + "\\downloads.sqlite",
-        profile + "\\cookies.sqlite",     cache + "\\_CACHE_MAP_",
-        cache + "\\0A1B2C3Dd01",          cache + "\\readonly.bin",
-        cache + "\\hidden.bin",
+        profile + "\\places.sqlite",    profile + "\\key3.db",        profile + "\\formhistory.sqlite",
+        profile + "\\downloads.sqlite", profile + "\\cookies.sqlite", cache + "\\_CACHE_MAP_",
+        cache + "\\0A1B2C3Dd01",        cache + "\\readonly.bin",     cache + "\\hidden.bin",
     };
     const std::vector<std::string> kept = {
         profile + "\\prefs.js",
@@ -237,9 +235,12 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     for (const auto& p : kept) EXPECT_TRUE(Exists(p)) << p;
     EXPECT_TRUE(Exists(cache));
     const Rows expected = {
-        {"Mozilla Browsing history", "Deleted"}, {"Mozilla saved password", "Deleted"},
-        {"Mozilla search history", "Deleted"},   {"Mozilla saved form data", "Deleted"},
-        {"Mozilla download history", "Deleted"}, {"Mozilla cookies history", "Deleted"},
+        {"Mozilla Browsing history", "Deleted"},
+        {"Mozilla saved password", "Deleted"},
+        {"Mozilla search history", "Deleted"},
+        {"Mozilla saved form data", "Deleted"},
+        {"Mozilla download history", "Deleted"},
+        {"Mozilla cookies history", "Deleted"},
         {"Mozilla cache", "Deleted"},
     };
     EXPECT_EQ(LogRows(), expected);
@@ -294,9 +295,12 @@ TEST_F(ProfileBrowsers, FirefoxEachBoxAlone) {
 
 TEST_F(ProfileBrowsers, EveryBoxClearedDeletesNothingAndWritesNoRow) {
     const std::vector<std::string> files = {
-        FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite", FirefoxLocal() + "\\k3j9x2ab.default\\Cache\\d",
-        ChromeProfile() + "\\History",                          ChromeProfile() + "\\Cache\\f_000001",
-        OperaProfile() + "\\global.dat",                        OperaCache() + "\\opr00001.tmp",
+        FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite",
+        FirefoxLocal() + "\\k3j9x2ab.default\\Cache\\d",
+        ChromeProfile() + "\\History",
+        ChromeProfile() + "\\Cache\\f_000001",
+        OperaProfile() + "\\global.dat",
+        OperaCache() + "\\opr00001.tmp",
     };
     for (const auto& f : files) Touch(f);
     TheBrowserSelections().firefox.fill(false);
@@ -326,14 +330,22 @@ TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRow) {
     EXPECT_TRUE(Exists(FirefoxRoaming() + "\\z9.default-release\\places.sqlite"));
     EXPECT_TRUE(Exists(FirefoxLocal() + "\\Cache\\data"));
     const Rows expected = {
-        {"Mozilla Browsing history", "Deleted"}, {"Mozilla saved password", "Deleted"},
-        {"Mozilla search history", "Deleted"},   {"Mozilla saved form data", "Deleted"},
-        {"Mozilla download history", "Deleted"}, {"Mozilla cookies history", "Deleted"},
-        {"Mozilla cache", "Deleted"},            {"Opera browser history", "Deleted"},
-        {"Opera Cache files", "Deleted"},        {"Opera Cookies", "Deleted"},
-        {"Opera visited URL", "Deleted"},        {"Chrome browser history", "Deleted"},
-        {"Chrome cookies", "Deleted"},           {"Chrome Thumbnail", "Deleted"},
-        {"Chrome Visited URL", "Deleted"},       {"Chrome Cache files", "Deleted"},
+        {"Mozilla Browsing history", "Deleted"},
+        {"Mozilla saved password", "Deleted"},
+        {"Mozilla search history", "Deleted"},
+        {"Mozilla saved form data", "Deleted"},
+        {"Mozilla download history", "Deleted"},
+        {"Mozilla cookies history", "Deleted"},
+        {"Mozilla cache", "Deleted"},
+        {"Opera browser history", "Deleted"},
+        {"Opera Cache files", "Deleted"},
+        {"Opera Cookies", "Deleted"},
+        {"Opera visited URL", "Deleted"},
+        {"Chrome browser history", "Deleted"},
+        {"Chrome cookies", "Deleted"},
+        {"Chrome Thumbnail", "Deleted"},
+        {"Chrome Visited URL", "Deleted"},
+        {"Chrome Cache files", "Deleted"},
     };
     EXPECT_EQ(LogRows(), expected);
 }
@@ -347,8 +359,9 @@ TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
         std::string task;
     } cases[] = {
         {0,
-         {"History", "history-journal", "Archived History", "History Provider Cache", "Network Action Predictor"
-                                                                                       " history.bak"},
+         {"History", "history-journal", "Archived History", "History Provider Cache",
+          "Network Action Predictor"
+          " history.bak"},
          {"Cookies", "Histor", "Top Sites", "History Index\\data"},
          "Chrome browser history"},
         {2, {"Cookies"}, {"Cookies-journal", "Cookies.old", "My Cookies", "History"}, "Chrome cookies"},
@@ -376,8 +389,8 @@ TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
     const std::vector<std::string> gone = {p + "\\cookies4.dat", p + "\\vlink4.dat", p + "\\download.dat",
                                            OperaCache() + "\\opr0001.tmp", OperaCache() + "\\dcache4.url"};
     const std::vector<std::string> kept = {p + "\\Global.dat",  // the history item wants "global.dat"
-                                           p + "\\sub\\global.dat", p + "\\operaprefs.ini",
-                                           p + "\\cookies4.dat.old", OperaCache() + "\\g_0000\\opr0002.tmp"};
+                                           p + "\\sub\\global.dat", p + "\\operaprefs.ini", p + "\\cookies4.dat.old",
+                                           OperaCache() + "\\g_0000\\opr0002.tmp"};
     for (const auto& f : gone) Touch(f);
     for (const auto& f : kept) Touch(f);
     SetFileAttributesW(Widen(p + "\\vlink4.dat").c_str(), FILE_ATTRIBUTE_READONLY);
@@ -402,8 +415,8 @@ TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
     Touch(kOutside + "\\folder\\precious.doc");
     Touch(kOutside + "\\linked.doc", FILE_ATTRIBUTE_READONLY);
     ASSERT_TRUE(MakeLink(cache + "\\folderlink", UnixPath(kOutside + "\\folder")));
-    ASSERT_TRUE(CreateHardLinkW(Widen(cache + "\\hardlink").c_str(), Widen(kOutside + "\\linked.doc").c_str(),
-                                nullptr));
+    ASSERT_TRUE(
+        CreateHardLinkW(Widen(cache + "\\hardlink").c_str(), Widen(kOutside + "\\linked.doc").c_str(), nullptr));
     TheBrowserSelections().chrome = {false, true, false, false, false};
 
     ClearChromeData();
@@ -418,7 +431,8 @@ TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
 
 TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
     const std::string cache = ChromeProfile() + "\\Cache";
-    const std::string longName = std::string(230, 'c') + ".bin";  // past MAX_PATH: Windows needs the long form, Wine takes both
+    const std::string longName =
+        std::string(230, 'c') + ".bin";  // past MAX_PATH: Windows needs the long form, Wine takes both
     const std::string history = ChromeProfile() + "\\\xE5\x8E\x86\xE5\x8F\xB2 History \xD0\x96";
     const std::string other = ChromeProfile() + "\\\xE5\x8E\x86\xE5\x8F\xB2 Cookies";
     Touch(cache + "\\" + longName);
@@ -436,6 +450,29 @@ TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
     EXPECT_FALSE(Exists(history));
     EXPECT_TRUE(Exists(other));
     EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"}, {"Chrome Cache files", "Deleted"}}));
+}
+
+// Whatever text reaches them, the deleting operations never empty a drive's root or the current folder.
+TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
+    wchar_t cwd[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, cwd);
+    const std::string here = Narrow(cwd) + "\\bait.txt";
+    Touch("C:\\bait.txt");
+    Touch(here);
+    for (const std::string folder : {"", "C:", "C:\\", ".", "..\\velloran", "bait", "C:\\velloran\\.", "C:\\x\\..",
+                                     "C:\\velloran\\\\", "\\velloran"}) {
+        TheLog().Clear();
+        DeleteNamedFile(folder, "bait.txt");
+        DeleteFilesContaining(folder, "bait");
+        DeleteFolderFiles(folder);
+        EXPECT_TRUE(Exists("C:\\bait.txt")) << "'" << folder << "'";
+        EXPECT_TRUE(Exists(here)) << "'" << folder << "'";
+        const std::string task = folder.empty() ? "(no folder)" : folder;
+        const std::pair<std::string, std::string> skipped{task, "Skipped: not a full folder path"};
+        EXPECT_EQ(LogRows(), (Rows{skipped, skipped, skipped})) << "'" << folder << "'";
+    }
+    RemoveTree("C:\\bait.txt");
+    RemoveTree(here);
 }
 
 // A file that cannot be deleted gets its own row with the system's reason, and the item does not claim

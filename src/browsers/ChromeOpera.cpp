@@ -12,13 +12,14 @@ using namespace profile_detail;
 enum class Match { Exact, Containing, WholeFolder };
 
 struct ProfileItem {
-    int box;           // index of the page's check box
+    int box;  // index of the page's check box
     Match match;
     const char* name;  // the file name, or the text a name must contain
     const char* task;
 };
 
 // In the order they are cleaned.
+// clang-format off
 constexpr ProfileItem kOperaItems[] = {
     {0, Match::Exact, "global.dat", "Opera browser history"},
     {1, Match::WholeFolder, nullptr, "Opera Cache files"},
@@ -34,6 +35,7 @@ constexpr ProfileItem kChromeItems[] = {
     {3, Match::Exact, "Visited Links", "Chrome Visited URL"},
     {1, Match::WholeFolder, nullptr, "Chrome Cache files"},
 };
+// clang-format on
 
 template <size_t N>
 void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], const bool* selected,
@@ -48,9 +50,15 @@ void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], co
         if (!selected[item.box]) continue;
         DeleteReport report;
         switch (item.match) {
-            case Match::Exact: DeleteNamedFile(profile, item.name, &report); break;
-            case Match::Containing: DeleteFilesContaining(profile, item.name, &report); break;
-            case Match::WholeFolder: DeleteFolderFiles(UserFolder(userName, cacheRest), &report); break;
+            case Match::Exact:
+                DeleteNamedFile(profile, item.name, &report);
+                break;
+            case Match::Containing:
+                DeleteFilesContaining(profile, item.name, &report);
+                break;
+            case Match::WholeFolder:
+                DeleteFolderFiles(UserFolder(userName, cacheRest), &report);
+                break;
         }
         AddLogRow(item.task, StatusOf(report));
     }

@@ -1,5 +1,6 @@
 #include "browsers/ProfileBrowsers.h"
 
+#include <cctype>
 #include <functional>
 #include <vector>
 
@@ -28,9 +29,9 @@ std::string FindDefaultProfile(const std::string& folder) {
         size_t first = entry.name.find('.');
         if (first == std::string::npos) continue;
         size_t second = entry.name.find('.', first + 1);
-        std::string_view piece = std::string_view(entry.name).substr(first + 1, second == std::string::npos
-                                                                                    ? std::string::npos
-                                                                                    : second - first - 1);
+        std::string_view piece =
+            std::string_view(entry.name)
+                .substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
         if (piece == "default") return entry.name;
     }
     return {};
@@ -38,10 +39,30 @@ std::string FindDefaultProfile(const std::string& folder) {
 
 namespace {
 
-void DeleteMatching(const std::string& folder, const std::function<bool(const std::string&)>& matches,
+// A folder below a drive's root, named in full: a root, a relative path or a "." / ".." step never gets
+// its files deleted, whatever text built it.
+bool IsFullFolderBelowRoot(const std::string& folder) {
+    if (folder.size() < 4 || !isalpha(static_cast<unsigned char>(folder[0])) || folder[1] != ':' || folder[2] != '\\')
+        return false;
+    size_t start = 3;
+    for (;;) {
+        size_t end = folder.find_first_of("\\/", start);
+        std::string piece = Trim(folder.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (piece.empty() || piece == "." || piece == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+void DeleteMatching(std::string folder, const std::function<bool(const std::string&)>& matches,
                     DeleteReport* report) {
+    if (folder.size() > 4 && folder.back() == '\\') folder.pop_back();
     DeleteReport local;
     DeleteReport& r = report ? *report : local;
+    if (!IsFullFolderBelowRoot(folder)) {
+        AddLogRow(folder.empty() ? "(no folder)" : folder, "Skipped: not a full folder path");
+        return;
+    }
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries)) return;
     // The listing is taken first, so the deletions do not disturb it.
@@ -60,16 +81,18 @@ void DeleteMatching(const std::string& folder, const std::function<bool(const st
 }  // namespace
 
 void DeleteNamedFile(const std::string& folder, const std::string& name, DeleteReport* report) {
-    DeleteMatching(folder, [&](const std::string& file) { return file == name; }, report);
+    DeleteMatching(
+        folder, [&](const std::string& file) { return file == name; }, report);
 }
 
 void DeleteFilesContaining(const std::string& folder, const std::string& text, DeleteReport* report) {
-    DeleteMatching(folder, [&](const std::string& file) { return FindNoCase(file, text) != std::string::npos; },
-                   report);
+    DeleteMatching(
+        folder, [&](const std::string& file) { return FindNoCase(file, text) != std::string::npos; }, report);
 }
 
 bool DeleteFolderFiles(const std::string& folder, DeleteReport* report) {
-    DeleteMatching(folder, [](const std::string&) { return true; }, report);
+    DeleteMatching(
+        folder, [](const std::string&) { return true; }, report);
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries)) return true;
     for (const auto& entry : entries)

@@ -43,7 +43,7 @@ void DeleteNamedFile(const std::string& folder, const std::string& name, DeleteR
 // Deletes the files directly inside the folder whose name contains `text`, whatever the case.
 void DeleteFilesContaining(const std::string& folder, const std::string& text, DeleteReport* report = nullptr);
 // Deletes every file directly inside the folder (read-only ones too); subfolders and links to folders
-// stay. True when no file is left in it.
+// stay. True when no file is left in it (a missing folder holds none).
 bool DeleteFolderFiles(const std::string& folder, DeleteReport* report = nullptr);
 
 // Shared by the three cleaners.

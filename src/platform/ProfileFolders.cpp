@@ -64,7 +64,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
         if (wcscmp(data.cFileName, L".") == 0 || wcscmp(data.cFileName, L"..") == 0) continue;
         entries.push_back({Narrow(data.cFileName), data.dwFileAttributes});
     } while (FindNextFileW(find.get(), &data));
-    return GetLastError() == ERROR_NO_MORE_FILES;
+    return true;  // a listing cut short still gives what it found
 }
 
 uint32_t DeleteFileForced(const std::string& path) {

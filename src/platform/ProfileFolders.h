@@ -16,7 +16,7 @@ struct FolderEntry {
 };
 
 // The direct entries of a folder in the order the file system lists them ("." and ".." left out).
-// False when the folder cannot be listed (missing, not a folder, access denied).
+// False when the folder cannot be opened for listing (missing, not a folder, access denied).
 [[nodiscard]] bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries);
 
 // Deletes one file even when it is read-only. A link is removed itself, never what it points to.

@@ -473,6 +473,13 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
     }
     RemoveTree("C:\\bait.txt");
     RemoveTree(here);
+
+    // A full folder with its trailing backslash is a folder like any other.
+    Touch("C:\\outside\\bait.txt");
+    TheLog().Clear();
+    DeleteNamedFile("C:\\outside\\", "bait.txt");
+    EXPECT_FALSE(Exists("C:\\outside\\bait.txt"));
+    EXPECT_TRUE(LogRows().empty());
 }
 
 // A file that cannot be deleted gets its own row with the system's reason, and the item does not claim

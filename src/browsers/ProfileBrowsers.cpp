@@ -54,13 +54,14 @@ bool IsFullFolderBelowRoot(const std::string& folder) {
     }
 }
 
-void DeleteMatching(std::string folder, const std::function<bool(const std::string&)>& matches,
+void DeleteMatching(const std::string& given, const std::function<bool(const std::string&)>& matches,
                     DeleteReport* report) {
+    std::string folder = given;
     if (folder.size() > 4 && folder.back() == '\\') folder.pop_back();
     DeleteReport local;
     DeleteReport& r = report ? *report : local;
     if (!IsFullFolderBelowRoot(folder)) {
-        AddLogRow(folder.empty() ? "(no folder)" : folder, "Skipped: not a full folder path");
+        AddLogRow(given.empty() ? "(no folder)" : given, "Skipped: not a full folder path");
         return;
     }
     std::vector<FolderEntry> entries;

@@ -408,7 +408,8 @@ TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
 }
 
 // Links inside a cache folder are removed at most, never followed; a read-only file with another name
-// elsewhere loses this name only and stays read-only there.
+// elsewhere loses this name only and stays read-only there. (Wine shows a link to a file as a plain file,
+// and deleting one there removes its target, so links to files can only be tried on Windows.)
 TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
     const std::string cache = ChromeProfile() + "\\Cache";
     Touch(cache + "\\f_000001");

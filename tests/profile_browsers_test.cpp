@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/CleaningLog.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
+#include "support/WineLinks.h"
 
 using namespace vl;
 
@@ -74,50 +74,6 @@ void RemoveTree(const std::string& path) {
     }
 }
 
-std::string UnixPath(const std::string& windowsPath) {
-    using Fn = char*(CDECL*)(LPCWSTR);
-    auto fn = reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
-    if (!fn) return {};
-    char* p = fn(Widen(windowsPath).c_str());
-    if (!p) return {};
-    std::string out = p;
-    HeapFree(GetProcessHeap(), 0, p);
-    return out;
-}
-
-// Wine has no junctions of its own; a Unix symbolic link is what it shows as one. Wine starts a Unix
-// program by its "\\?\unix\" path, but blanks in its arguments do not survive (and renaming a link from
-// Windows renames what it points to), so the link is made by a small shell script written into the prefix.
-// `target` is the link's text: relative to the link's folder, or a Unix path.
-bool MakeLink(const std::string& link, const std::string& target) {
-    auto quoted = [](const std::string& s) {
-        std::string q = "'";
-        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        return q + "'";
-    };
-    size_t slash = link.rfind('\\');
-    std::string parent = UnixPath(link.substr(0, slash == 2 ? 3 : slash));
-    if (parent.empty()) return false;
-    const std::string script = "C:\\vl_make_link.sh";
-    std::string text = "ln -s " + quoted(target) + " " + quoted(parent + "/" + link.substr(slash + 1)) + "\n";
-    {
-        UniqueFileHandle f(CreateFileW(Widen(script).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        DWORD n = 0;
-        if (!f || !WriteFile(f.get(), text.data(), static_cast<DWORD>(text.size()), &n, nullptr)) return false;
-    }
-    std::wstring cmd = Widen("\"\\\\?\\unix\\bin\\sh\" " + UnixPath(script));
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    WaitForSingleObject(pi.hProcess, 30000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    for (int i = 0; i < 300 && !Exists(link); ++i) Sleep(10);  // the exit of a Unix program is not waited for
-    DeleteFileW(Widen(script).c_str());
-    return Exists(link) || (fprintf(stderr, "cannot make the link %s -> %s\n", link.c_str(), target.c_str()), false);
-}
-
 std::string UserProfile() {
     wchar_t buf[MAX_PATH] = {};
     GetEnvironmentVariableW(L"USERPROFILE", buf, MAX_PATH);
@@ -142,9 +98,9 @@ class ProfileBrowsers : public ::testing::Test {
         MakeDirs(Roaming());
         MakeDirs(Local());
         MakeDirs(profile + "\\Local Settings");
-        linksMade = MakeLink("C:\\Documents and Settings", "users") &&
-                    MakeLink(profile + "\\Application Data", "AppData/Roaming") &&
-                    MakeLink(profile + "\\Local Settings\\Application Data", "../AppData/Local");
+        linksMade = vt::MakeFolderLink("C:\\users", "C:\\Documents and Settings") &&
+                    vt::MakeFolderLink(Roaming(), profile + "\\Application Data") &&
+                    vt::MakeFolderLink(Local(), profile + "\\Local Settings\\Application Data");
     }
 
     void SetUp() override {
@@ -415,7 +371,7 @@ TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
     Touch(cache + "\\f_000001");
     Touch(kOutside + "\\folder\\precious.doc");
     Touch(kOutside + "\\linked.doc", FILE_ATTRIBUTE_READONLY);
-    ASSERT_TRUE(MakeLink(cache + "\\folderlink", UnixPath(kOutside + "\\folder")));
+    ASSERT_TRUE(vt::MakeFolderLink(kOutside + "\\folder", cache + "\\folderlink"));
     ASSERT_TRUE(
         CreateHardLinkW(Widen(cache + "\\hardlink").c_str(), Widen(kOutside + "\\linked.doc").c_str(), nullptr));
     TheBrowserSelections().chrome = {false, true, false, false, false};

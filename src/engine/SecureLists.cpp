@@ -1,7 +1,7 @@
 #include "engine/SecureLists.h"
 
-#include <commdlg.h>
 #include <windows.h>
+#include <commdlg.h>
 
 #include "app/Language.h"
 #include "app/Settings.h"

@@ -1,8 +1,8 @@
 #include "platform/FilePickers.h"
 
+#include <windows.h>
 #include <commdlg.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <vector>
 

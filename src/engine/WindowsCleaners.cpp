@@ -181,6 +181,9 @@ void EmptyRecycleBin(const char* rootPath, bool noConfirmation, bool noProgressU
 
 void ClearRecentDocs() {
     ClearRecentDocuments();
+    // The list is the shortcuts in the Recent folder; not every shell removes them when asked to clear it.
+    std::string recent = SpecialFolderPath(CSIDL_RECENT);
+    if (FolderSafeToEmpty(recent)) DeleteShortcutsIn(recent);
     CompletedRow("KESH_Obj6");
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "platform/Handles.h"
 #include "platform/Text.h"
 
 namespace vl {
@@ -58,5 +59,25 @@ std::string NormalizedFolderPath(const std::string& path) {
 }
 
 void ClearRecentDocuments() { SHAddToRecentDocs(SHARD_PIDL, nullptr); }
+
+void DeleteShortcutsIn(const std::string& folder) {
+    if (Trim(folder).empty()) return;
+    std::wstring base = Widen(folder);
+    if (base.back() != L'\\') base.push_back(L'\\');
+    WIN32_FIND_DATAW fd;
+    UniqueFind find(FindFirstFileExW((base + L"*.lnk").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
+                                     0));
+    if (!find) return;
+    do {
+        if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        // "*.lnk" also matches the short names of longer extensions: check the long name.
+        std::wstring name = fd.cFileName;
+        if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".lnk") != 0) continue;
+        std::wstring path = base + name;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+            SetFileAttributesW(path.c_str(), fd.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
+        DeleteFileW(path.c_str());
+    } while (FindNextFileW(find.get(), &fd));
+}
 
 }  // namespace vl

@@ -17,5 +17,7 @@ std::string NormalizedFolderPath(const std::string& path);
 
 // Empties the shell's recent-documents list.
 void ClearRecentDocuments();
+// Deletes the shortcut files ("*.lnk") directly inside `folder`: no subfolder, link target or other file.
+void DeleteShortcutsIn(const std::string& folder);
 
 }  // namespace vl

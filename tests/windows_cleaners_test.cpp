@@ -1,0 +1,302 @@
+// The Windows cleaners against real traces in the Wine prefix: each test seeds what a user's system
+// holds, runs the cleaner and checks that exactly the traces are gone and everything beside them stays.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunDriver.h"
+#include "engine/RunState.h"
+#include "engine/WindowsCleaners.h"
+#include "platform/MailAutomation.h"
+#include "platform/ShellFolders.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "registry/Registry.h"
+#include "support/Prompts.h"
+#include "support/TestSupport.h"
+
+using namespace vl;
+using vt::PathExists;
+
+namespace {
+
+const char* kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
+const char* kRunMru = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU";
+const char* kDocFind = "Software\\Microsoft\\Windows\\Currentversion\\Explorer\\Doc Find Spec MRU";
+const char* kBar = "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}";
+const char* kFilesNamed =
+    "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\\FilesNamedMRU";
+const char* kStreamMru = "Software\\Microsoft\\Windows\\CurrentVersion\\StreamMRU";
+const char* kMemoryManagement = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management";
+
+std::string Completed(const char* objectKey) { return LangText(objectKey) + LangText("KESH_Stat4"); }
+
+void Seed(const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
+    CreateKey(HKEY_CURRENT_USER, key);
+    for (const auto& [name, data] : values) SetValue(HKEY_CURRENT_USER, key, name, data, REG_SZ);
+}
+
+void MakeDirs(const std::string& path) { SHCreateDirectoryExW(nullptr, Widen(path).c_str(), nullptr); }
+
+void MakeFile(const std::string& path, const std::string& bytes = "trace", DWORD attributes = 0) {
+    size_t slash = path.find_last_of('\\');
+    MakeDirs(path.substr(0, slash));
+    SetFileAttributesW(Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(vt::WriteFileBytes(path, bytes)) << path;
+    if (attributes) SetFileAttributesW(Widen(path).c_str(), attributes);
+}
+
+bool HasRow(const std::string& taskPart) {
+    for (const LogRow& r : TheLog().Rows())
+        if (r.task.find(taskPart) != std::string::npos) return true;
+    return false;
+}
+
+std::string Rows() {
+    std::string out;
+    for (const LogRow& r : TheLog().Rows()) out += "[" + r.task + " | " + r.status + "]\n";
+    return out;
+}
+
+class WindowsCleaners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vl::Run() = RunState{};
+        TheLog().Clear();
+        SetYieldHook(nullptr);
+    }
+    void TearDown() override {
+        SetYieldHook(nullptr);
+        vl::Run() = RunState{};
+    }
+    // The only row, checked for task and a time-stamp status.
+    void ExpectSingleRow(const std::string& task) {
+        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+        EXPECT_EQ(TheLog().Rows()[0].task, task);
+        EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos) << TheLog().Rows()[0].status;
+    }
+};
+
+// ---- registry histories ----
+
+TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
+    Seed(kRunMru, {{"a", "notepad\\1"}, {"b", "regedit\\1"}, {"MRUList", "ab"}});
+    Seed(std::string(kRunMru) + "\\Sub", {{"x", "y"}});
+    Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
+    SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ);
+
+    ClearRunHistory();
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", "a").value_or(""), "stay");
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue").value_or(""), "stay");
+    EXPECT_EQ(vl::Run().keys, 1);
+    ExpectSingleRow(Completed("KESH_Obj2"));
+    EXPECT_EQ(TheLog().Rows()[0].task, "Run history cleared");
+}
+
+TEST_F(WindowsCleaners, RunHistoryMissingKeyStillCountsAndCompletes) {
+    DeleteKeyTree(HKEY_CURRENT_USER, kRunMru);
+    ClearRunHistory();
+    EXPECT_EQ(vl::Run().keys, 1);
+    ExpectSingleRow(Completed("KESH_Obj2"));
+}
+
+TEST_F(WindowsCleaners, RunHistoryUnderAbortStillDeletesTheKey) {
+    Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
+    vl::Run().abort = true;
+    ClearRunHistory();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
+    ASSERT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj2"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+}
+
+TEST_F(WindowsCleaners, FindHistoryClearsBothKeysInOneRow) {
+    Seed(kDocFind, {{"a", "*.doc"}, {"MRUList", "a"}});
+    Seed(kFilesNamed, {{"a", "secret"}, {"MRUList", "a"}});
+    Seed(std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
+
+    ClearFindHistory();
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""),
+              "stay");
+    EXPECT_EQ(vl::Run().keys, 2);
+    ExpectSingleRow(Completed("KESH_Obj5"));
+
+    // Absent keys: the same count and the same single row.
+    vl::Run().keys = 0;
+    TheLog().Clear();
+    ClearFindHistory();
+    EXPECT_EQ(vl::Run().keys, 2);
+    ExpectSingleRow(Completed("KESH_Obj5"));
+}
+
+TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
+    Seed(kStreamMru, {{"0", "\x01\x02"}, {"MRUListEx", "x"}});
+    Seed(std::string(kStreamMru) + "\\Sub", {{"x", "y"}});
+    Seed("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    // The machine's own setting, as a user who wants the page file wiped would have it.
+    {
+        HKEY k;
+        ASSERT_EQ(RegCreateKeyW(HKEY_LOCAL_MACHINE, Widen(kMemoryManagement).c_str(), &k), ERROR_SUCCESS);
+        DWORD one = 1;
+        RegSetValueExW(k, L"ClearPageFileAtShutdown", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), sizeof one);
+        RegCloseKey(k);
+    }
+
+    ClearStreamHistory();
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams",
+                              "keep")
+                  .value_or(""),
+              "stay");
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SYSTEM"));
+    DWORD value = 0, size = sizeof value, type = 0;
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(kMemoryManagement).c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(k, L"ClearPageFileAtShutdown", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(value, 1u);
+    EXPECT_EQ(vl::Run().keys, 0);
+    ExpectSingleRow(Completed("KESH_Obj15"));
+}
+
+// ---- clipboard, recycle bin, recent documents ----
+
+bool PutClipboardText(const wchar_t* text) {
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(GlobalLock(mem), text, bytes);
+    GlobalUnlock(mem);
+    bool ok = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
+    CloseClipboard();
+    return ok;
+}
+
+TEST_F(WindowsCleaners, ClipboardIsEmptied) {
+    ASSERT_TRUE(PutClipboardText(L"my secret password"));
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    ClearClipboard();
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    EXPECT_EQ(CountClipboardFormats(), 0);
+    ExpectSingleRow(Completed("KESH_Obj21"));
+}
+
+TEST_F(WindowsCleaners, ClipboardHeldByAnotherWindowGivesAFailureRow) {
+    ASSERT_TRUE(PutClipboardText(L"held"));
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    struct Ctx {
+        HANDLE opened, release;
+    } ctx{opened, release};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* c = static_cast<Ctx*>(p);
+            HWND w = CreateWindowW(L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            BOOL ok = OpenClipboard(w);
+            SetEvent(c->opened);
+            WaitForSingleObject(c->release, INFINITE);
+            if (ok) CloseClipboard();
+            DestroyWindow(w);
+            return 0;
+        },
+        &ctx, 0, nullptr);
+    WaitForSingleObject(opened, INFINITE);
+
+    ClearClipboard();
+
+    SetEvent(release);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    CloseHandle(opened);
+    CloseHandle(release);
+    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj21"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));  // left as it was
+}
+
+int64_t RecycledItems() {
+    SHQUERYRBINFO info = {sizeof info};
+    if (FAILED(SHQueryRecycleBinW(nullptr, &info))) return -1;
+    return info.i64NumItems;
+}
+
+bool Recycle(const std::string& path) {
+    std::wstring from = Widen(path);
+    from.push_back(L'\0');
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+TEST_F(WindowsCleaners, RecycleBinIsEmptied) {
+    MakeFile("C:\\rbin\\doomed.txt", "deleted but recoverable");
+    MakeFile("C:\\rbin\\keep.txt", "stays");
+    ASSERT_TRUE(Recycle("C:\\rbin\\doomed.txt"));
+    ASSERT_FALSE(PathExists("C:\\rbin\\doomed.txt"));
+    ASSERT_GE(RecycledItems(), 1);
+
+    EmptyRecycleBin("", true, true, true);
+
+    EXPECT_EQ(RecycledItems(), 0);
+    EXPECT_FALSE(PathExists("C:\\rbin\\doomed.txt"));
+    EXPECT_TRUE(PathExists("C:\\rbin\\keep.txt"));
+    ExpectSingleRow(Completed("KESH_Obj1"));
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(Widen(folder + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::string n = Narrow(fd.cFileName);
+        if (n != "." && n != "..") names.push_back(n);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+TEST_F(WindowsCleaners, RecentDocumentsListIsClearedButTheDocumentsStay) {
+    MakeFile("C:\\docs\\letter.txt", "the document itself");
+    SHAddToRecentDocs(SHARD_PATHW, L"C:\\docs\\letter.txt");
+    std::string recent = SpecialFolderPath(CSIDL_RECENT);
+    ASSERT_FALSE(recent.empty());
+    bool listed = false;
+    for (const std::string& n : FolderNames(recent)) listed = listed || n.find("letter") != std::string::npos;
+    ASSERT_TRUE(listed) << "the shell did not record the document";
+    // Beside the list: a file that is no shortcut, and a subfolder with a shortcut of its own.
+    MakeFile(recent + "\\notes.txt", "stays");
+    MakeFile(recent + "\\Sub\\inner.lnk", "stays");
+
+    ClearRecentDocs();
+
+    for (const std::string& n : FolderNames(recent)) EXPECT_EQ(n.find("letter"), std::string::npos) << n;
+    EXPECT_EQ(vt::ReadFileBytes("C:\\docs\\letter.txt"), "the document itself");
+    EXPECT_TRUE(PathExists(recent + "\\notes.txt"));
+    EXPECT_TRUE(PathExists(recent + "\\Sub\\inner.lnk"));
+    ExpectSingleRow(Completed("KESH_Obj6"));
+}
+
+}  // namespace

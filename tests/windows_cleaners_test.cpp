@@ -7,6 +7,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,210 @@ TEST_F(WindowsCleaners, RecentDocumentsListIsClearedButTheDocumentsStay) {
     EXPECT_TRUE(PathExists(recent + "\\notes.txt"));
     EXPECT_TRUE(PathExists(recent + "\\Sub\\inner.lnk"));
     ExpectSingleRow(Completed("KESH_Obj6"));
+}
+
+}  // namespace
+
+// ---- Outlook's Deleted Items, through late-bound automation ----
+
+namespace {
+
+// A small stand-in for Outlook's object model, reached by name through IDispatch as the real one is.
+struct FakeOutlook {
+    long items = 0;
+    bool failRemove = false;
+    bool removeKeepsItems = false;
+    std::vector<std::string> calls;
+};
+
+class FakeObject : public IDispatch {
+public:
+    using Handler = std::function<HRESULT(DISPPARAMS*, VARIANT*)>;
+    explicit FakeObject(std::vector<std::pair<std::wstring, Handler>> members) : members_(std::move(members)) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *out = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG r = --refs_;
+        if (r == 0) delete this;
+        return r;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+        for (UINT i = 0; i < count; ++i) {
+            ids[i] = DISPID_UNKNOWN;
+            for (size_t m = 0; m < members_.size(); ++m)
+                if (_wcsicmp(members_[m].first.c_str(), names[i]) == 0) ids[i] = static_cast<DISPID>(m + 1);
+            if (ids[i] == DISPID_UNKNOWN) return DISP_E_UNKNOWNNAME;
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override {
+        if (id < 1 || static_cast<size_t>(id) > members_.size()) return DISP_E_MEMBERNOTFOUND;
+        return members_[id - 1].second(params, result);
+    }
+
+private:
+    ULONG refs_ = 1;
+    std::vector<std::pair<std::wstring, Handler>> members_;
+};
+
+std::string ArgText(DISPPARAMS* p) {
+    if (!p || p->cArgs != 1) return "?";
+    VARIANT v;
+    VariantInit(&v);
+    if (FAILED(VariantChangeType(&v, &p->rgvarg[0], 0, VT_BSTR))) return "?";
+    std::string s = Narrow(v.bstrVal);
+    VariantClear(&v);
+    return s;
+}
+
+HRESULT ReturnObject(VARIANT* result, IDispatch* object) {
+    VariantInit(result);
+    result->vt = VT_DISPATCH;
+    result->pdispVal = object;  // the new object's one reference goes to the caller
+    return S_OK;
+}
+
+IDispatch* MakeFakeOutlook(FakeOutlook& o) {
+    auto* items = new FakeObject({
+        {L"Count",
+         [&o](DISPPARAMS*, VARIANT* r) {
+             VariantInit(r);
+             r->vt = VT_I4;
+             r->lVal = o.items;
+             return S_OK;
+         }},
+        {L"Remove",
+         [&o](DISPPARAMS* p, VARIANT*) -> HRESULT {
+             o.calls.push_back("Remove(" + ArgText(p) + ")");
+             if (o.failRemove) return DISP_E_EXCEPTION;
+             if (!o.removeKeepsItems && o.items > 0) --o.items;
+             return S_OK;
+         }},
+    });
+    auto* folder = new FakeObject({{L"Items", [items](DISPPARAMS*, VARIANT* r) {
+                                        items->AddRef();
+                                        return ReturnObject(r, items);
+                                    }}});
+    auto* ns = new FakeObject({{L"GetDefaultFolder", [folder, &o](DISPPARAMS* p, VARIANT* r) {
+                                    o.calls.push_back("GetDefaultFolder(" + ArgText(p) + ")");
+                                    folder->AddRef();
+                                    return ReturnObject(r, folder);
+                                }}});
+    auto* app = new FakeObject({
+        {L"GetNamespace",
+         [ns, &o](DISPPARAMS* p, VARIANT* r) {
+             o.calls.push_back("GetNamespace(" + ArgText(p) + ")");
+             ns->AddRef();
+             return ReturnObject(r, ns);
+         }},
+        {L"Quit",
+         [&o](DISPPARAMS*, VARIANT*) {
+             o.calls.push_back("Quit");
+             return S_OK;
+         }},
+    });
+    // The app holds the chain for the test's lifetime; a few references leak with it, as a fake may.
+    return app;
+}
+
+class OutlookDeletedItemsTest : public WindowsCleaners {
+protected:
+    void UseFake() {
+        SetMailAppFactory([this](IDispatch** app) {
+            ++created;
+            *app = MakeFakeOutlook(outlook);
+            return S_OK;
+        });
+    }
+    void TearDown() override {
+        SetMailAppFactory(nullptr);
+        WindowsCleaners::TearDown();
+    }
+    FakeOutlook outlook;
+    int created = 0;
+};
+
+TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheCleanerWritesAFailureRowAndReturns) {
+    ClearOutlookDeletedItems();  // the real automation: this machine has no Outlook
+    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj19"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+}
+
+TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
+    struct Case {
+        const char* name;
+        long items;
+        bool failRemove, removeKeepsItems;
+        long abortAfterRemovals;  // 0: never
+        const char* status;       // nullptr: a completion row
+        long itemsLeft;
+        bool quit;
+    } cases[] = {
+        {"three items", 3, false, false, 0, nullptr, 0, true},
+        {"already empty", 0, false, false, 0, nullptr, 0, true},
+        {"removal refused", 2, true, false, 0, "KESH_Stat3", 2, false},
+        {"items remain", 2, false, true, 0, "KESH_Stat3", 2, true},
+        {"aborted after the first", 3, false, false, 1, "KESH_Stat2", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outlook = FakeOutlook{};
+        outlook.items = c.items;
+        outlook.failRemove = c.failRemove;
+        outlook.removeKeepsItems = c.removeKeepsItems;
+        vl::Run() = RunState{};
+        TheLog().Clear();
+        UseFake();
+        long removals = 0;
+        SetYieldHook([&] {
+            if (c.abortAfterRemovals && ++removals == c.abortAfterRemovals) vl::Run().abort = true;
+        });
+
+        ClearOutlookDeletedItems();
+        SetYieldHook(nullptr);
+
+        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+        const LogRow& row = TheLog().Rows()[0];
+        if (c.status) {
+            EXPECT_EQ(row.task, LangText("KESH_Obj19"));
+            EXPECT_EQ(row.status, LangText(c.status));
+        } else {
+            EXPECT_EQ(row.task, Completed("KESH_Obj19"));
+            EXPECT_NE(row.status.find(" @ "), std::string::npos);
+        }
+        EXPECT_EQ(outlook.items, c.itemsLeft);
+        ASSERT_GE(outlook.calls.size(), 2u);
+        EXPECT_EQ(outlook.calls[0], "GetNamespace(MAPI)");
+        EXPECT_EQ(outlook.calls[1], "GetDefaultFolder(3)");
+        for (size_t i = 2; i < outlook.calls.size() && outlook.calls[i] != "Quit"; ++i)
+            EXPECT_EQ(outlook.calls[i], "Remove(1)");
+        EXPECT_EQ(!outlook.calls.empty() && outlook.calls.back() == "Quit", c.quit);
+    }
+}
+
+TEST_F(OutlookDeletedItemsTest, AbortBeforeTheCleanerLeavesOutlookAlone) {
+    UseFake();
+    outlook.items = 2;
+    vl::Run().abort = true;
+    ClearOutlookDeletedItems();
+    EXPECT_EQ(created, 0);
+    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_EQ(outlook.items, 2);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/CleaningLog.h"
 #include "engine/RunDriver.h"
 #include "engine/RunState.h"
+#include "engine/SecureDelete.h"
 #include "engine/WindowsCleaners.h"
 #include "platform/MailAutomation.h"
 #include "platform/ShellFolders.h"
@@ -502,6 +503,282 @@ TEST_F(OutlookDeletedItemsTest, AbortBeforeTheCleanerLeavesOutlookAlone) {
     EXPECT_EQ(created, 0);
     EXPECT_TRUE(TheLog().Rows().empty());
     EXPECT_EQ(outlook.items, 2);
+}
+
+}  // namespace
+
+// ---- folders and patterns ----
+
+namespace {
+
+struct TempEnv {
+    explicit TempEnv(const std::string& value) {
+        wchar_t buf[1024];
+        DWORD n = GetEnvironmentVariableW(L"TMP", buf, 1024);
+        had = n > 0 && n < 1024;
+        if (had) old = buf;
+        SetEnvironmentVariableW(L"TMP", Widen(value).c_str());
+    }
+    ~TempEnv() { SetEnvironmentVariableW(L"TMP", had ? old.c_str() : nullptr); }
+    bool had = false;
+    std::wstring old;
+};
+
+bool RowFor(const std::string& path, std::string* status = nullptr) {
+    for (const LogRow& r : TheLog().Rows())
+        if (StartsWithNoCase(r.task, path)) {
+            if (status) *status = r.status;
+            return true;
+        }
+    return false;
+}
+
+TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
+    std::string temp = AddBackslash(TempFolderPath());
+    ASSERT_EQ(ToLowerAscii(temp), "c:\\users\\root\\temp\\");
+    MakeFile(temp + "a.tmp", std::string(3000, 'a'));
+    MakeFile(temp + "dir1\\x.tmp");
+    MakeFile(temp + "dir1\\dir2\\y.tmp");
+    MakeDirs(temp + "emptydir");
+    MakeFile(temp + "hidden.tmp", "h", FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(temp + "readonly.tmp", "r", FILE_ATTRIBUTE_READONLY);
+    MakeFile("C:\\users\\root\\keep.txt", "profile file");
+    MakeFile("C:\\users\\root\\TempKeep\\k.txt", "sibling folder");
+    MakeFile("C:\\outside\\keep.txt", "elsewhere");
+
+    ClearTempFiles();
+
+    EXPECT_TRUE(PathExists(temp)) << "the folder itself stays";
+    EXPECT_FALSE(PathExists(temp + "a.tmp"));
+    EXPECT_FALSE(PathExists(temp + "dir1"));
+    EXPECT_FALSE(PathExists(temp + "emptydir"));
+    EXPECT_TRUE(PathExists(temp + "hidden.tmp")) << "hidden entries are not the walk's to erase";
+    std::string status;
+    if (PathExists(temp + "readonly.tmp")) {
+        EXPECT_TRUE(RowFor(temp + "readonly.tmp", &status)) << Rows();
+        EXPECT_EQ(status.find(" @ "), std::string::npos) << "a file left behind gets its error row";
+    }
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\keep.txt"), "profile file");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\TempKeep\\k.txt"), "sibling folder");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\outside\\keep.txt"), "elsewhere");
+    EXPECT_TRUE(RowFor(temp + "a.tmp")) << Rows();
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, Completed("KESH_Obj16"));
+    EXPECT_GE(vl::Run().files, 3);
+    EXPECT_GE(vl::Run().bytes, 3000);
+}
+
+TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
+    MakeFile("C:\\canary.txt", "root");
+    MakeFile("C:\\velloran\\canary.txt", "program folder");
+    MakeFile("C:\\windows\\canary.txt", "windows");
+    MakeFile("C:\\users\\root\\canary.txt", "profile");
+    MakeFile("C:\\users\\canary.txt", "users");
+    const char* values[] = {
+        "c:\\windows",  // the system's own folder, in lower case without the backslash
+        "C:\\WINNT\\", "C:\\", "c:", ".", "C:\\velloran", "C:\\users\\root", "C:\\users", "C:\\windows\\..",
+    };
+    for (const char* v : values) {
+        SCOPED_TRACE(v);
+        TempEnv env(v);
+        TheLog().Clear();
+        ClearTempFiles();
+        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+        EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj16"));
+        EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+    }
+    EXPECT_EQ(vt::ReadFileBytes("C:\\canary.txt"), "root");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\canary.txt"), "program folder");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\windows\\canary.txt"), "windows");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\canary.txt"), "profile");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\canary.txt"), "users");
+    EXPECT_EQ(vl::Run().files, 0);
+    DeleteFileW(L"C:\\velloran\\canary.txt");
+}
+
+TEST_F(WindowsCleaners, TempFilesAbortStopsTheWalkWithAnAbortRow) {
+    MakeFile("C:\\abortable\\1.tmp");
+    MakeFile("C:\\abortable\\2.tmp");
+    MakeFile("C:\\abortable\\3.tmp");
+    MakeFile("C:\\abortable\\4.tmp");
+    TempEnv env("C:\\abortable");
+    SetYieldHook([] { vl::Run().abort = true; });
+
+    ClearTempFiles();
+
+    int left = 0;
+    for (const char* f : {"1", "2", "3", "4"}) left += PathExists(std::string("C:\\abortable\\") + f + ".tmp");
+    EXPECT_GE(left, 2) << "the walk goes on after the abort";
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
+    EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat6"));
+}
+
+TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
+    MakeFile("C:\\linktarget\\precious.txt", "outside the temp folder");
+    MakeDirs("C:\\linkedtemp");
+    if (!CreateSymbolicLinkW(L"C:\\linkedtemp\\link", L"C:\\linktarget", SYMBOLIC_LINK_FLAG_DIRECTORY) ||
+        !(GetFileAttributesW(L"C:\\linkedtemp\\link") & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        !PathExists("C:\\linkedtemp\\link\\precious.txt"))
+        GTEST_SKIP() << "no directory links that lead somewhere on this system";
+    TempEnv env("C:\\linkedtemp");
+
+    ClearTempFiles();
+
+    EXPECT_EQ(vt::ReadFileBytes("C:\\linktarget\\precious.txt"), "outside the temp folder");
+}
+
+TEST_F(WindowsCleaners, ScanDiskFragmentsInTheDriveRootsOnly) {
+    std::vector<std::string> roots = {"C:\\"};
+    if (GetDriveTypeW(L"D:\\") == DRIVE_FIXED) roots.push_back("D:\\");
+    for (const std::string& root : roots) {
+        MakeFile(root + "FILE0000.CHK", "fragment");
+        MakeFile(root + "hidden0001.chk", "fragment", FILE_ATTRIBUTE_HIDDEN);
+        MakeFile(root + "keep.chk.txt", "not a fragment");
+        MakeFile(root + "chkdeep\\FILE0002.CHK", "in a subfolder");
+    }
+
+    ClearScanDiskFiles();
+
+    for (const std::string& root : roots) {
+        EXPECT_FALSE(PathExists(root + "FILE0000.CHK")) << root;
+        EXPECT_FALSE(PathExists(root + "hidden0001.chk")) << root;
+        EXPECT_TRUE(PathExists(root + "keep.chk.txt")) << root;
+        EXPECT_TRUE(PathExists(root + "chkdeep\\FILE0002.CHK")) << root;
+    }
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj14"));  // no " cleared"
+    EXPECT_NE(TheLog().Rows().back().status.find(" @ "), std::string::npos);
+}
+
+TEST_F(WindowsCleaners, DownloadedProgramFilesAreEmptiedNotRemoved) {
+    const std::string dpf = "C:\\windows\\Downloaded Program Files\\";
+    MakeFile(dpf + "control.ocx", "activex");
+    MakeFile(dpf + "CONFLICT.1\\setup.inf", "inf");
+    MakeFile(dpf + "desktop.ini", "[.ShellClassInfo]", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    MakeFile("C:\\windows\\Downloaded Program Files Old\\keep.ocx", "sibling");
+    MakeFile("C:\\windows\\keep.ocx", "windows folder");
+
+    ClearDownloadedPrograms();
+
+    EXPECT_TRUE(PathExists(dpf));
+    EXPECT_FALSE(PathExists(dpf + "control.ocx"));
+    EXPECT_FALSE(PathExists(dpf + "CONFLICT.1"));
+    EXPECT_TRUE(PathExists(dpf + "desktop.ini"));
+    EXPECT_TRUE(PathExists("C:\\windows\\Downloaded Program Files Old\\keep.ocx"));
+    EXPECT_TRUE(PathExists("C:\\windows\\keep.ocx"));
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj13"));
+}
+
+std::string OeStore(int csidl, const char* below) {
+    return SpecialFolderPath(csidl) + below + "\\{1A2B3C4D-0000-0000-0000-000000000001}\\Microsoft\\Outlook Express\\";
+}
+
+TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) {
+    // Nothing there yet: the single not-found row.
+    ClearOEDeletedItems();
+    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj26"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Obj20"));
+    TheLog().Clear();
+
+    const std::string local = OeStore(CSIDL_LOCAL_APPDATA, "\\Identities");
+    const std::string profile = OeStore(CSIDL_PROFILE, "\\Application Data\\Identities");
+    const std::string roaming = OeStore(CSIDL_APPDATA, "\\Identities");
+    MakeFile(local + "Deleted Items.dbx", "mail one");
+    MakeFile(local + "Inbox.dbx", "kept mail");
+    MakeFile(profile + "deleted items.dbx", "mail two");
+    MakeFile(roaming + "Old Deleted Items.dbx", "mail three");
+    MakeFile(roaming + "Sent Items.dbx", "kept mail");
+    MakeFile("C:\\outside\\Deleted Items.dbx", "not below an identity folder");
+
+    ClearOEDeletedItems();
+
+    EXPECT_FALSE(PathExists(local + "Deleted Items.dbx"));
+    EXPECT_FALSE(PathExists(profile + "deleted items.dbx"));
+    EXPECT_FALSE(PathExists(roaming + "Old Deleted Items.dbx"));
+    EXPECT_TRUE(PathExists(local + "Inbox.dbx"));
+    EXPECT_TRUE(PathExists(roaming + "Sent Items.dbx"));
+    EXPECT_TRUE(PathExists("C:\\outside\\Deleted Items.dbx"));
+    EXPECT_EQ(vl::Run().files, 3);
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, Completed("KESH_Obj26"));
+}
+
+}  // namespace
+
+// ---- a whole run with the Windows items selected ----
+
+namespace {
+
+const char* const kWindowsItems[] = {"RunHistory", "FileFind",   "EmailHistory", "Clipboard",       "RecBin",
+                                     "RecentDocs", "TempFiles",  "ScanDiscFiles", "DownloadedFiles", "RegistryStreams"};
+
+TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
+    vt::ScriptedPrompter prompts;
+    for (const SettingDef& d : SettingsCatalogue())
+        if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
+    for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
+
+    // Traces.
+    Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
+    Seed(kDocFind, {{"a", "*.xls"}});
+    Seed(kFilesNamed, {{"a", "budget"}});
+    Seed(kStreamMru, {{"0", "stream"}});
+    ASSERT_TRUE(PutClipboardText(L"copied secret"));
+    MakeFile("C:\\run\\recycled.txt", "in the bin");
+    ASSERT_TRUE(Recycle("C:\\run\\recycled.txt"));
+    MakeFile("C:\\run\\opened.txt", "a document");
+    SHAddToRecentDocs(SHARD_PATHW, L"C:\\run\\opened.txt");
+    const std::string temp = AddBackslash(TempFolderPath());
+    MakeFile(temp + "run.tmp", "temp");
+    MakeFile(temp + "rundir\\inner.tmp", "temp");
+    MakeFile("C:\\RUN0000.CHK", "fragment");
+    MakeFile("C:\\windows\\Downloaded Program Files\\run.ocx", "activex");
+    const std::string oe = OeStore(CSIDL_LOCAL_APPDATA, "\\Identities");
+    MakeFile(oe + "Deleted Items.dbx", "deleted mail");
+    // Beside them.
+    Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});
+    Seed("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    MakeFile("C:\\run\\keep.txt", "stays");
+    MakeFile(oe + "Inbox.dbx", "kept mail");
+    MakeFile("C:\\chkdir\\KEEP0000.CHK", "stays");
+    MakeFile("C:\\users\\root\\Documents\\report.doc", "stays");
+
+    ASSERT_TRUE(RunCleaning());
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
+    EXPECT_EQ(CountClipboardFormats(), 0);
+    EXPECT_EQ(RecycledItems(), 0);
+    for (const std::string& n : FolderNames(SpecialFolderPath(CSIDL_RECENT)))
+        EXPECT_EQ(n.find("opened"), std::string::npos) << n;
+    EXPECT_FALSE(PathExists(temp + "run.tmp"));
+    EXPECT_FALSE(PathExists(temp + "rundir"));
+    EXPECT_TRUE(PathExists(temp));
+    EXPECT_FALSE(PathExists("C:\\RUN0000.CHK"));
+    EXPECT_FALSE(PathExists("C:\\windows\\Downloaded Program Files\\run.ocx"));
+    EXPECT_FALSE(PathExists(oe + "Deleted Items.dbx"));
+
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams"));
+    EXPECT_EQ(vt::ReadFileBytes("C:\\run\\keep.txt"), "stays");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\run\\opened.txt"), "a document");
+    EXPECT_EQ(vt::ReadFileBytes(oe + "Inbox.dbx"), "kept mail");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\chkdir\\KEEP0000.CHK"), "stays");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\Documents\\report.doc"), "stays");
+
+    // Every Windows cleaner reported, Outlook's absence among them, and the run went to its end.
+    for (const char* key : {"KESH_Obj2", "KESH_Obj5", "KESH_Obj19", "KESH_Obj26", "KESH_Obj21", "KESH_Obj1",
+                            "KESH_Obj6", "KESH_Obj16", "KESH_Obj14", "KESH_Obj13", "KESH_Obj15"})
+        EXPECT_TRUE(HasRow(LangText(key))) << key << "\n" << Rows();
+    EXPECT_TRUE(HasRow(LangText("KESH_Obj19")));
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
+    EXPECT_EQ(LastRunSummary().keys, 3);
 }
 
 }  // namespace

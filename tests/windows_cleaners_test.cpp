@@ -145,6 +145,19 @@ TEST_F(WindowsCleaners, FindHistoryClearsBothKeysInOneRow) {
     ExpectSingleRow(Completed("KESH_Obj5"));
 }
 
+TEST_F(WindowsCleaners, FindHistoryUnderAbortStillDeletesBothKeys) {
+    Seed(kDocFind, {{"a", "*.doc"}});
+    Seed(kFilesNamed, {{"a", "secret"}});
+    vl::Run().abort = true;
+    ClearFindHistory();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
+    EXPECT_EQ(vl::Run().keys, 2);
+    ASSERT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj5"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+}
+
 TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
     Seed(kStreamMru, {{"0", "\x01\x02"}, {"MRUListEx", "x"}});
     Seed(std::string(kStreamMru) + "\\Sub", {{"x", "y"}});
@@ -594,6 +607,36 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
     EXPECT_EQ(vt::ReadFileBytes("C:\\users\\canary.txt"), "users");
     EXPECT_EQ(vl::Run().files, 0);
     DeleteFileW(L"C:\\velloran\\canary.txt");
+}
+
+TEST(FolderSafeToEmpty, OnlyFullPathsAwayFromTheSystemsOwnPlaces) {
+    struct Case {
+        const char* folder;
+        bool safe;
+    } cases[] = {
+        {"", false},
+        {"   ", false},
+        {"\\", false},
+        {".", false},
+        {"Temp", false},                 // relative: it would depend on the current folder
+        {"C:", false},                   // the current folder of drive C:
+        {"C:\\", false},
+        {"c:/", false},
+        {"\\\\server\\share\\", false},
+        {"\\\\server\\share\\temp", true},
+        {"\\\\?\\C:\\", false},
+        {"C:\\Windows", false},
+        {"C:\\windows\\system32\\..", false},
+        {"C:\\users", false},
+        {"C:\\users\\root\\", false},
+        {"C:\\velloran", false},         // the program's folder (and the current one in the tests)
+        {"C:\\users\\root\\Temp\\", true},
+        {"C:\\users\\root\\AppData\\Local\\Temp", true},
+        {"C:\\windows\\temp", true},
+        {"C:\\velloran\\plugins", true},
+        {"D:\\scratch", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FolderSafeToEmpty(c.folder), c.safe) << "[" << c.folder << "]";
 }
 
 TEST_F(WindowsCleaners, TempFilesAbortStopsTheWalkWithAnAbortRow) {

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <shlwapi.h>
 
 #include <string>
 #include <vector>
@@ -50,13 +49,32 @@ bool IsSameOrInside(const std::string& inner, const std::string& outer) {
     return !outer.empty() && StartsWithNoCase(inner, outer);
 }
 
-// The folder's drive root ("C:\") or share root ("\\server\share\"), or not a full path at all.
+// A drive root or a share root (also in the long-path form), or no full path at all.
 bool IsRootOrRelative(const std::string& normalized, const std::string& original) {
     std::string t = Trim(original);
     bool qualified = (t.size() >= 3 && t[1] == ':' && (t[2] == '\\' || t[2] == '/')) ||
-                     (t.size() >= 2 && t[0] == '\\' && t[1] == '\\');
+                     (t.size() >= 2 && (t[0] == '\\' || t[0] == '/') && (t[1] == '\\' || t[1] == '/'));
     if (!qualified) return true;
-    return PathIsRootW(Widen(normalized).c_str()) != FALSE;
+    std::string p = normalized;
+    bool unc = false;
+    if (StartsWithNoCase(p, "\\\\?\\UNC\\")) {
+        p = p.substr(8);
+        unc = true;
+    } else if (StartsWithNoCase(p, "\\\\?\\") || StartsWithNoCase(p, "\\\\.\\")) {
+        p = p.substr(4);
+    } else if (StartsWithNoCase(p, "\\\\")) {
+        p = p.substr(2);
+        unc = true;
+    }
+    int parts = 0;
+    size_t i = 0;
+    while (i < p.size()) {
+        size_t next = p.find('\\', i);
+        if (next == std::string::npos) next = p.size();
+        if (next > i) ++parts;
+        i = next + 1;
+    }
+    return parts <= (unc ? 2 : 1);
 }
 
 }  // namespace

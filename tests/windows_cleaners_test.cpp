@@ -132,8 +132,7 @@ TEST_F(WindowsCleaners, FindHistoryClearsBothKeysInOneRow) {
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
-    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""),
-              "stay");
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""), "stay");
     EXPECT_EQ(vl::Run().keys, 2);
     ExpectSingleRow(Completed("KESH_Obj5"));
 
@@ -174,10 +173,10 @@ TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
     ClearStreamHistory();
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
-    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams",
-                              "keep")
-                  .value_or(""),
-              "stay");
+    EXPECT_EQ(
+        ReadStringValue(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", "keep")
+            .value_or(""),
+        "stay");
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SYSTEM"));
     DWORD value = 0, size = sizeof value, type = 0;
     HKEY k;
@@ -618,8 +617,8 @@ TEST(FolderSafeToEmpty, OnlyFullPathsAwayFromTheSystemsOwnPlaces) {
         {"   ", false},
         {"\\", false},
         {".", false},
-        {"Temp", false},                 // relative: it would depend on the current folder
-        {"C:", false},                   // the current folder of drive C:
+        {"Temp", false},  // relative: it would depend on the current folder
+        {"C:", false},    // the current folder of drive C:
         {"C:\\", false},
         {"c:/", false},
         {"\\\\server\\share\\", false},
@@ -629,7 +628,7 @@ TEST(FolderSafeToEmpty, OnlyFullPathsAwayFromTheSystemsOwnPlaces) {
         {"C:\\windows\\system32\\..", false},
         {"C:\\users", false},
         {"C:\\users\\root\\", false},
-        {"C:\\velloran", false},         // the program's folder (and the current one in the tests)
+        {"C:\\velloran", false},  // the program's folder (and the current one in the tests)
         {"C:\\users\\root\\Temp\\", true},
         {"C:\\users\\root\\AppData\\Local\\Temp", true},
         {"C:\\windows\\temp", true},
@@ -755,8 +754,8 @@ TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) 
 
 namespace {
 
-const char* const kWindowsItems[] = {"RunHistory", "FileFind",   "EmailHistory", "Clipboard",       "RecBin",
-                                     "RecentDocs", "TempFiles",  "ScanDiscFiles", "DownloadedFiles", "RegistryStreams"};
+const char* const kWindowsItems[] = {"RunHistory", "FileFind",  "EmailHistory",  "Clipboard",       "RecBin",
+                                     "RecentDocs", "TempFiles", "ScanDiscFiles", "DownloadedFiles", "RegistryStreams"};
 
 TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     vt::ScriptedPrompter prompts;

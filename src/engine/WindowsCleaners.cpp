@@ -31,9 +31,7 @@ constexpr const char* kFilesNamedMru =
 constexpr const char* kStreamMru = "Software\\Microsoft\\Windows\\CurrentVersion\\StreamMRU";
 constexpr const char* kDeletedItemsDbx = "Deleted Items.dbx";
 
-void CompletedRow(const char* objectKey) {
-    AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
-}
+void CompletedRow(const char* objectKey) { AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp()); }
 void ShortCompletedRow(const char* objectKey) { AddLogRow(LangText(objectKey), TimeStamp()); }
 void StatusRow(const char* objectKey, const char* statusKey) { AddLogRow(LangText(objectKey), LangText(statusKey)); }
 void FailedRow(const char* objectKey) { StatusRow(objectKey, "KESH_Stat3"); }

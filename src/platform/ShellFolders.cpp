@@ -65,8 +65,8 @@ void DeleteShortcutsIn(const std::string& folder) {
     std::wstring base = Widen(folder);
     if (base.back() != L'\\') base.push_back(L'\\');
     WIN32_FIND_DATAW fd;
-    UniqueFind find(FindFirstFileExW((base + L"*.lnk").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
-                                     0));
+    UniqueFind find(
+        FindFirstFileExW((base + L"*.lnk").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0));
     if (!find) return;
     do {
         if (fd.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;

@@ -656,18 +656,38 @@ TEST_F(WindowsCleaners, TempFilesAbortStopsTheWalkWithAnAbortRow) {
     EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat6"));
 }
 
+// A directory link the way a user's system has them: under Wine, a Unix symlink inside the drive shows as
+// a directory with the reparse-point attribute. Made with the host's "ln", reached through Wine's own exports.
+bool MakeDirectoryLink(const std::string& link, const std::string& target) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    using Spawn = LONG(CDECL*)(char* const argv[], int wait);
+    auto unixName = reinterpret_cast<UnixName>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
+    auto spawn = reinterpret_cast<Spawn>(GetProcAddress(GetModuleHandleW(L"ntdll"), "__wine_unix_spawnvp"));
+    if (!unixName || !spawn) return false;
+    char* t = unixName(Widen(target).c_str());
+    char* l = unixName(Widen(link).c_str());
+    if (!t || !l) return false;
+    std::string ln = "ln", s = "-s";
+    char* argv[] = {ln.data(), s.data(), t, l, nullptr};
+    LONG status = spawn(argv, 1);
+    HeapFree(GetProcessHeap(), 0, t);
+    HeapFree(GetProcessHeap(), 0, l);
+    DWORD attributes = GetFileAttributesW(Widen(link).c_str());
+    return status == 0 && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
     MakeFile("C:\\linktarget\\precious.txt", "outside the temp folder");
-    MakeDirs("C:\\linkedtemp");
-    if (!CreateSymbolicLinkW(L"C:\\linkedtemp\\link", L"C:\\linktarget", SYMBOLIC_LINK_FLAG_DIRECTORY) ||
-        !(GetFileAttributesW(L"C:\\linkedtemp\\link") & FILE_ATTRIBUTE_REPARSE_POINT) ||
+    MakeFile("C:\\linkedtemp\\plain.tmp", "temp");
+    if (!MakeDirectoryLink("C:\\linkedtemp\\link", "C:\\linktarget") ||
         !PathExists("C:\\linkedtemp\\link\\precious.txt"))
-        GTEST_SKIP() << "no directory links that lead somewhere on this system";
+        GTEST_SKIP() << "no directory links on this system";
     TempEnv env("C:\\linkedtemp");
 
     ClearTempFiles();
 
     EXPECT_EQ(vt::ReadFileBytes("C:\\linktarget\\precious.txt"), "outside the temp folder");
+    EXPECT_FALSE(PathExists("C:\\linkedtemp\\plain.tmp"));
 }
 
 TEST_F(WindowsCleaners, ScanDiskFragmentsInTheDriveRootsOnly) {

@@ -25,6 +25,7 @@
 #include "registry/Registry.h"
 #include "support/Prompts.h"
 #include "support/TestSupport.h"
+#include "support/WineLinks.h"
 
 using namespace vl;
 using vt::PathExists;
@@ -565,11 +566,11 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     EXPECT_FALSE(PathExists(temp + "dir1"));
     EXPECT_FALSE(PathExists(temp + "emptydir"));
     EXPECT_TRUE(PathExists(temp + "hidden.tmp")) << "hidden entries are not the walk's to erase";
+    // A read-only file is refused by the system: it stays, and its row says why.
     std::string status;
-    if (PathExists(temp + "readonly.tmp")) {
-        EXPECT_TRUE(RowFor(temp + "readonly.tmp", &status)) << Rows();
-        EXPECT_EQ(status.find(" @ "), std::string::npos) << "a file left behind gets its error row";
-    }
+    EXPECT_TRUE(PathExists(temp + "readonly.tmp"));
+    EXPECT_TRUE(RowFor(temp + "readonly.tmp", &status)) << Rows();
+    EXPECT_EQ(status, SystemErrorText(ERROR_ACCESS_DENIED));
     EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\keep.txt"), "profile file");
     EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\TempKeep\\k.txt"), "sibling folder");
     EXPECT_EQ(vt::ReadFileBytes("C:\\outside\\keep.txt"), "elsewhere");
@@ -656,32 +657,11 @@ TEST_F(WindowsCleaners, TempFilesAbortStopsTheWalkWithAnAbortRow) {
     EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat6"));
 }
 
-// A directory link the way a user's system has them: under Wine, a Unix symlink inside the drive shows as
-// a directory with the reparse-point attribute. Made with the host's "ln", reached through Wine's own exports.
-bool MakeDirectoryLink(const std::string& link, const std::string& target) {
-    using UnixName = char*(CDECL*)(const wchar_t*);
-    using Spawn = LONG(CDECL*)(char* const argv[], int wait);
-    auto unixName = reinterpret_cast<UnixName>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
-    auto spawn = reinterpret_cast<Spawn>(GetProcAddress(GetModuleHandleW(L"ntdll"), "__wine_unix_spawnvp"));
-    if (!unixName || !spawn) return false;
-    char* t = unixName(Widen(target).c_str());
-    char* l = unixName(Widen(link).c_str());
-    if (!t || !l) return false;
-    std::string ln = "ln", s = "-s";
-    char* argv[] = {ln.data(), s.data(), t, l, nullptr};
-    LONG status = spawn(argv, 1);
-    HeapFree(GetProcessHeap(), 0, t);
-    HeapFree(GetProcessHeap(), 0, l);
-    DWORD attributes = GetFileAttributesW(Widen(link).c_str());
-    return status == 0 && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
     MakeFile("C:\\linktarget\\precious.txt", "outside the temp folder");
     MakeFile("C:\\linkedtemp\\plain.tmp", "temp");
-    if (!MakeDirectoryLink("C:\\linkedtemp\\link", "C:\\linktarget") ||
-        !PathExists("C:\\linkedtemp\\link\\precious.txt"))
-        GTEST_SKIP() << "no directory links on this system";
+    ASSERT_TRUE(vt::MakeFolderLink("C:\\linktarget", "C:\\linkedtemp\\link"));
+    ASSERT_TRUE(PathExists("C:\\linkedtemp\\link\\precious.txt"));
     TempEnv env("C:\\linkedtemp");
 
     ClearTempFiles();

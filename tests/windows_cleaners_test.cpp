@@ -555,6 +555,16 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     MakeDirs(temp + "emptydir");
     MakeFile(temp + "hidden.tmp", "h", FILE_ATTRIBUTE_HIDDEN);
     MakeFile(temp + "readonly.tmp", "r", FILE_ATTRIBUTE_READONLY);
+    const std::string unicode = temp + "\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xE6\x96\x87.tmp";  // outside the code page
+    MakeFile(unicode, "u");
+    std::string deep = temp + "deep";
+    CreateDirectoryW(Widen("\\\\?\\" + deep).c_str(), nullptr);
+    while (deep.size() < 300) {
+        deep += "\\" + std::string(40, 'd');
+        CreateDirectoryW(Widen("\\\\?\\" + deep).c_str(), nullptr);
+    }
+    MakeFile("\\\\?\\" + deep + "\\long.tmp", "long path");
+    ASSERT_TRUE(PathExists("\\\\?\\" + deep + "\\long.tmp"));
     MakeFile("C:\\users\\root\\keep.txt", "profile file");
     MakeFile("C:\\users\\root\\TempKeep\\k.txt", "sibling folder");
     MakeFile("C:\\outside\\keep.txt", "elsewhere");
@@ -565,6 +575,8 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     EXPECT_FALSE(PathExists(temp + "a.tmp"));
     EXPECT_FALSE(PathExists(temp + "dir1"));
     EXPECT_FALSE(PathExists(temp + "emptydir"));
+    EXPECT_FALSE(PathExists(unicode));
+    EXPECT_FALSE(PathExists(temp + "deep"));
     EXPECT_TRUE(PathExists(temp + "hidden.tmp")) << "hidden entries are not the walk's to erase";
     // A read-only file is refused by the system: it stays, and its row says why.
     std::string status;
@@ -817,7 +829,10 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     for (const char* key : {"KESH_Obj2", "KESH_Obj5", "KESH_Obj19", "KESH_Obj26", "KESH_Obj21", "KESH_Obj1",
                             "KESH_Obj6", "KESH_Obj16", "KESH_Obj14", "KESH_Obj13", "KESH_Obj15"})
         EXPECT_TRUE(HasRow(LangText(key))) << key << "\n" << Rows();
-    EXPECT_TRUE(HasRow(LangText("KESH_Obj19")));
+    bool outlookFailed = false;
+    for (const LogRow& r : TheLog().Rows())
+        outlookFailed = outlookFailed || (r.task == LangText("KESH_Obj19") && r.status == LangText("KESH_Stat3"));
+    EXPECT_TRUE(outlookFailed) << "no Outlook here: its failure row, and the run goes on";
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_EQ(TheLog().Rows().back().task, "Finished");
     EXPECT_EQ(LastRunSummary().keys, 3);

@@ -301,6 +301,8 @@ TEST_F(WindowsCleaners, RecentDocumentsListIsClearedButTheDocumentsStay) {
     bool listed = false;
     for (const std::string& n : FolderNames(recent)) listed = listed || n.find("letter") != std::string::npos;
     ASSERT_TRUE(listed) << "the shell did not record the document";
+    const std::string recentDocsKey = std::string(kExplorer) + "\\RecentDocs";
+    ASSERT_TRUE(KeyExists(HKEY_CURRENT_USER, recentDocsKey));
     // Beside the list: a file that is no shortcut, and a subfolder with a shortcut of its own.
     MakeFile(recent + "\\notes.txt", "stays");
     MakeFile(recent + "\\Sub\\inner.lnk", "stays");
@@ -310,6 +312,7 @@ TEST_F(WindowsCleaners, RecentDocumentsListIsClearedButTheDocumentsStay) {
     for (const std::string& n : FolderNames(recent)) EXPECT_EQ(n.find("letter"), std::string::npos) << n;
     EXPECT_EQ(vt::ReadFileBytes("C:\\docs\\letter.txt"), "the document itself");
     EXPECT_TRUE(PathExists(recent + "\\notes.txt"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, recentDocsKey));
     EXPECT_TRUE(PathExists(recent + "\\Sub\\inner.lnk"));
     ExpectSingleRow(Completed("KESH_Obj6"));
 }

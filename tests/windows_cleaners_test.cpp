@@ -331,7 +331,7 @@ struct FakeOutlook {
     std::vector<std::string> calls;
 };
 
-class FakeObject : public IDispatch {
+class FakeObject final : public IDispatch {
 public:
     using Handler = std::function<HRESULT(DISPPARAMS*, VARIANT*)>;
     explicit FakeObject(std::vector<std::pair<std::wstring, Handler>> members) : members_(std::move(members)) {}
@@ -652,6 +652,12 @@ TEST(FolderSafeToEmpty, OnlyFullPathsAwayFromTheSystemsOwnPlaces) {
         {"D:\\scratch", true},
     };
     for (const Case& c : cases) EXPECT_EQ(FolderSafeToEmpty(c.folder), c.safe) << "[" << c.folder << "]";
+    // A folder's short (8.3) name compares as its long one.
+    MakeDirs("C:\\a rather long folder name\\inside");
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(L"C:\\a rather long folder name\\inside", shortName, MAX_PATH), 0u);
+    EXPECT_NE(Narrow(shortName), "C:\\a rather long folder name\\inside");
+    EXPECT_TRUE(EqualsNoCase(NormalizedFolderPath(Narrow(shortName)), "C:\\a rather long folder name\\inside\\"));
 }
 
 TEST_F(WindowsCleaners, TempFilesAbortStopsTheWalkWithAnAbortRow) {

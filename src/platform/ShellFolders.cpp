@@ -54,6 +54,13 @@ std::string NormalizedFolderPath(const std::string& path) {
     DWORD n = GetFullPathNameW(in.c_str(), need, buf.data(), nullptr);
     if (n == 0 || n >= need) return {};
     buf.resize(n);
+    // Short (8.3) forms name the same folder: compare long names.
+    DWORD longNeed = GetLongPathNameW(buf.c_str(), nullptr, 0);
+    if (longNeed > 0) {
+        std::wstring longName(longNeed, L'\0');
+        DWORD m = GetLongPathNameW(buf.c_str(), longName.data(), longNeed);
+        if (m > 0 && m < longNeed) buf = longName.substr(0, m);
+    }
     if (buf.back() != L'\\') buf.push_back(L'\\');
     return Narrow(buf);
 }

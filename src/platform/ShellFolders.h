@@ -12,7 +12,8 @@ std::string SpecialFolderPath(int csidl);
 std::string SystemWindowsFolder();
 // The process's current folder; "" on failure.
 std::string CurrentFolderPath();
-// A full path with "." and ".." resolved and a trailing backslash, for comparing folders; "" on failure.
+// A full path with "." and ".." resolved, short names made long (when the folder exists) and a trailing
+// backslash, for comparing folders; "" on failure.
 std::string NormalizedFolderPath(const std::string& path);
 
 // Empties the shell's recent-documents list.

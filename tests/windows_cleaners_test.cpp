@@ -847,4 +847,43 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     EXPECT_EQ(LastRunSummary().keys, 3);
 }
 
+TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
+    vt::ScriptedPrompter prompts;
+    for (const SettingDef& d : SettingsCatalogue())
+        if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
+    for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
+    TheSettings().Set(kCleanSettings, "EmailHistory", "0");  // its search yields before the temp folder's walk
+
+    Seed(kRunMru, {{"a", "cmd\\1"}});
+    const std::string temp = AddBackslash(TempFolderPath());
+    MakeFile(temp + "abort1.tmp");
+    MakeFile(temp + "abort2.tmp");
+    MakeFile(temp + "abort3.tmp");
+    MakeFile("C:\\ABORT000.CHK", "fragment");
+    MakeFile("C:\\windows\\Downloaded Program Files\\abort.ocx", "activex");
+    Seed(kStreamMru, {{"0", "stream"}});
+    SetYieldHook([] { vl::Run().abort = true; });  // the user confirms the abort at the first yield
+
+    ASSERT_TRUE(RunCleaning());
+    SetYieldHook(nullptr);
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));  // before the abort
+    int left = 0;
+    for (const char* f : {"abort1.tmp", "abort2.tmp", "abort3.tmp"}) left += PathExists(temp + f);
+    EXPECT_GE(left, 2);
+    EXPECT_TRUE(PathExists("C:\\ABORT000.CHK"));
+    EXPECT_TRUE(PathExists("C:\\windows\\Downloaded Program Files\\abort.ocx"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
+    bool tempAborted = false;
+    for (const LogRow& r : TheLog().Rows())
+        tempAborted = tempAborted || (r.task == LangText("KESH_Obj16") && r.status == LangText("KESH_Stat6"));
+    EXPECT_TRUE(tempAborted) << Rows();
+    EXPECT_FALSE(HasRow(LangText("KESH_Obj14")));
+    EXPECT_FALSE(HasRow(LangText("KESH_Obj13")));
+    EXPECT_FALSE(HasRow(LangText("KESH_Obj15")));
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
+    DeleteFileW(L"C:\\ABORT000.CHK");
+}
+
 }  // namespace

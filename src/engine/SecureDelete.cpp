@@ -269,7 +269,7 @@ bool OnlyWildcards(const std::wstring& name) {
     return name.find_first_not_of(L"*?.") == std::wstring::npos;
 }
 
-void FindNamed(const std::wstring& path, const std::wstring& text, std::vector<std::string>& found) {
+void FindNamed(const std::wstring& path, const std::string& text, std::vector<std::string>& found) {
     std::vector<DirEntry> entries;
     (void)ListPattern(path + L"*", entries);
     for (const DirEntry& e : entries) {
@@ -279,10 +279,9 @@ void FindNamed(const std::wstring& path, const std::wstring& text, std::vector<s
         FindNamed(path + e.name + L"\\", text, found);
         DoEvents();
     }
-    const std::string wanted = Narrow(text);
     for (const DirEntry& e : entries) {
         if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (FindNoCase(Narrow(e.name), wanted) != std::string::npos)
+        if (FindNoCase(Narrow(e.name), text) != std::string::npos)
             found.push_back(Narrow(ShortPathOf(path + e.name)));
     }
 }
@@ -334,7 +333,7 @@ void FindFilesNamed(const std::string& folder, const std::string& name, std::vec
     const std::wstring path = ExtendedPath(WithBackslash(*full));
     auto attrs = QueryAttributes(path);
     if (!attrs || !(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    FindNamed(path, Widen(name), found);
+    FindNamed(path, name, found);
 }
 
 bool FileExists(const std::string& path) {

@@ -25,21 +25,20 @@ namespace {
 // An entry in the system code page. A name the code page cannot spell is stored by its 8.3 path, which
 // it can, rather than as question marks that name nothing.
 std::string ToStoredLine(const std::string& entry) {
+    auto spellable = [](const std::wstring& w) {
+        BOOL lossy = FALSE;
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,
+                            &lossy);
+        return !lossy;
+    };
     std::wstring w = Widen(entry);
-    BOOL lossy = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,
-                                &lossy);
-    if (lossy) {
+    if (!spellable(w)) {
         if (auto full = ResolveFullPath(entry)) {
             std::wstring shortPath = ShortPathOf(ExtendedPath(*full));
-            if (!w.empty() && w.back() == L'\\' && (shortPath.empty() || shortPath.back() != L'\\')) shortPath += L'\\';
-            BOOL shortLossy = FALSE;
-            WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, shortPath.data(), static_cast<int>(shortPath.size()),
-                                nullptr, 0, nullptr, &shortLossy);
-            if (!shortLossy) w = shortPath;
+            if (w.back() == L'\\' && (shortPath.empty() || shortPath.back() != L'\\')) shortPath += L'\\';
+            if (spellable(shortPath)) w = shortPath;
         }
     }
-    (void)n;
     return ToAcp(Narrow(w));
 }
 

@@ -66,7 +66,7 @@ void MakeDir(const std::string& path, DWORD attributes = 0) {
 }
 
 class SecureDelete : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::string("C:\\sd\\") + info->name() + "\\";
@@ -93,13 +93,14 @@ TEST(FillCharacter, LastCharacterOfTheValueWithFifteenDigits) {
         double days, seconds, random;
         char want;
     } cases[] = {
-        {46000, 3600.5, 0.25, '5'},                 // 49600.25
-        {46000, 0, 0, '0'},                         // 46000
-        {46000, 45123.4375, 0.70554, '6'},          // 91122.73196
-        {46000, 0.1, 0.3333333333333333, '7'},      // 45999.7666666667 (15 digits, rounded)
-        {45291, 86399.999, 0.999999999999, '9'},    // 131689.999000000 -> 131689.999
+        {46000, 3600.5, 0.25, '5'},               // 49600.25
+        {46000, 0, 0, '0'},                       // 46000
+        {46000, 45123.4375, 0.70554, '6'},        // 91122.73196
+        {46000, 0.1, 0.3333333333333333, '7'},    // 45999.7666666667 (15 digits, rounded)
+        {45291, 86399.999, 0.999999999999, '9'},  // 131689.999000000 -> 131689.999
     };
-    for (const auto& c : cases) EXPECT_EQ(erase::FillCharacter(c.days, c.seconds, c.random), c.want) << c.days + c.seconds - c.random;
+    for (const auto& c : cases)
+        EXPECT_EQ(erase::FillCharacter(c.days, c.seconds, c.random), c.want) << c.days + c.seconds - c.random;
     char a = 0, b = 0;
     erase::DrawFillCharacters(a, b);
     EXPECT_TRUE(a >= '0' && a <= '9') << a;
@@ -140,8 +141,9 @@ TEST(WritePass, LengthsBeyondFourGiBAreWrittenWholeInOrder) {
     }
     // The first failing write ends the pass with its error.
     int calls = 0;
-    EXPECT_EQ(erase::WritePass(10u << 20, 'a', 'b', [&](uint64_t, const char*, size_t) { return ++calls == 2 ? 33ul : 0ul; }),
-              33u);
+    EXPECT_EQ(
+        erase::WritePass(10u << 20, 'a', 'b', [&](uint64_t, const char*, size_t) { return ++calls == 2 ? 33ul : 0ul; }),
+        33u);
     EXPECT_EQ(calls, 2);
 }
 
@@ -178,8 +180,8 @@ TEST_F(SecureDelete, StandardLevelDeletesWithoutOpening) {
     const std::string path = dir + "plain.txt";
     MakeFile(path, "secret");
     // Held open for reading (sharing delete): the delete still succeeds, nothing asks to write.
-    vl::UniqueFileHandle reader(CreateFileW(W(path).c_str(), GENERIC_READ,
-                                            FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+    vl::UniqueFileHandle reader(CreateFileW(W(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(reader);
     SecureDeleteFile(path);
     reader.reset();
@@ -188,6 +190,35 @@ TEST_F(SecureDelete, StandardLevelDeletesWithoutOpening) {
     EXPECT_EQ(Rows()[0].task, path + stat7);
     EXPECT_EQ(vl::Run().files, 1);
     EXPECT_EQ(vl::Run().bytes, 6);
+}
+
+// A file past 4 GiB, made sparse in an instant; only paths that write nothing run on it here (the pass
+// arithmetic for such lengths is checked through WritePass above).
+TEST_F(SecureDelete, LengthsPastFourGiBAreCountedWhole) {
+    const int64_t length = (5ll << 30) + 3;
+    const std::string path = dir + "huge.bin";
+    {
+        vl::UniqueFileHandle f(CreateFileW(Ext(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(f);
+        LARGE_INTEGER end;
+        end.QuadPart = length;
+        ASSERT_TRUE(SetFilePointerEx(f.get(), end, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(f.get()));
+    }
+    // Locked at the High level: counted, then taken back exactly.
+    vl::Run().bytes = 7;
+    vl::UniqueFileHandle holder(CreateFileW(Ext(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    SecureDeleteFile(path);
+    holder.reset();
+    EXPECT_EQ(vl::Run().bytes, 7);
+    EXPECT_EQ(vl::Run().files, 0);
+    // Standard level: deleted and counted with its whole length.
+    TheSettings().noOverWrites = 0;
+    SecureDeleteFile(path);
+    EXPECT_FALSE(Exists(path));
+    EXPECT_EQ(vl::Run().bytes, 7 + length);
+    EXPECT_EQ(vl::Run().files, 1);
 }
 
 TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndTakeBackTheCounters) {
@@ -314,10 +345,13 @@ TEST_F(SecureDelete, EmptyRelativeAndRootPathsEraseNothing) {
     MakeDir("C:\\baitdir");
     MakeFile("C:\\baitdir\\inner.txt", "keep");
 
-    const std::string files[] = {"", "   ", "bait.txt", ".\\bait.txt", "\\bait.txt", "C:bait.txt", "\\\\.\\C:\\bait.txt"};
-    const std::string folders[] = {"", "   ", ".", ".\\", "\\", "C:", "C:\\", "c:/", "C:\\baitdir\\..", "C:\\baitdir\\..\\.",
-                                   "\\\\?\\C:\\", "*", "C:\\*\\"};
-    const std::string patterns[] = {"", "   ", "*", "*.*", "\\*", "C:*", "C:\\*", "C:\\*.*", "C:\\", "C:\\baitdir\\..\\*",
+    const std::string files[] = {"",           "   ",        "bait.txt",           ".\\bait.txt",
+                                 "\\bait.txt", "C:bait.txt", "\\\\.\\C:\\bait.txt"};
+    const std::string folders[] = {
+        "",  "   ",    ".", ".\\", "\\", "C:", "C:\\", "c:/", "C:\\baitdir\\..", "C:\\baitdir\\..\\.", "\\\\?\\C:\\",
+        "*", "C:\\*\\"};
+    const std::string patterns[] = {"",         "   ",         "*",       "*.*",  "\\*",
+                                    "C:*",      "C:\\*",       "C:\\*.*", "C:\\", "C:\\baitdir\\..\\*",
                                     "C:\\???*", "\\\\?\\C:\\*"};
     for (const auto& f : files) SecureDeleteFile(f);
     for (const auto& d : folders) {
@@ -496,9 +530,9 @@ TEST(FileExists, FilesOnlyAndNeverTheWorkingFolder) {
     struct Case {
         const char* path;
         bool exists;
-    } cases[] = {{"C:\\fe.txt", true}, {"c:/FE.TXT", true}, {"C:\\fedir", false}, {"C:\\fedir\\", false},
-                 {"C:\\nothing.txt", false}, {"", false}, {"  ", false}, {"C:\\*.txt", false},
-                 {"C:\\nofolder\\x.txt", false}};
+    } cases[] = {{"C:\\fe.txt", true},   {"c:/FE.TXT", true},        {"C:\\fedir", false},
+                 {"C:\\fedir\\", false}, {"C:\\nothing.txt", false}, {"", false},
+                 {"  ", false},          {"C:\\*.txt", false},       {"C:\\nofolder\\x.txt", false}};
     for (const auto& c : cases) EXPECT_EQ(FileExists(c.path), c.exists) << c.path;
 }
 

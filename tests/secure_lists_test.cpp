@@ -21,7 +21,7 @@ namespace {
 bool Exists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 class FakePicker : public PathPicker {
-public:
+  public:
     FakePicker() { SetPicker(this); }
     ~FakePicker() override { SetPicker(nullptr); }
     std::string file, folder;
@@ -39,7 +39,7 @@ public:
 };
 
 class SecureListsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::string("C:\\sl\\") + info->name() + "\\";
@@ -84,7 +84,7 @@ TEST_F(SecureListsTest, ListFilesAreCodePageLinesEndedByCrLf) {
 
 TEST_F(SecureListsTest, NamesTheCodePageCannotSpellAreStoredByTheirShortPath) {
     const std::string file = dir + "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt";  // Cyrillic
-    const std::string folder = dir + "\xE6\x96\x87\xE4\xBB\xB6\\";           // CJK
+    const std::string folder = dir + "\xE6\x96\x87\xE4\xBB\xB6\\";          // CJK
     ASSERT_TRUE(vt::WriteFileBytes(file, "x"));
     ASSERT_TRUE(CreateDirectoryW(Widen(folder).c_str(), nullptr));
     const std::string path = dir + "dirs.dat";
@@ -107,7 +107,7 @@ TEST(ListContains, TrimmedWithoutRegardToCase) {
         const char* text;
         bool found;
     } cases[] = {{"c:\\docs\\secret.TXT", true}, {"  C:\\Docs\\Secret.txt ", true}, {"D:\\X\\", true},
-                 {"C:\\CAF\xC3\x89.TXT", true}, {"C:\\Docs\\Secret", false}, {"", false}};
+                 {"C:\\CAF\xC3\x89.TXT", true},  {"C:\\Docs\\Secret", false},       {"", false}};
     for (const auto& c : cases) EXPECT_EQ(ListContains(list, c.text), c.found) << c.text;
     EXPECT_FALSE(ListContains({}, "x"));
 }

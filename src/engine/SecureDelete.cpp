@@ -161,7 +161,20 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
     // and the file would be overwritten yet never deleted.
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
 
-    const bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    if (link) {
+        // Symbolic links and mount points name something else; other reparse points (cloud placeholders,
+        // deduplicated or compressed files) hold the file's own data and are erased through the system.
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
+            !IsReparseTagNameSurrogate(tag.ReparseTag)) {
+            file.reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+            if (!file) return RowFailed(display, GetLastError(), length);
+            if (!GetFileInformationByHandle(file.get(), &info)) return RowFailed(display, GetLastError(), length);
+            link = false;
+        }
+    }
     if (link || info.nNumberOfLinks > 1) {
         // Overwriting would destroy the data under the other names (or the link's target): only this name goes.
         run.bytes -= static_cast<int64_t>(length);
@@ -265,9 +278,7 @@ void EraseTree(const std::string& display, const std::wstring& path, bool remove
     }
 }
 
-bool OnlyWildcards(const std::wstring& name) {
-    return name.find_first_not_of(L"*?.") == std::wstring::npos;
-}
+bool OnlyWildcards(const std::wstring& name) { return name.find_first_not_of(L"*?.") == std::wstring::npos; }
 
 void FindNamed(const std::wstring& path, const std::string& text, std::vector<std::string>& found) {
     std::vector<DirEntry> entries;
@@ -281,8 +292,7 @@ void FindNamed(const std::wstring& path, const std::string& text, std::vector<st
     }
     for (const DirEntry& e : entries) {
         if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (FindNoCase(Narrow(e.name), text) != std::string::npos)
-            found.push_back(Narrow(ShortPathOf(path + e.name)));
+        if (FindNoCase(Narrow(e.name), text) != std::string::npos) found.push_back(Narrow(ShortPathOf(path + e.name)));
     }
 }
 
@@ -344,8 +354,6 @@ bool FileExists(const std::string& path) {
     return !IsMissingError(error);
 }
 
-std::string AddBackslash(const std::string& path) {
-    return !path.empty() && path.back() == '\\' ? path : path + "\\";
-}
+std::string AddBackslash(const std::string& path) { return !path.empty() && path.back() == '\\' ? path : path + "\\"; }
 
 }  // namespace vl

@@ -3,11 +3,11 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include "platform/AppPaths.h"
 #include "app/Language.h"
 #include "app/Settings.h"
 #include "engine/RunState.h"
 #include "engine/SecureDelete.h"
+#include "platform/AppPaths.h"
 #include "platform/FilePickers.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

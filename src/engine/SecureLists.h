@@ -35,6 +35,7 @@ void RemoveAllFiles(TextList& files);                       // cmdRemoveAllFiles
 void RemoveAllFolders(TextList& dirs);                      // cmdRemoveAll (asks first)
 void SetDeletionLevel(int option);                          // optDelLevel_Click
 
-inline constexpr const char* kFolderPickerTitle = "Select a directory that you want to be stored in list for eradication";
+inline constexpr const char* kFolderPickerTitle =
+    "Select a directory that you want to be stored in list for eradication";
 
 }  // namespace vl

@@ -95,8 +95,8 @@ DWORD ListPattern(const std::wstring& pattern, std::vector<DirEntry>& entries) {
     do {
         std::wstring name = fd.cFileName;
         if (name == L"." || name == L"..") continue;
-        entries.push_back({std::move(name), fd.dwFileAttributes,
-                           (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow});
+        entries.push_back(
+            {std::move(name), fd.dwFileAttributes, (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow});
     } while (FindNextFileW(find.get(), &fd));
     DWORD e = GetLastError();
     return e == ERROR_NO_MORE_FILES ? 0 : e;

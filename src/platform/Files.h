@@ -30,7 +30,8 @@ std::wstring PlainPath(const std::wstring& path);
 bool HasWildcard(const std::string& text);
 
 // Attributes of a path; nullopt with the error code when the system cannot tell.
-[[nodiscard]] std::optional<WIN32_FILE_ATTRIBUTE_DATA> QueryAttributes(const std::wstring& path, DWORD* error = nullptr);
+[[nodiscard]] std::optional<WIN32_FILE_ATTRIBUTE_DATA> QueryAttributes(const std::wstring& path,
+                                                                       DWORD* error = nullptr);
 
 struct DirEntry {
     std::wstring name;  // bare name, without the folder

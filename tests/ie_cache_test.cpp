@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "browsers/IECache.h"
+#include "browsers/InternetExplorer.h"
+#include "cookies/CookieManager.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunState.h"
+#include "platform/MemoryBlock.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "support/TestSupport.h"
+#include "support/UrlCacheFixture.h"
+
+using namespace vl;
+using namespace vt;
+
+namespace {
+
+class IECache : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        SetYieldHook(nullptr);
+        UnloadCookieManager();
+        DeleteFileW(Widen(CookieManager::KeepListPath()).c_str());
+        EmptyUrlCache();
+        vl::Run() = RunState{};
+        TheLog().Clear();
+    }
+    static void WriteKeepList(const std::string& bytes) {
+        ASSERT_TRUE(WriteFileBytes(CookieManager::KeepListPath(), bytes));
+        UnloadCookieManager();  // the next use reads the file afresh
+    }
+    static void ExpectOneRow(const std::string& task, bool completed) {
+        ASSERT_EQ(TheLog().Rows().size(), 1u);
+        EXPECT_EQ(TheLog().Rows()[0].task, task);
+        if (completed)
+            EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos) << TheLog().Rows()[0].status;
+        else
+            EXPECT_EQ(TheLog().Rows()[0].status, "Aborted");
+    }
+};
+
+TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
+    struct Case {
+        std::string url;
+        bool deleted;
+    } cases[] = {
+        {"http://example.com/page.html", true},
+        {"http://example.com/VISITED:only-later.html", true},  // the prefix counts at the start only
+        {"https://example.org/" + std::string(3000, 'x') + ".css", true},  // a long entry is read whole
+        {"visited:small-letters.html", false},
+        {"COOKIE:capitals@example.com", false},
+    };
+    std::vector<PlantedEntry> planted;
+    int64_t deletedBytes = 0;
+    for (const Case& c : cases) {
+        std::string content(100 + planted.size() * 11, 'c');
+        planted.push_back(AddContentEntry(c.url, "html", content));
+        ASSERT_FALSE(planted.back().localFile.empty()) << c.url;
+        if (c.deleted) deletedBytes += static_cast<int64_t>(content.size());
+    }
+    PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "k=v");
+    PlantedEntry visited = AddVisitedEntry("Visited: root@http://example.com/");
+
+    ClearIETempFiles();
+
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(CacheHas(planted[i].name), !cases[i].deleted) << cases[i].url.substr(0, 60);
+        EXPECT_EQ(PathExists(planted[i].localFile), !cases[i].deleted) << cases[i].url.substr(0, 60);
+    }
+    EXPECT_TRUE(CacheHas(cookie.name));
+    EXPECT_TRUE(PathExists(cookie.localFile));
+    EXPECT_TRUE(CacheHas(visited.name));
+    EXPECT_EQ(vl::Run().bytes, deletedBytes);
+    ExpectOneRow("Temporary Internet Files cleared", true);
+}
+
+TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
+    PlantedEntry local = AddVisitedEntry("Visited: root@file:///C:/users/root/doc.txt");
+    PlantedEntry capitals = AddVisitedEntry("Visited: root@FILE:///C:/REPORT.DOC");
+    PlantedEntry mixed = AddVisitedEntry("Visited: root@File:///C:/withfile.txt", "history file");
+    PlantedEntry web = AddVisitedEntry("Visited: root@http://example.com/index.html");
+    PlantedEntry content = AddContentEntry("http://example.com/file.html", "html", "content");
+    PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "k=v");
+    ASSERT_FALSE(mixed.localFile.empty());
+
+    ClearIEVisitedFiles();
+
+    EXPECT_FALSE(CacheHas(local.name));
+    EXPECT_FALSE(CacheHas(capitals.name));
+    EXPECT_FALSE(CacheHas(mixed.name));
+    EXPECT_FALSE(PathExists(mixed.localFile));
+    EXPECT_TRUE(CacheHas(web.name));
+    EXPECT_TRUE(CacheHas(content.name));
+    EXPECT_TRUE(CacheHas(cookie.name));
+    EXPECT_EQ(vl::Run().bytes, 0);
+    ExpectOneRow("Visited local files cleared", true);
+}
+
+TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
+    PlantedEntry plain = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "a=1");
+    PlantedEntry kept = AddCookieEntry("Cookie:root@bank.com/", "root@bank[1].txt", "session=42");
+    PlantedEntry partial = AddCookieEntry("Cookie:root@shop.com/", "root@shop[1].txt", "cart=7");
+    PlantedEntry wineNamed = AddCookieEntry("Cookie:root@wine.org/", "", "w=1");
+    PlantedEntry noFile = AddCookieWithoutFile("Cookie:root@nofile.net/");
+    PlantedEntry content = AddContentEntry("http://example.com/a.html", "html", "content");
+    for (const PlantedEntry* e : {&plain, &kept, &partial, &wineNamed, &noFile})
+        ASSERT_FALSE(e->name.empty());
+    // Other capitals and blanks around a key, a key without its counter (spares nothing), a blank line
+    // (spares nothing, not even the cookie without a file) and a cookie that no longer exists.
+    WriteKeepList("  ROOT@BANK[1].TXT  \r\nroot@shop.txt\r\n\r\nroot@gone[1].txt\r\n");
+
+    ClearIECookies();
+
+    EXPECT_TRUE(CacheHas(kept.name));
+    EXPECT_TRUE(PathExists(kept.localFile));
+    for (const PlantedEntry* e : {&plain, &partial, &wineNamed, &noFile}) {
+        EXPECT_FALSE(CacheHas(e->name)) << e->name;
+        if (!e->localFile.empty()) {
+            EXPECT_FALSE(PathExists(e->localFile)) << e->localFile;
+        }
+    }
+    EXPECT_TRUE(CacheHas(content.name));
+    EXPECT_EQ(vl::Run().bytes, 3 + 6 + 3);  // the deleted cookies' files; the kept one counts nothing
+    ExpectOneRow("Internet Explorer cookies cleared", true);
+
+    // What the run does next: the manager shows what is left.
+    LoadCookies();
+    EXPECT_TRUE(TheCookieManager().Cookies().empty());
+    EXPECT_EQ(TheCookieManager().KeepList(),
+              (TextList{"  ROOT@BANK[1].TXT  ", "root@shop.txt", "", "root@gone[1].txt"}));
+}
+
+TEST_F(IECache, AbortBeforeTheStartDeletesNothingAndWritesNoRow) {
+    PlantedEntry content = AddContentEntry("http://example.com/a.html", "html", "content");
+    PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "a=1");
+    PlantedEntry visited = AddVisitedEntry("Visited: root@file:///C:/doc.txt");
+    vl::Run().abort = true;
+
+    ClearIECookies();
+    ClearIETempFiles();
+    ClearIEVisitedFiles();
+
+    EXPECT_TRUE(CacheHas(content.name));
+    EXPECT_TRUE(CacheHas(cookie.name));
+    EXPECT_TRUE(CacheHas(visited.name));
+    EXPECT_TRUE(TheLog().Rows().empty());
+}
+
+TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
+    struct Case {
+        const char* task;
+        void (*plant)(int i);
+        void (*clean)();
+        const wchar_t* pattern;
+    } cases[] = {
+        {"Internet Explorer cookies",
+         [](int i) {
+             AddCookieEntry("Cookie:root@site" + std::to_string(i) + ".com/",
+                            "root@site" + std::to_string(i) + "[1].txt", "x");
+         },
+         ClearIECookies, L"Cookie:"},
+        {"Temporary Internet Files",
+         [](int i) { AddContentEntry("http://site" + std::to_string(i) + ".com/", "html", "x"); }, ClearIETempFiles,
+         nullptr},
+        {"Visited local files",
+         [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); },
+         ClearIEVisitedFiles, L"Visited:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        Reset();
+        for (int i = 0; i < 5; ++i) c.plant(i);
+        ASSERT_EQ(CacheEntryNames(c.pattern).size(), 5u);
+        TheCookieManager();  // loaded at start-up, as the program does
+        int yields = 0;
+        SetYieldHook([&] {
+            if (++yields == 1) vl::Run().abort = true;  // pressed while the second entry is done
+        });
+
+        c.clean();
+
+        // The first entry goes without a yield, the second before the first yield; then the walk stops.
+        EXPECT_EQ(CacheEntryNames(c.pattern).size(), 3u);
+        EXPECT_EQ(yields, 1);
+        ExpectOneRow(c.task, false);
+    }
+}
+
+TEST_F(IECache, EmptyCacheStillWritesEachSuccessRow) {
+    ASSERT_TRUE(CacheEntryNames(nullptr).empty());
+    ClearIETempFiles();
+    ClearIEVisitedFiles();
+    ClearIECookies();
+    ASSERT_EQ(TheLog().Rows().size(), 3u);
+    EXPECT_EQ(TheLog().Rows()[0].task, "Temporary Internet Files cleared");
+    EXPECT_EQ(TheLog().Rows()[1].task, "Visited local files cleared");
+    EXPECT_EQ(TheLog().Rows()[2].task, "Internet Explorer cookies cleared");
+    EXPECT_EQ(vl::Run().bytes, 0);
+}
+
+TEST(MemoryBlock, HoldsOneZeroFilledBlockOfExactlyTheSizeAsked) {
+    MemoryBlock block;
+    EXPECT_EQ(block.Handle(), nullptr);
+    block.Allocate(37);
+    ASSERT_NE(block.Handle(), nullptr);
+    EXPECT_EQ(block.Size(), 37u);
+    std::string head(37, 'x');
+    block.ReadFrom(head.data(), head.size());
+    EXPECT_EQ(head, std::string(37, '\0'));
+
+    const wchar_t text[] = L"Cookie:root@example.com/";
+    block.WriteTo(text, sizeof text);  // longer than the block: nothing is copied
+    const auto* inside = static_cast<const wchar_t*>(block.Handle());
+    EXPECT_EQ(block.ExtractString(inside, 37), "");
+    block.WriteTo(text, 36);
+    EXPECT_EQ(block.ExtractString(inside, 37), "Cookie:root@exampl");   // cut at the block's end
+    EXPECT_EQ(block.ExtractString(inside, 14), "Cookie:");              // cut at the maximum
+    EXPECT_EQ(block.ExtractString(text, 100), "");                      // not inside the block
+
+    std::string tooLong(38, 'y');
+    block.ReadFrom(tooLong.data(), tooLong.size());  // longer than the block: nothing is copied
+    EXPECT_EQ(tooLong, std::string(38, 'y'));
+
+    block.Allocate(8);
+    EXPECT_EQ(block.Size(), 8u);
+    block.ReleaseMemory();
+    EXPECT_EQ(block.Handle(), nullptr);
+    EXPECT_EQ(block.Size(), 0u);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "platform/Ui.h"
 #include "support/TestSupport.h"
 #include "support/UrlCacheFixture.h"
+#include "ui/CookiesWindow.h"
 
 using namespace vl;
 using namespace vt;
@@ -175,6 +176,52 @@ TEST_F(CookieManagerModel, ListIsWholeEvenWhenTheRunIsAborted) {
     vl::Run().abort = true;
     LoadCookies();  // as the run calls it after the cookie cleaner
     EXPECT_EQ(TheCookieManager().Cookies().size(), 3u);
+}
+
+std::vector<std::string> ListBoxItems(HWND window, int id) {
+    HWND list = GetDlgItem(window, id);
+    std::vector<std::string> items;
+    int n = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        wchar_t text[512] = {};
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        items.push_back(Narrow(text));
+    }
+    return items;
+}
+
+void Click(HWND window, int id) { SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+TEST_F(CookieManagerModel, WindowMirrorsTheListsAndItsButtonsActOnThem) {
+    PlantCookies({"one.com", "two.com"});
+    SetKeepFile("root@kept.com[1].txt\r\n");
+    HWND w = CreateCookieWindow(nullptr);
+    ASSERT_NE(w, nullptr);
+    const TextList cookies = TheCookieManager().Cookies();
+    EXPECT_EQ(ListBoxItems(w, kIdCookies), cookies);
+    EXPECT_EQ(ListBoxItems(w, kIdSafeList), (TextList{"root@kept.com[1].txt"}));
+
+    Click(w, kIdAddToSafe);  // nothing selected: nothing moves
+    EXPECT_EQ(ListBoxItems(w, kIdCookies).size(), 2u);
+    SendMessageW(GetDlgItem(w, kIdCookies), LB_SETCURSEL, 1, 0);
+    Click(w, kIdAddToSafe);
+    EXPECT_EQ(ListBoxItems(w, kIdSafeList), (TextList{"root@kept.com[1].txt", cookies[1]}));
+    EXPECT_EQ(ListBoxItems(w, kIdCookies), (TextList{cookies[0]}));
+    Click(w, kIdApply);
+    EXPECT_EQ(KeepFile(), "root@kept.com[1].txt\r\n" + cookies[1] + "\r\n");
+
+    Click(w, kIdAddAll);
+    Click(w, kIdCancel);  // unsaved: thrown away, the window goes, the manager stays
+    EXPECT_FALSE(IsWindow(w));
+    ASSERT_TRUE(CookieManagerLoaded());
+    EXPECT_EQ(TheCookieManager().Cookies(), (TextList{cookies[0]}));
+
+    w = CreateCookieWindow(nullptr);
+    Click(w, kIdRemoveAllCookies);
+    SendMessageW(w, WM_CLOSE, 0, 0);  // the title bar's close discards the manager
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(CookieManagerLoaded());
+    EXPECT_EQ(KeepFile(), "root@kept.com[1].txt\r\n" + cookies[1] + "\r\n");
 }
 
 }  // namespace

@@ -73,7 +73,6 @@ void CookieManager::LoadCookies() {
                 break;
             }
         }
-        Changed();
     }
     Changed();
     DebugLog("Going OUt from loadcookies", kLoadProc, kModule);
@@ -96,11 +95,11 @@ void CookieManager::LangLoad() {
     DebugLog("Going Out from LangLoad", "LangLoad", kModule);
 }
 
-bool CookieManager::Move(TextList& from, TextList& to, int index) {
+bool CookieManager::Move(TextList& from, TextList& to, int index, bool notify) {
     if (!Movable(from, index)) return false;
     to.push_back(from[index]);
     from.erase(from.begin() + index);
-    Changed();
+    if (notify) Changed();
     return true;
 }
 
@@ -109,10 +108,12 @@ bool CookieManager::AddToSafe(int index) { return !busy_ && Move(cookies_, keepL
 void CookieManager::AddAll() {
     if (busy_) return;
     BusyScope busy(busy_);
+    // The window is told once at the end: refilling both lists per entry would cost the square of it.
     while (!cookies_.empty()) {
-        Move(cookies_, keepList_, 0);
+        Move(cookies_, keepList_, 0, false);
         DoEvents();
     }
+    Changed();
 }
 
 bool CookieManager::RemoveCookie(int index) { return !busy_ && Move(keepList_, cookies_, index); }
@@ -122,9 +123,10 @@ void CookieManager::RemoveAll() {
     BusyScope busy(busy_);
     DebugLog("Revove All Cookies click", "cmdRemoveAllCookies_Click", kModule);
     while (!keepList_.empty()) {
-        Move(keepList_, cookies_, 0);
+        Move(keepList_, cookies_, 0, false);
         DoEvents();
     }
+    Changed();
 }
 
 void CookieManager::SaveKeepList() const { SaveListFile(keepList_, KeepListPath()); }

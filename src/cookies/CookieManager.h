@@ -50,7 +50,7 @@ public:
 
 private:
     void SaveKeepList() const;
-    bool Move(TextList& from, TextList& to, int index);
+    bool Move(TextList& from, TextList& to, int index, bool notify = true);
     void Changed();
 
     TextList cookies_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <wininet.h>
 
 #include <string>
 #include <vector>
@@ -109,6 +110,11 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     PlantedEntry kept = AddCookieEntry("Cookie:root@bank.com/", "root@bank[1].txt", "session=42");
     PlantedEntry partial = AddCookieEntry("Cookie:root@shop.com/", "root@shop[1].txt", "cart=7");
     PlantedEntry wineNamed = AddCookieEntry("Cookie:root@wine.org/", "", "w=1");
+    // A cookie as a browser stores it: WinINet keeps a persistent cookie in the cache itself.
+    ASSERT_TRUE(InternetSetCookieW(L"http://browsed.example/", L"visit", L"1; expires=Fri, 01-Jan-2038 00:00:00 GMT"));
+    const std::string browsedFile = CacheLocalFile("Cookie:root@browsed.example/");
+    const std::string browsed = ReadFileBytes(browsedFile);
+    ASSERT_FALSE(browsed.empty());
     PlantedEntry noFile = AddCookieWithoutFile("Cookie:root@nofile.net/");
     PlantedEntry content = AddContentEntry("http://example.com/a.html", "html", "content");
     for (const PlantedEntry* e : {&plain, &kept, &partial, &wineNamed, &noFile})
@@ -121,6 +127,8 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
 
     EXPECT_TRUE(CacheHas(kept.name));
     EXPECT_TRUE(PathExists(kept.localFile));
+    EXPECT_FALSE(CacheHas("Cookie:root@browsed.example/"));
+    EXPECT_FALSE(PathExists(browsedFile));
     for (const PlantedEntry* e : {&plain, &partial, &wineNamed, &noFile}) {
         EXPECT_FALSE(CacheHas(e->name)) << e->name;
         if (!e->localFile.empty()) {
@@ -128,7 +136,8 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
         }
     }
     EXPECT_TRUE(CacheHas(content.name));
-    EXPECT_EQ(vl::Run().bytes, 3 + 6 + 3);  // the deleted cookies' files; the kept one counts nothing
+    // The deleted cookies' files; the kept one counts nothing.
+    EXPECT_EQ(vl::Run().bytes, static_cast<int64_t>(3 + 6 + 3 + browsed.size()));
     ExpectOneRow("Internet Explorer cookies cleared", true);
 
     // What the run does next: the manager shows what is left.

@@ -86,6 +86,14 @@ bool CacheHas(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::string CacheLocalFile(const std::string& name) {
+    std::vector<char> buffer(1 << 16);
+    DWORD size = static_cast<DWORD>(buffer.size());
+    auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
+    if (!GetUrlCacheEntryInfoW(vl::Widen(name).c_str(), entry, &size) || !entry->lpszLocalFileName) return {};
+    return vl::Narrow(entry->lpszLocalFileName);
+}
+
 void EmptyUrlCache() {
     for (const wchar_t* pattern : {static_cast<const wchar_t*>(nullptr), L"Cookie:", L"Visited:"})
         for (const std::string& name : CacheEntryNames(pattern)) DeleteUrlCacheEntryW(vl::Widen(name).c_str());

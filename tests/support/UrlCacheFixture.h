@@ -24,6 +24,8 @@ PlantedEntry AddVisitedEntry(const std::string& name, const std::string& content
 // Names of every entry the cache lists for the pattern (nullptr: all).
 std::vector<std::string> CacheEntryNames(const wchar_t* pattern);
 bool CacheHas(const std::string& name);
+// Local file of an entry; "" when it has none or is gone.
+std::string CacheLocalFile(const std::string& name);
 // Deletes every entry of every container.
 void EmptyUrlCache();
 

@@ -3,17 +3,21 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/Settings.h"
 #include "browsers/IECache.h"
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
 #include "engine/CleaningLog.h"
+#include "engine/RunDriver.h"
 #include "engine/RunState.h"
 #include "platform/MemoryBlock.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "support/Prompts.h"
 #include "support/TestSupport.h"
 #include "support/UrlCacheFixture.h"
 
@@ -213,6 +217,40 @@ TEST_F(IECache, EmptyCacheStillWritesEachSuccessRow) {
     EXPECT_EQ(TheLog().Rows()[1].task, "Visited local files cleared");
     EXPECT_EQ(TheLog().Rows()[2].task, "Internet Explorer cookies cleared");
     EXPECT_EQ(vl::Run().bytes, 0);
+}
+
+TEST_F(IECache, ARunCleansTheCacheInItsOrderAndTheManagerShowsWhatIsLeft) {
+    TheSettings() = Settings();
+    for (const SettingDef& def : SettingsCatalogue())
+        if (std::string(def.section) == kCleanSettings) TheSettings().Set(kCleanSettings, def.name, "0");
+    for (const char* item : {"NetCookies", "IETempFiles", "NetVisitedUrls"})
+        TheSettings().Set(kCleanSettings, item, "1");
+    PlantedEntry content = AddContentEntry("http://example.com/a.html", "html", "content");
+    PlantedEntry visited = AddVisitedEntry("Visited: root@file:///C:/doc.txt");
+    PlantedEntry web = AddVisitedEntry("Visited: root@http://example.com/");
+    PlantedEntry gone = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "a=1");
+    PlantedEntry kept = AddCookieEntry("Cookie:root@bank.com/", "root@bank[1].txt", "s=2");
+    WriteKeepList("root@bank[1].txt\r\n");
+    TheCookieManager();  // the start-up loads it
+    vt::ScriptedPrompter prompts;
+
+    ASSERT_TRUE(RunCleaning());
+
+    EXPECT_FALSE(CacheHas(content.name));
+    EXPECT_FALSE(CacheHas(visited.name));
+    EXPECT_FALSE(CacheHas(gone.name));
+    EXPECT_TRUE(CacheHas(web.name));
+    EXPECT_TRUE(CacheHas(kept.name));
+    std::vector<std::string> tasks;
+    for (const LogRow& row : TheLog().Rows()) tasks.push_back(row.task);
+    auto at = [&](const char* task) { return std::find(tasks.begin(), tasks.end(), task) - tasks.begin(); };
+    EXPECT_LT(at("Internet Explorer cookies cleared"), at("Temporary Internet Files cleared"));
+    EXPECT_LT(at("Temporary Internet Files cleared"), at("Visited local files cleared"));
+    EXPECT_LT(at("Visited local files cleared"), static_cast<ptrdiff_t>(tasks.size()));
+    // Reloaded after the cookie cleaner: the deleted cookie is no longer listed.
+    EXPECT_TRUE(TheCookieManager().Cookies().empty());
+    EXPECT_EQ(TheCookieManager().KeepList(), (TextList{"root@bank[1].txt"}));
+    TheSettings() = Settings();
 }
 
 TEST(MemoryBlock, HoldsOneZeroFilledBlockOfExactlyTheSizeAsked) {

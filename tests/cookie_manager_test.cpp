@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <algorithm>
@@ -21,7 +20,7 @@ using namespace vt;
 namespace {
 
 class CookieManagerModel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
@@ -34,9 +33,9 @@ protected:
     }
     static void PlantCookies(std::initializer_list<const char*> hosts) {
         for (const char* host : hosts)
-            ASSERT_FALSE(AddCookieEntry(std::string("Cookie:root@") + host + "/",
-                                        std::string("root@") + host + "[1].txt", "v=1")
-                             .name.empty());
+            ASSERT_FALSE(
+                AddCookieEntry(std::string("Cookie:root@") + host + "/", std::string("root@") + host + "[1].txt", "v=1")
+                    .name.empty());
     }
     static std::string KeepFile() { return ReadFileBytes(CookieManager::KeepListPath()); }
     static void SetKeepFile(const std::string& bytes) {
@@ -153,10 +152,16 @@ TEST_F(CookieManagerModel, LoadingWritesItsStepsAndTakesTheTexts) {
 
     EXPECT_EQ(yields, 1);  // once per cookie after the first; none for an empty keep list
     const std::string log = ReadFileBytes(DebugLogPath());
-    const char* steps[] = {"I am in Form_load ",  "I am in LoadCookes",         "load saflist item",
-                           "FindFirstURLCacheEntry", "Loop Until there are not more items",
-                           "Going OUt from loadcookies", "I am in LangLoad", "Going Out from LangLoad",
-                           "Going out from form load", "Revove All Cookies click"};
+    const char* steps[] = {"I am in Form_load ",
+                           "I am in LoadCookes",
+                           "load saflist item",
+                           "FindFirstURLCacheEntry",
+                           "Loop Until there are not more items",
+                           "Going OUt from loadcookies",
+                           "I am in LangLoad",
+                           "Going Out from LangLoad",
+                           "Going out from form load",
+                           "Revove All Cookies click"};
     size_t at = 0;
     for (const char* step : steps) {
         size_t found = log.find(std::string("Msg: ") + step + "\r\n", at);

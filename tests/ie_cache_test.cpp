@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <windows.h>
 #include <wininet.h>
 
@@ -27,7 +26,7 @@ using namespace vt;
 namespace {
 
 class IECache : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
@@ -58,7 +57,7 @@ TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
         bool deleted;
     } cases[] = {
         {"http://example.com/page.html", true},
-        {"http://example.com/VISITED:only-later.html", true},  // the prefix counts at the start only
+        {"http://example.com/VISITED:only-later.html", true},              // the prefix counts at the start only
         {"https://example.org/" + std::string(3000, 'x') + ".css", true},  // a long entry is read whole
         {"visited:small-letters.html", false},
         {"COOKIE:capitals@example.com", false},
@@ -121,8 +120,7 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     ASSERT_FALSE(browsed.empty());
     PlantedEntry noFile = AddCookieWithoutFile("Cookie:root@nofile.net/");
     PlantedEntry content = AddContentEntry("http://example.com/a.html", "html", "content");
-    for (const PlantedEntry* e : {&plain, &kept, &partial, &wineNamed, &noFile})
-        ASSERT_FALSE(e->name.empty());
+    for (const PlantedEntry* e : {&plain, &kept, &partial, &wineNamed, &noFile}) ASSERT_FALSE(e->name.empty());
     // Other capitals and blanks around a key, a key without its counter (spares nothing), a blank line
     // (spares nothing, not even the cookie without a file) and a cookie that no longer exists.
     WriteKeepList("  ROOT@BANK[1].TXT  \r\nroot@shop.txt\r\n\r\nroot@gone[1].txt\r\n");
@@ -184,8 +182,8 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
          [](int i) { AddContentEntry("http://site" + std::to_string(i) + ".com/", "html", "x"); }, ClearIETempFiles,
          nullptr},
         {"Visited local files",
-         [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); },
-         ClearIEVisitedFiles, L"Visited:"},
+         [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); }, ClearIEVisitedFiles,
+         L"Visited:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.task);
@@ -268,9 +266,9 @@ TEST(MemoryBlock, HoldsOneZeroFilledBlockOfExactlyTheSizeAsked) {
     const auto* inside = static_cast<const wchar_t*>(block.Handle());
     EXPECT_EQ(block.ExtractString(inside, 37), "");
     block.WriteTo(text, 36);
-    EXPECT_EQ(block.ExtractString(inside, 37), "Cookie:root@exampl");   // cut at the block's end
-    EXPECT_EQ(block.ExtractString(inside, 14), "Cookie:");              // cut at the maximum
-    EXPECT_EQ(block.ExtractString(text, 100), "");                      // not inside the block
+    EXPECT_EQ(block.ExtractString(inside, 37), "Cookie:root@exampl");  // cut at the block's end
+    EXPECT_EQ(block.ExtractString(inside, 14), "Cookie:");             // cut at the maximum
+    EXPECT_EQ(block.ExtractString(text, 100), "");                     // not inside the block
 
     std::string tooLong(38, 'y');
     block.ReadFrom(tooLong.data(), tooLong.size());  // longer than the block: nothing is copied

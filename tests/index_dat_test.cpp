@@ -1,9 +1,8 @@
 // The index files are blanked in a process that has not used the URL cache: once WinINet opens them it
 // holds them open, as the system's own processes do.
 #include <gtest/gtest.h>
-
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <string>
 
@@ -27,7 +26,7 @@ std::string Folder(int csidl) {
 }
 
 class IndexDat : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cookieIndex = Folder(CSIDL_COOKIES) + "\\index.dat";
         historyIndex = Folder(CSIDL_HISTORY) + "\\index.dat";

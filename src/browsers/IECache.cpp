@@ -2,8 +2,8 @@
 // keep list) and the cache index files.
 #include "browsers/IECache.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 #include <wininet.h>
 
 #include <algorithm>
@@ -70,8 +70,7 @@ void BlankFile(const std::string& path) {
     if (!file) return;
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(file.get(), &info)) return;
-    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
-        info.nNumberOfLinks > 1)
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) || info.nNumberOfLinks > 1)
         return;
     if (!SetEndOfFile(file.get())) return;  // the handle stands at 0: the file is emptied
     const std::string spaces(static_cast<size_t>(std::min<int64_t>(length, 1 << 20)), ' ');
@@ -137,8 +136,7 @@ void ClearIEVisitedFiles() {
     ClearIEHistory(true);
     WalkUrlCache(kVisitedPattern, true, [](const CacheEntry& entry) {
         // Only addresses of local files; visited web addresses stay in the cache.
-        if (entry.hasName && FindNoCase(entry.name, "file:") != std::string::npos)
-            DeleteUrlCacheEntryNamed(entry.name);
+        if (entry.hasName && FindNoCase(entry.name, "file:") != std::string::npos) DeleteUrlCacheEntryNamed(entry.name);
     });
     CacheRow("KESH_Obj17", "KESH_Stat9");
 }

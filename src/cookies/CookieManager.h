@@ -11,12 +11,11 @@ namespace vl {
 
 // Visible texts of the window, from the language table.
 struct CookieManagerTexts {
-    std::string tab, description, refresh, currentCookies, keepList, add, addAll, remove, removeAll, ok, cancel,
-        apply;
+    std::string tab, description, refresh, currentCookies, keepList, add, addAll, remove, removeAll, ok, cancel, apply;
 };
 
 class CookieManager {
-public:
+  public:
     // What the window shows first: loads both lists and the texts.
     CookieManager();
 
@@ -48,7 +47,7 @@ public:
 
     static std::string KeepListPath();
 
-private:
+  private:
     void SaveKeepList() const;
     bool Move(TextList& from, TextList& to, int index, bool notify = true);
     void Changed();

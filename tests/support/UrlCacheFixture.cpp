@@ -1,7 +1,7 @@
 #include "support/UrlCacheFixture.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 #include <wininet.h>
 
 #include <algorithm>

@@ -20,7 +20,7 @@ using namespace vt;
 namespace {
 
 class CookieManagerModel : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {

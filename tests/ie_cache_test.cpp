@@ -26,7 +26,7 @@ using namespace vt;
 namespace {
 
 class IECache : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {

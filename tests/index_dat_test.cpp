@@ -26,7 +26,7 @@ std::string Folder(int csidl) {
 }
 
 class IndexDat : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         cookieIndex = Folder(CSIDL_COOKIES) + "\\index.dat";
         historyIndex = Folder(CSIDL_HISTORY) + "\\index.dat";

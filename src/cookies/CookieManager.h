@@ -15,7 +15,7 @@ struct CookieManagerTexts {
 };
 
 class CookieManager {
-  public:
+public:
     // What the window shows first: loads both lists and the texts.
     CookieManager();
 
@@ -47,7 +47,7 @@ class CookieManager {
 
     static std::string KeepListPath();
 
-  private:
+private:
     void SaveKeepList() const;
     bool Move(TextList& from, TextList& to, int index, bool notify = true);
     void Changed();

@@ -7,7 +7,7 @@
 namespace vl {
 
 class MemoryBlock {
-  public:
+public:
     MemoryBlock() = default;
     MemoryBlock(const MemoryBlock&) = delete;
     MemoryBlock& operator=(const MemoryBlock&) = delete;
@@ -28,7 +28,7 @@ class MemoryBlock {
     std::string ExtractString(const wchar_t* address, size_t maxBytes) const;
     void ReleaseMemory();
 
-  private:
+private:
     void* address_ = nullptr;
     size_t size_ = 0;
     bool locked_ = false;

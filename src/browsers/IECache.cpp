@@ -94,11 +94,11 @@ std::string CookieKey(const std::string& localFile) {
 void WalkUrlCache(const wchar_t* pattern, bool stopOnAbort, const std::function<void(const CacheEntry&)>& onEntry,
                   const std::function<void()>& afterFirst) {
     MemoryBlock block;
-    HANDLE find = nullptr;
+    UniqueAny<HANDLE, CloseCacheEnum, nullptr> find;
     const uint32_t firstSize = UrlCacheFirstEntrySize(pattern);
     if (firstSize > 0) {
         block.Allocate(firstSize);
-        find = UrlCacheFirstEntry(pattern, block.Handle(), firstSize);
+        find.reset(UrlCacheFirstEntry(pattern, block.Handle(), firstSize));
         // A failed call leaves the block zero-filled: the entry reads as nameless and nothing happens.
         if (onEntry) onEntry(ReadEntry(block));
     }
@@ -106,10 +106,10 @@ void WalkUrlCache(const wchar_t* pattern, bool stopOnAbort, const std::function<
     // An entry that keeps refusing its buffer must not hold the walk forever.
     int refusals = 0;
     while (find && !(stopOnAbort && Run().abort)) {
-        const uint32_t size = UrlCacheNextEntrySize(find);
+        const uint32_t size = UrlCacheNextEntrySize(find.get());
         if (size < 1) break;
         block.Allocate(size);
-        if (UrlCacheNextEntry(find, block.Handle(), size)) {
+        if (UrlCacheNextEntry(find.get(), block.Handle(), size)) {
             refusals = 0;
             if (onEntry) onEntry(ReadEntry(block));
         } else if (++refusals >= 3) {
@@ -117,7 +117,7 @@ void WalkUrlCache(const wchar_t* pattern, bool stopOnAbort, const std::function<
         }
         DoEvents();
     }
-    CloseUrlCacheEnum(find);
+    find.reset();
     block.ReleaseMemory();
 }
 

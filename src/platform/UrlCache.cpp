@@ -37,10 +37,6 @@ bool UrlCacheNextEntry(HANDLE find, void* buffer, uint32_t size) {
     return FindNextUrlCacheEntryW(find, AsEntry(buffer), &inOut) != FALSE;
 }
 
-void CloseUrlCacheEnum(HANDLE find) {
-    if (find) FindCloseUrlCache(find);
-}
-
 bool DeleteUrlCacheEntryNamed(const std::string& name) {
     if (name.empty()) return false;
     return DeleteUrlCacheEntryW(Widen(name).c_str()) != FALSE;

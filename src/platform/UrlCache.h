@@ -17,12 +17,12 @@ inline constexpr const wchar_t* kCookiePattern = L"Cookie:";
 // Size in bytes that the first entry matching `pattern` (nullptr: every content entry) needs; 0 when
 // there is none.
 uint32_t UrlCacheFirstEntrySize(const wchar_t* pattern);
-// Fills `buffer` (of `size` bytes) with the first entry; the enumeration handle, nullptr on failure.
+// Fills `buffer` (of `size` bytes) with the first entry; the enumeration handle (closed with
+// FindCloseUrlCache), nullptr on failure.
 HANDLE UrlCacheFirstEntry(const wchar_t* pattern, void* buffer, uint32_t size);
 // Size the next entry needs; 0 when no entry is left.
 uint32_t UrlCacheNextEntrySize(HANDLE find);
 bool UrlCacheNextEntry(HANDLE find, void* buffer, uint32_t size);
-void CloseUrlCacheEnum(HANDLE find);
 
 // Removes the entry and its local file. False when the system refuses (an entry in use).
 bool DeleteUrlCacheEntryNamed(const std::string& name);

@@ -57,14 +57,14 @@ TEST_F(CookieManagerModel, ShowsCurrentCookiesLessTheKeepList) {
 }
 
 TEST_F(CookieManagerModel, KeepListFileRoundTripsCommasAndEmptyLines) {
-    const std::string file = "a,b[1].txt\r\n\r\nroot@x.com[1].txt\r\n";
-    SetKeepFile(file);
+    SetKeepFile("a,b[1].txt\r\n\r\nroot@x.com[1].txt\r\n");
 
     CookieManager& m = TheCookieManager();
-    EXPECT_EQ(m.KeepList(), (TextList{"a,b[1].txt", "", "root@x.com[1].txt"}));
+    // A comma is part of the key; an empty line names no cookie.
+    EXPECT_EQ(m.KeepList(), (TextList{"a,b[1].txt", "root@x.com[1].txt"}));
     SetKeepFile("");  // Apply must write the list, not keep the old file
     m.Apply();
-    EXPECT_EQ(KeepFile(), file);
+    EXPECT_EQ(KeepFile(), "a,b[1].txt\r\nroot@x.com[1].txt\r\n");
 
     // A missing file is an empty list, without a message.
     DeleteFileW(Widen(CookieManager::KeepListPath()).c_str());

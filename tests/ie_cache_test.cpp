@@ -121,9 +121,9 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     PlantedEntry noFile = AddCookieWithoutFile("Cookie:root@nofile.net/");
     PlantedEntry content = AddContentEntry("http://example.com/a.html", "html", "content");
     for (const PlantedEntry* e : {&plain, &kept, &partial, &wineNamed, &noFile}) ASSERT_FALSE(e->name.empty());
-    // Other capitals and blanks around a key, a key without its counter (spares nothing), a blank line
+    // Other capitals and blanks around a key, a key without its counter (spares nothing), a line of blanks
     // (spares nothing, not even the cookie without a file) and a cookie that no longer exists.
-    WriteKeepList("  ROOT@BANK[1].TXT  \r\nroot@shop.txt\r\n\r\nroot@gone[1].txt\r\n");
+    WriteKeepList("  ROOT@BANK[1].TXT  \r\nroot@shop.txt\r\n   \r\nroot@gone[1].txt\r\n");
 
     ClearIECookies();
 
@@ -146,7 +146,7 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     LoadCookies();
     EXPECT_TRUE(TheCookieManager().Cookies().empty());
     EXPECT_EQ(TheCookieManager().KeepList(),
-              (TextList{"  ROOT@BANK[1].TXT  ", "root@shop.txt", "", "root@gone[1].txt"}));
+              (TextList{"  ROOT@BANK[1].TXT  ", "root@shop.txt", "   ", "root@gone[1].txt"}));
 }
 
 TEST_F(IECache, AbortBeforeTheStartDeletesNothingAndWritesNoRow) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Language.h"
 #include "app/Settings.h"
 #include "browsers/IECache.h"
 #include "browsers/InternetExplorer.h"
@@ -24,6 +25,10 @@ using namespace vl;
 using namespace vt;
 
 namespace {
+
+// Row texts as the language table gives them.
+std::string Task(const char* objectKey) { return LangText(objectKey); }
+std::string Done(const char* objectKey) { return LangText(objectKey) + LangText("KESH_Stat4"); }
 
 class IECache : public ::testing::Test {
 protected:
@@ -47,7 +52,7 @@ protected:
         if (completed)
             EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos) << TheLog().Rows()[0].status;
         else
-            EXPECT_EQ(TheLog().Rows()[0].status, "Aborted");
+            EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat9"));
     }
 };
 
@@ -83,7 +88,7 @@ TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
     EXPECT_TRUE(PathExists(cookie.localFile));
     EXPECT_TRUE(CacheHas(visited.name));
     EXPECT_EQ(vl::Run().bytes, deletedBytes);
-    ExpectOneRow("Temporary Internet Files cleared", true);
+    ExpectOneRow(Done("KESH_Obj16"), true);
 }
 
 TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
@@ -105,7 +110,7 @@ TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
     EXPECT_TRUE(CacheHas(content.name));
     EXPECT_TRUE(CacheHas(cookie.name));
     EXPECT_EQ(vl::Run().bytes, 0);
-    ExpectOneRow("Visited local files cleared", true);
+    ExpectOneRow(Done("KESH_Obj17"), true);
 }
 
 TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
@@ -140,7 +145,7 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     EXPECT_TRUE(CacheHas(content.name));
     // The deleted cookies' files; the kept one counts nothing.
     EXPECT_EQ(vl::Run().bytes, static_cast<int64_t>(3 + 6 + 3 + browsed.size()));
-    ExpectOneRow("Internet Explorer cookies cleared", true);
+    ExpectOneRow(Done("KESH_Obj18"), true);
 
     // What the run does next: the manager shows what is left.
     LoadCookies();
@@ -167,26 +172,26 @@ TEST_F(IECache, AbortBeforeTheStartDeletesNothingAndWritesNoRow) {
 
 TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
     struct Case {
-        const char* task;
+        const char* key;
         void (*plant)(int i);
         void (*clean)();
         const wchar_t* pattern;
     } cases[] = {
-        {"Internet Explorer cookies",
+        {"KESH_Obj18",
          [](int i) {
              AddCookieEntry("Cookie:root@site" + std::to_string(i) + ".com/",
                             "root@site" + std::to_string(i) + "[1].txt", "x");
          },
          ClearIECookies, L"Cookie:"},
-        {"Temporary Internet Files",
+        {"KESH_Obj16",
          [](int i) { AddContentEntry("http://site" + std::to_string(i) + ".com/", "html", "x"); }, ClearIETempFiles,
          nullptr},
-        {"Visited local files",
+        {"KESH_Obj17",
          [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); }, ClearIEVisitedFiles,
          L"Visited:"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.task);
+        SCOPED_TRACE(c.key);
         Reset();
         for (int i = 0; i < 5; ++i) c.plant(i);
         ASSERT_EQ(CacheEntryNames(c.pattern).size(), 5u);
@@ -201,19 +206,21 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
         // The first entry goes without a yield, the second before the first yield; then the walk stops.
         EXPECT_EQ(CacheEntryNames(c.pattern).size(), 3u);
         EXPECT_EQ(yields, 1);
-        ExpectOneRow(c.task, false);
+        ExpectOneRow(Task(c.key), false);
     }
 }
 
 TEST_F(IECache, EmptyCacheStillWritesEachSuccessRow) {
+    for (const char* key : {"KESH_Obj16", "KESH_Obj17", "KESH_Obj18", "KESH_Stat4", "KESH_Stat9"})
+        ASSERT_FALSE(LangText(key).empty()) << key;  // rows compared by text must have some
     ASSERT_TRUE(CacheEntryNames(nullptr).empty());
     ClearIETempFiles();
     ClearIEVisitedFiles();
     ClearIECookies();
     ASSERT_EQ(TheLog().Rows().size(), 3u);
-    EXPECT_EQ(TheLog().Rows()[0].task, "Temporary Internet Files cleared");
-    EXPECT_EQ(TheLog().Rows()[1].task, "Visited local files cleared");
-    EXPECT_EQ(TheLog().Rows()[2].task, "Internet Explorer cookies cleared");
+    EXPECT_EQ(TheLog().Rows()[0].task, Done("KESH_Obj16"));
+    EXPECT_EQ(TheLog().Rows()[1].task, Done("KESH_Obj17"));
+    EXPECT_EQ(TheLog().Rows()[2].task, Done("KESH_Obj18"));
     EXPECT_EQ(vl::Run().bytes, 0);
 }
 
@@ -241,10 +248,10 @@ TEST_F(IECache, ARunCleansTheCacheInItsOrderAndTheManagerShowsWhatIsLeft) {
     EXPECT_TRUE(CacheHas(kept.name));
     std::vector<std::string> tasks;
     for (const LogRow& row : TheLog().Rows()) tasks.push_back(row.task);
-    auto at = [&](const char* task) { return std::find(tasks.begin(), tasks.end(), task) - tasks.begin(); };
-    EXPECT_LT(at("Internet Explorer cookies cleared"), at("Temporary Internet Files cleared"));
-    EXPECT_LT(at("Temporary Internet Files cleared"), at("Visited local files cleared"));
-    EXPECT_LT(at("Visited local files cleared"), static_cast<ptrdiff_t>(tasks.size()));
+    auto at = [&](const std::string& task) { return std::find(tasks.begin(), tasks.end(), task) - tasks.begin(); };
+    EXPECT_LT(at(Done("KESH_Obj18")), at(Done("KESH_Obj16")));
+    EXPECT_LT(at(Done("KESH_Obj16")), at(Done("KESH_Obj17")));
+    EXPECT_LT(at(Done("KESH_Obj17")), static_cast<ptrdiff_t>(tasks.size()));
     // Reloaded after the cookie cleaner: the deleted cookie is no longer listed.
     EXPECT_TRUE(TheCookieManager().Cookies().empty());
     EXPECT_EQ(TheCookieManager().KeepList(), (TextList{"root@bank[1].txt"}));

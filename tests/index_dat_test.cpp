@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/Language.h"
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
 #include "engine/CleaningLog.h"
@@ -49,6 +50,7 @@ protected:
 };
 
 TEST_F(IndexDat, EachIndexBecomesSpacesOfItsFormerLength) {
+    ASSERT_FALSE(LangText("KESH_Obj24").empty());
     ASSERT_TRUE(WriteFileBytes(cookieIndex, Bytes(100)));
     ASSERT_TRUE(WriteFileBytes(historyIndex, ""));
     ASSERT_TRUE(WriteFileBytes(ie5Index, Bytes(3 << 20)));  // more than one write's worth
@@ -60,7 +62,7 @@ TEST_F(IndexDat, EachIndexBecomesSpacesOfItsFormerLength) {
     EXPECT_EQ(ReadFileBytes(historyIndex), "");
     EXPECT_EQ(ReadFileBytes(ie5Index), std::string(3 << 20, ' '));
     ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, "Index.dat files cleared");
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj24") + LangText("KESH_Stat4"));
     EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos);
 }
 
@@ -73,7 +75,7 @@ TEST_F(IndexDat, MissingIndexIsSkippedNotCreated) {
     EXPECT_FALSE(PathExists(historyIndex));
     EXPECT_FALSE(PathExists(ie5Index));
     ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, "Index.dat files cleared");
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj24") + LangText("KESH_Stat4"));
 }
 
 TEST_F(IndexDat, HeldLinkedOrKeptIndexesStayAsTheyAre) {
@@ -96,7 +98,7 @@ TEST_F(IndexDat, HeldLinkedOrKeptIndexesStayAsTheyAre) {
     EXPECT_EQ(ReadFileBytes(other), Bytes(32));
     EXPECT_EQ(ReadFileBytes(cookieIndex), Bytes(48));
     ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, "Index.dat files cleared");
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj24") + LangText("KESH_Stat4"));
     DeleteFileW(Widen(historyIndex).c_str());
     DeleteFileW(Widen(other).c_str());
 }
@@ -120,8 +122,8 @@ TEST_F(IndexDat, AbortLeavesEveryIndexAndMarksTheRow) {
     EXPECT_EQ(ReadFileBytes(cookieIndex), Bytes(20));
     EXPECT_EQ(ReadFileBytes(ie5Index), Bytes(30));
     ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, "Index.dat files");
-    EXPECT_EQ(TheLog().Rows()[0].status, "Aborted");
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj24"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 #include "lang/LangEntry.h"
 
-// The Internet Explorer cache cleaners' row texts and the cookie manager's captions.
+// The Internet Explorer cache cleaners' row texts and the cookie manager's captions. KESH_Obj16 is shared
+// with the temporary-folder cleaner and stands in the Windows table.
 inline constexpr LangEntry kTextsCookies[] = {
-    {"KESH_Obj16", "Temporary Internet Files"},
     {"KESH_Obj17", "Visited local files"},
     {"KESH_Obj18", "Internet Explorer cookies"},
     {"KESH_Obj24", "Index.dat files"},

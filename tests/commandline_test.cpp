@@ -1,0 +1,167 @@
+// The command line: Velloran.exe started from the test with its output redirected, and the parser.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "app/App.h"
+#include "app/DebugLog.h"
+#include "app/Settings.h"
+#include "platform/Text.h"
+#include "support/AppHarness.h"
+#include "support/TestSupport.h"
+
+using namespace vl;
+
+namespace {
+
+const std::string kExe = "C:\\velloran\\Velloran.exe";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vt::ResetSettingsStore();
+        vt::StoreAllCleanItemsOff();
+        DeleteFileW(L"C:\\velloran\\debug.txt");
+    }
+};
+
+TEST(ParseCommandLine, ModesAndErrors) {
+    using CL = CommandLine;
+    struct Case {
+        std::vector<std::string> args;
+        CL::Mode mode;
+    } cases[] = {
+        {{}, CL::kWindow},
+        {{"m"}, CL::kWindow},  // the start-with-Windows entry
+        {{"/?"}, CL::kUsage},
+        {{"/clean"}, CL::kClean},
+        {{"/CLEAN", "/report", "C:\\r.txt"}, CL::kClean},
+        {{"/report", "C:\\r.txt", "/clean"}, CL::kClean},
+        {{"/erase", "C:\\a b.txt"}, CL::kErase},
+        {{"/erase", "C:\\a.txt", "/passes", "7"}, CL::kErase},
+        {{"/sh", "C:\\a.txt"}, CL::kWindow},
+        {{"/bogus"}, CL::kError},
+        {{"m", "/clean"}, CL::kError},
+        {{"/clean", "/clean"}, CL::kError},
+        {{"/report", "C:\\r.txt"}, CL::kError},
+        {{"/clean", "/report"}, CL::kError},
+        {{"/erase"}, CL::kError},
+        {{"/passes", "3"}, CL::kError},
+        {{"/erase", "C:\\a.txt", "/passes", "x"}, CL::kError},
+        {{"/erase", "C:\\a.txt", "/passes", "-1"}, CL::kError},
+        {{"/erase", "C:\\a.txt", "/passes", "40000"}, CL::kError},
+        {{"/clean", "/erase", "C:\\a.txt"}, CL::kError},
+        {{"/sh"}, CL::kError},
+        {{"/?", "/clean"}, CL::kError},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        EXPECT_EQ(ParseCommandLine(c.args).mode, c.mode) << joined;
+    }
+    CommandLine erase = ParseCommandLine({"/erase", "C:\\a.txt", "/passes", "20"});
+    EXPECT_EQ(erase.eraseFile, "C:\\a.txt");
+    EXPECT_EQ(erase.passes, 20);
+    EXPECT_EQ(ParseCommandLine({"/erase", "C:\\a.txt"}).passes, -1);
+    EXPECT_EQ(ParseCommandLine({"/clean", "/report", "C:\\r.txt"}).report, "C:\\r.txt");
+    // The shell's hand-over keeps each path whole, one per line.
+    EXPECT_EQ(ParseCommandLine({"/sh", "C:\\a b.txt", "C:\\c.txt"}).shellArgument, "/shC:\\a b.txt\r\nC:\\c.txt");
+}
+
+TEST_F(CommandLineTest, UsageAndUnknownOptions) {
+    vt::ProcessResult help = vt::RunProcess(kExe, "/?");
+    EXPECT_EQ(help.exitCode, 0u);
+    EXPECT_NE(help.out.find("/clean"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("/erase FILE [/passes N]"), std::string::npos) << help.out;
+    EXPECT_TRUE(help.err.empty());
+
+    for (const char* args : {"/bogus", "/report C:\\r.txt", "/erase", "/passes 3", "/clean /erase C:\\x.txt"}) {
+        vt::ProcessResult r = vt::RunProcess(kExe, args);
+        EXPECT_EQ(r.exitCode, 2u) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
+    }
+    // Nothing of the window ran.
+    EXPECT_FALSE(vt::PathExists("C:\\velloran\\debug.txt"));
+}
+
+TEST_F(CommandLineTest, CleanRunsOnceWithoutAWindowAndPrintsEveryRow) {
+    vt::ProcessResult r = vt::RunProcess(kExe, "/clean");
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    ASSERT_GE(r.out.size(), 2u);
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_NE(line.find('\t'), std::string::npos) << line;
+    EXPECT_EQ(lines.back(), "Finished\t");
+    // No window: no lifecycle entries, no manifest.
+    EXPECT_FALSE(vt::PathExists("C:\\velloran\\debug.txt"));
+    EXPECT_FALSE(vt::PathExists("C:\\velloran\\Velloran.exe.manifest"));
+}
+
+TEST_F(CommandLineTest, CleanReportsAReportThatCannotBeWritten) {
+    vt::ProcessResult r = vt::RunProcess(kExe, "/clean /report \"C:\\no such folder\\report.txt\"");
+    EXPECT_EQ(r.exitCode, 3u);
+    EXPECT_NE(r.err.find("C:\\no such folder\\report.txt"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Finished\t\r\n"), std::string::npos) << r.out;
+}
+
+TEST_F(CommandLineTest, EraseRefusesWhatIsNoFile) {
+    vt::ProcessResult missing = vt::RunProcess(kExe, "/erase \"C:\\velloran\\not there.txt\"");
+    EXPECT_EQ(missing.exitCode, 1u);
+    EXPECT_NE(missing.err.find("not there.txt"), std::string::npos) << missing.err;
+
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\velloran\\a folder", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    vt::ProcessResult folder = vt::RunProcess(kExe, "/erase \"C:\\velloran\\a folder\" /passes 0");
+    EXPECT_EQ(folder.exitCode, 1u);
+    EXPECT_TRUE(vt::PathExists("C:\\velloran\\a folder"));
+}
+
+TEST_F(CommandLineTest, WindowedStartEndsWhenTheMainWindowCloses) {
+    // "m" is what the start-with-Windows entry passes.
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    std::wstring cmd = L"\"C:\\velloran\\Velloran.exe\" m";
+    ASSERT_TRUE(CreateProcessW(L"C:\\velloran\\Velloran.exe", cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &si, &pi));
+    HWND main = nullptr;
+    for (int i = 0; i < 300 && !main; ++i) {
+        HWND found = FindWindowW(L"VelloranMain", nullptr);
+        if (found && IsWindowVisible(found)) main = found;
+        else Sleep(100);
+    }
+    ASSERT_TRUE(main) << "the main window did not come up";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 99;
+    GetExitCodeProcess(pi.hProcess, &code);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    EXPECT_EQ(code, 0u);
+    std::vector<vt::DebugEntry> entries = vt::ReadDebugEntries("C:\\velloran\\debug.txt");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_TRUE(entries.front().started);
+    EXPECT_EQ(entries.back().message, "unloading main form");
+    // Unloading saved the settings.
+    EXPECT_EQ(GetSetting(kStartup, "LoadMin", "unsaved"), "0");
+}
+
+}  // namespace

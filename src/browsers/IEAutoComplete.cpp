@@ -1,11 +1,125 @@
+// Internet Explorer traces kept in the registry (typed addresses, saved forms, autocomplete data) and
+// the closing of the running browsers before their profiles are cleaned.
+#include "browsers/IEAutoComplete.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Language.h"
+#include "app/StartupInfo.h"
 #include "browsers/InternetExplorer.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunState.h"
+#include "platform/AppPaths.h"
+#include "platform/Processes.h"
+#include "registry/Registry.h"
 
 namespace vl {
 
-// Placeholders until typed URLs, autocomplete and browser closing land.
-void ClearIEAutoComplete() {}
-void ClearIntelliForms() {}
-void ClearTypedUrls() {}
-void CloseAllBrowsers() {}
+namespace {
+
+constexpr const char* kTypedUrlsKey = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+constexpr const char* kIntelliFormsKey = "Software\\Microsoft\\Internet Explorer\\IntelliForms";
+constexpr const char* kProtectedStorageKey =
+    "SOFTWARE\\Microsoft\\Protected Storage System Provider\\"
+    "%s%\\Data\\e161255a-37c3-11d2-bcaa-00c04fd929db\\"
+    "e161255a-37c3-11d2-bcaa-00c04fd929db";
+
+// Closed in this order, one query each.
+constexpr const char* kBrowserImages[] = {"chrome.exe", "firefox.exe", "opera.exe", "IEXPLORE.exe"};
+// How long the close step waits for terminated browsers to let go of their profile files.
+constexpr DWORD kBrowserExitWaitMs = 5000;
+
+// The row of a registry cleaner: "<object> cleared" with the time, or the object alone with
+// "Aborted" when the run was stopped.
+void AddRegistryCleanerRow(const char* objectKey) {
+    if (Run().abort)
+        AddLogRow(LangText(objectKey), LangText("KESH_Stat2"));
+    else
+        AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
+}
+
+std::string UserNameForPaths() {
+    std::string name = TheStartupInfo().userName;
+    if (name.empty()) name = CurrentUserName();
+    if (name.empty()) name = LangText("KESH_Stat5");
+    return name;
+}
+
+std::string FailureStatus(HRESULT hr) { return LangText("KESH_Stat3") + " (" + ComErrorText(hr) + ")"; }
+
+}  // namespace
+
+std::string ProtectedStorageAutoCompleteKey() {
+    std::string key = kProtectedStorageKey;
+    size_t at = key.find("%s%");
+    if (at != std::string::npos) key.replace(at, 3, UserNameForPaths());
+    return key;
+}
+
+void ClearTypedUrls() {
+    // A stopped run deletes nothing more.
+    if (Run().abort) {
+        AddRegistryCleanerRow("KESH_Obj3");
+        return;
+    }
+    ClearIEHistory(true);
+    Run().keys += 1;
+    DeleteAllValues(HKEY_CURRENT_USER, kTypedUrlsKey);
+    // Takes whatever the value loop left, and the key itself.
+    DeleteKeyTree(HKEY_CURRENT_USER, kTypedUrlsKey);
+    AddRegistryCleanerRow("KESH_Obj3");
+}
+
+void ClearIntelliForms() {
+    if (Run().abort) return;
+    Run().keys += 1;
+    DeleteKeyTree(HKEY_CURRENT_USER, kIntelliFormsKey);
+    AddRegistryCleanerRow("KESH_Obj25");
+}
+
+void ClearIEAutoComplete() {
+    if (Run().abort) return;
+    Run().keys += 1;
+    DeleteAllSubkeys(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey());
+    // The companion clears what the protected storage keeps per user; it runs on its own, and a
+    // missing companion changes nothing else.
+    const std::string folder = ExeFolder();
+    (void)StartProgramHidden(JoinPath(folder, "iea.exe"), "1", folder);
+    AddRegistryCleanerRow("KESH_Obj23");
+}
+
+void CloseAllBrowsers() {
+    ComScope com;
+    ComPtr<IWbemServices> wmi;
+    HRESULT hr = ConnectWmi(wmi);
+    if (FAILED(hr)) {
+        // The run goes on; the row tells why the browsers may still be open.
+        AddLogRow("Close browsers", FailureStatus(hr));
+        return;
+    }
+    std::vector<UniqueHandle> ending;
+    for (const char* image : kBrowserImages) {
+        std::vector<WmiProcess> found;
+        hr = QueryProcesses(wmi.get(), std::string("select Name, Handle from Win32_Process where name='") + image + "'",
+                            found);
+        if (FAILED(hr)) {
+            AddLogRow(std::string("Close ") + image, FailureStatus(hr));
+            continue;
+        }
+        for (const WmiProcess& process : found) {
+            UniqueHandle waitable = OpenProcessToWait(process.processId, process.name);
+            hr = TerminateWmiProcess(wmi.get(), process, 0);
+            if (FAILED(hr))
+                AddLogRow("Close " + process.name, FailureStatus(hr));
+            else if (waitable)
+                ending.push_back(std::move(waitable));
+        }
+    }
+    // Termination is asynchronous; the profile cleaners that follow need the files let go.
+    WaitForProcessesToEnd(ending, kBrowserExitWaitMs);
+}
 
 }  // namespace vl

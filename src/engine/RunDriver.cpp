@@ -24,6 +24,7 @@ namespace vl {
 namespace {
 
 RunSummary gSummary;
+const std::vector<RunStep>* gStepsOverride = nullptr;
 
 void Call(const std::function<void()>& hook) {
     if (!hook) return;
@@ -107,6 +108,8 @@ const std::vector<RunStep>& RunSteps() {
     return steps;
 }
 
+void SetRunStepsForTesting(const std::vector<RunStep>* steps) { gStepsOverride = steps; }
+
 bool RunCleaning() {
     RunState& run = Run();
     if (run.running) return false;
@@ -119,7 +122,7 @@ bool RunCleaning() {
     const int started = SecondsOfDay();
     run.files = run.bytes = run.keys = 0;
 
-    for (const RunStep& step : RunSteps()) {
+    for (const RunStep& step : gStepsOverride ? *gStepsOverride : RunSteps()) {
         if (!GateOpen(step)) continue;
         // A failure that escapes a cleaner costs that step, never the run.
         try {

@@ -30,6 +30,8 @@ struct RunStep {
 };
 // The 25 steps in their order (step 3 runs both mail cleaners, step 15 reloads the cookie lists).
 const std::vector<RunStep>& RunSteps();
+// Tests run the driver over steps of their own; nullptr restores the real ones.
+void SetRunStepsForTesting(const std::vector<RunStep>* steps);
 
 // Returns false when a run is already going on (a second start while a run yields is refused).
 bool RunCleaning();

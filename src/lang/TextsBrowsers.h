@@ -3,4 +3,8 @@
 
 inline constexpr LangEntry kTextsBrowsers[] = {
     {"", ""},  // keeps the table non-empty
+    {"KESH_Obj3", "Internet Explorer typed URLs"},
+    {"KESH_Obj4", "Internet Explorer history"},
+    {"KESH_Obj23", "Internet Explorer AutoComplete data"},
+    {"KESH_Obj25", "Internet Explorer saved forms and passwords"},
 };

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "browsers/InternetExplorer.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunDriver.h"
+#include "engine/RunState.h"
+#include "platform/AppPaths.h"
+#include "platform/Processes.h"
+#include "platform/Text.h"
+#include "support/Prompts.h"
+
+using namespace vl;
+
+namespace {
+
+// Copies of this test program stand in for the browsers: started with this argument they only sleep,
+// before the test framework even starts.
+constexpr const wchar_t* kSleeperArg = L"--velloran-sleeper";
+const bool kIsSleeper = [] {
+    if (std::wcsstr(GetCommandLineW(), kSleeperArg)) {
+        Sleep(10 * 60 * 1000);
+        ExitProcess(7);
+    }
+    return false;
+}();
+
+class Sleeper {
+public:
+    explicit Sleeper(const std::string& image) {
+        const std::wstring folder = Widen(JoinPath(ExeFolder(), "sleepers"));
+        CreateDirectoryW(folder.c_str(), nullptr);
+        wchar_t self[MAX_PATH];
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        path_ = folder + L"\\" + Widen(image);
+        CopyFileW(self, path_.c_str(), FALSE);
+        std::wstring cmd = L"\"" + path_ + L"\" " + kSleeperArg;
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (CreateProcessW(path_.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+            CloseHandle(pi.hThread);
+            process_ = pi.hProcess;
+            id_ = pi.dwProcessId;
+        }
+    }
+    ~Sleeper() {
+        if (process_) {
+            TerminateProcess(process_, 1);
+            WaitForSingleObject(process_, 10000);
+            CloseHandle(process_);
+        }
+    }
+    Sleeper(const Sleeper&) = delete;
+    Sleeper& operator=(const Sleeper&) = delete;
+
+    bool Started() const { return process_ != nullptr; }
+    DWORD Id() const { return id_; }
+    bool Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+    // True once the process has ended; the close step does not promise to wait for it.
+    bool EndsWithin(DWORD ms) const { return WaitForSingleObject(process_, ms) == WAIT_OBJECT_0; }
+
+private:
+    std::wstring path_;
+    HANDLE process_ = nullptr;
+    DWORD id_ = 0;
+};
+
+void DeselectAllCleaners() {
+    for (const SettingDef& d : SettingsCatalogue())
+        if (std::string(d.section) == kCleanSettings) TheSettings().Set(d.section, d.name, "0");
+}
+
+class CloseBrowsers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TheLog().Clear();
+        vl::Run() = RunState{};
+    }
+    void TearDown() override { SetWmiConnector(nullptr); }
+};
+
+TEST_F(CloseBrowsers, EveryBrowserProcessEndsAndOthersSurvive) {
+    Sleeper chrome("chrome.exe"), firefox1("firefox.exe"), firefox2("firefox.exe"), opera("opera.exe"),
+        ie("iexplore.exe");  // Internet Explorer's own file name is in lower case
+    Sleeper unrelated("mychrome.exe"), lookalike("firefox.exe.exe");
+    for (const Sleeper* s : {&chrome, &firefox1, &firefox2, &opera, &ie, &unrelated, &lookalike})
+        ASSERT_TRUE(s->Started());
+    vl::Run().abort = true;  // the close step runs after an abort too
+
+    CloseAllBrowsers();
+    for (const Sleeper* s : {&chrome, &firefox1, &firefox2, &opera, &ie}) EXPECT_TRUE(s->EndsWithin(30000)) << s->Id();
+    EXPECT_TRUE(unrelated.Running());
+    EXPECT_TRUE(lookalike.Running());
+    EXPECT_TRUE(TheLog().Rows().empty());
+
+    // Nothing left to close: nothing happens.
+    CloseAllBrowsers();
+    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_TRUE(unrelated.Running());
+}
+
+// A process id that no longer belongs to the program the query found is never ended.
+TEST_F(CloseBrowsers, AReusedProcessIdIsLeftAlone) {
+    Sleeper other("notepad.exe");
+    ASSERT_TRUE(other.Started());
+    ComScope com;
+    ComPtr<IWbemServices> wmi;
+    ASSERT_EQ(ConnectWmi(wmi), S_OK);
+    WmiProcess stale{"chrome.exe", other.Id(), L"Win32_Process.Handle=\"" + std::to_wstring(other.Id()) + L"\""};
+    HRESULT hr = TerminateWmiProcess(wmi.get(), stale, 0);
+    EXPECT_TRUE(SUCCEEDED(hr)) << std::hex << hr;
+    Sleep(200);
+    EXPECT_TRUE(other.Running());
+}
+
+// WMI out of reach: the step says so in a row, closes nothing, and the run goes on to its end.
+TEST_F(CloseBrowsers, UnreachableWmiWritesARowAndTheRunGoesOn) {
+    Sleeper chrome("chrome.exe");
+    ASSERT_TRUE(chrome.Started());
+    SetWmiConnector([](IWbemServices** out) {
+        *out = nullptr;
+        return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+    });
+    vt::ScriptedPrompter prompts;
+    DeselectAllCleaners();
+
+    ASSERT_TRUE(RunCleaning());
+    const auto& rows = TheLog().Rows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows.front().task, "Close browsers");
+    EXPECT_EQ(rows.front().status, LangText("KESH_Stat3") + " (" + SystemErrorText(RPC_S_SERVER_UNAVAILABLE) + ")");
+    EXPECT_EQ(rows.back().task, "Finished");
+    EXPECT_EQ(prompts.shown.back().text, kSuccessMessage);
+    EXPECT_TRUE(chrome.Running());
+}
+
+}  // namespace

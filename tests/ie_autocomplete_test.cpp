@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "app/StartupInfo.h"
+#include "browsers/IEAutoComplete.h"
+#include "browsers/InternetExplorer.h"
+#include "browsers/UrlHistory.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunDriver.h"
+#include "engine/RunState.h"
+#include "platform/AppPaths.h"
+#include "platform/Text.h"
+#include "registry/Registry.h"
+#include "support/FakeUrlHistory.h"
+#include "support/Prompts.h"
+
+using namespace vl;
+
+namespace {
+
+const char* const kIE = "Software\\Microsoft\\Internet Explorer";
+const std::string kTyped = std::string(kIE) + "\\TypedURLs";
+const std::string kForms = std::string(kIE) + "\\IntelliForms";
+const std::string kStorage1 = kForms + "\\Storage1";
+const std::string kStorage2 = kForms + "\\Storage2";
+
+int ValueCount(HKEY root, const std::string& subkey) {
+    HKEY key;
+    if (RegOpenKeyExW(root, Widen(subkey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return -1;
+    DWORD values = 0;
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(key);
+    return static_cast<int>(values);
+}
+
+void FillStorage() {
+    for (int i = 0; i < 4; ++i)
+        SetValue(HKEY_CURRENT_USER, kStorage1, "E7A2C1F0" + std::to_string(i), "entry", REG_BINARY);
+    SetValue(HKEY_CURRENT_USER, kStorage2, "9B3D", "password", REG_BINARY);
+}
+
+// Waits for the companion, which runs on its own, to have cleared the form entries.
+bool FormEntriesClearedWithin(DWORD ms) {
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        if (ValueCount(HKEY_CURRENT_USER, kStorage1) == 0) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+class IERegistryCleaners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetUrlHistoryFactory([this](IUrlHistoryStg2** out) {
+            history.AddRef();
+            *out = &history;
+            return S_OK;
+        });
+        TheLog().Clear();
+        vl::Run() = RunState{};
+        DeleteKeyTree(HKEY_CURRENT_USER, kIE);
+        SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\Main", "Start Page", "about:blank", REG_SZ);
+        SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\TypedURLsBackup", "url1", "http://kept.example/", REG_SZ);
+    }
+    void TearDown() override {
+        SetUrlHistoryFactory(nullptr);
+        vl::Run() = RunState{};
+    }
+    void ExpectSiblingsKept() {
+        EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kIE) + "\\Main", "Start Page"), "about:blank");
+        EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kIE) + "\\TypedURLsBackup", "url1"),
+                  "http://kept.example/");
+    }
+    void ExpectClearedRow(const char* objectKey) {
+        ASSERT_EQ(TheLog().Rows().size(), 1u);
+        ASSERT_FALSE(LangText(objectKey).empty()) << objectKey;
+        EXPECT_EQ(TheLog().Rows()[0].task, LangText(objectKey) + LangText("KESH_Stat4"));
+        EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos);
+    }
+    vt::FakeUrlHistory history;
+};
+
+TEST_F(IERegistryCleaners, TypedUrlsKeyGoesWithTheHistoryAndSiblingsStay) {
+    for (int i = 1; i <= 7; ++i)
+        SetValue(HKEY_CURRENT_USER, kTyped, "url" + std::to_string(i), "http://typed" + std::to_string(i) + "/",
+                 REG_SZ);
+    SetValue(HKEY_CURRENT_USER, kTyped + "\\Sub", "x", "y", REG_SZ);
+    history.entries = {{L"http://visited.example/", L"Visited"}};
+
+    ClearTypedUrls();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
+    EXPECT_TRUE(history.entries.empty());
+    EXPECT_EQ(vl::Run().keys, 1);
+    ExpectSiblingsKept();
+    ExpectClearedRow("KESH_Obj3");  // the history store adds no row of its own
+
+    // A missing key still gives the row and counts.
+    TheLog().Clear();
+    ClearTypedUrls();
+    EXPECT_EQ(vl::Run().keys, 2);
+    ExpectClearedRow("KESH_Obj3");
+}
+
+TEST_F(IERegistryCleaners, TypedUrlsGoEvenWhenTheHistoryStoreFails) {
+    SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ);
+    history.enumResult = E_NOTIMPL;
+    ClearTypedUrls();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
+    ExpectClearedRow("KESH_Obj3");
+}
+
+TEST_F(IERegistryCleaners, IntelliFormsKeyGoesWithEverythingBelowIt) {
+    FillStorage();
+    SetValue(HKEY_CURRENT_USER, kForms, "AskUser", "1", REG_SZ);
+    ClearIntelliForms();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kForms));
+    EXPECT_EQ(vl::Run().keys, 1);
+    ExpectSiblingsKept();
+    ExpectClearedRow("KESH_Obj25");
+}
+
+TEST_F(IERegistryCleaners, AbortedRunTouchesNothing) {
+    FillStorage();
+    SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ);
+    history.entries = {{L"http://visited.example/", L"Visited"}};
+    TheStartupInfo().userName = "Aborted User";
+    const std::string store = ProtectedStorageAutoCompleteKey();
+    CreateKey(HKEY_LOCAL_MACHINE, store + "\\A");
+    vl::Run().abort = true;
+
+    ClearIntelliForms();
+    ClearIEAutoComplete();
+    ClearTypedUrls();
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kForms));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kTyped));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\A"));
+    EXPECT_EQ(history.entries.size(), 1u);
+    EXPECT_EQ(vl::Run().keys, 0);
+    // Only the typed-URL cleaner reports a stopped run.
+    ASSERT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj3"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+    Sleep(500);  // the companion must not have been started
+    EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage1), 4);
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Aborted User");
+}
+
+TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAndStartsTheCompanion) {
+    TheStartupInfo().userName = "Jane Doe (o'Brien) %s%";
+    const std::string store = ProtectedStorageAutoCompleteKey();
+    EXPECT_EQ(store,
+              "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%\\Data\\"
+              "e161255a-37c3-11d2-bcaa-00c04fd929db\\e161255a-37c3-11d2-bcaa-00c04fd929db");
+    for (const char* sub : {"\\A1", "\\A2", "\\B\\Inner", "\\C"}) CreateKey(HKEY_LOCAL_MACHINE, store + sub);
+    SetValue(HKEY_LOCAL_MACHINE, store, "Kept", "1", REG_SZ);
+    const std::string sibling = store.substr(0, store.rfind('\\')) + "\\other";
+    CreateKey(HKEY_LOCAL_MACHINE, sibling);
+    FillStorage();
+
+    ClearIEAutoComplete();
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\A1"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\A2"));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\B\\Inner"));  // refused: it has a subkey
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\C"));         // after the refusal
+    EXPECT_EQ(ReadStringValue(HKEY_LOCAL_MACHINE, store, "Kept"), "1");
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, sibling));
+    EXPECT_EQ(vl::Run().keys, 1);
+    ExpectClearedRow("KESH_Obj23");
+
+    // The companion, started with "1", clears the form entries and nothing beside them.
+    EXPECT_TRUE(FormEntriesClearedWithin(60000));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kStorage1));
+    EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage2), 1);
+    ExpectSiblingsKept();
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%");
+}
+
+TEST_F(IERegistryCleaners, MissingCompanionChangesNothingElse) {
+    const std::wstring exe = Widen(JoinPath(ExeFolder(), "iea.exe"));
+    const std::wstring aside = exe + L".aside";
+    ASSERT_TRUE(MoveFileW(exe.c_str(), aside.c_str()));
+    TheStartupInfo().userName = "Nobody";
+    CreateKey(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\A");
+    ClearIEAutoComplete();  // no message box may wait for anyone here
+    MoveFileW(aside.c_str(), exe.c_str());
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\A"));
+    ExpectClearedRow("KESH_Obj23");
+}
+
+TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
+    vt::ScriptedPrompter prompts;
+    for (const SettingDef& d : SettingsCatalogue())
+        if (std::string(d.section) == kCleanSettings) TheSettings().Set(d.section, d.name, "0");
+    TheSettings().Set(kCleanSettings, "NetTypedUrls", "1");
+    SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ);
+    SetValue(HKEY_CURRENT_USER, kTyped, "url2", "http://typed2/", REG_SZ);
+    history.entries = {{L"http://visited.example/", L"Visited"}};
+
+    ASSERT_TRUE(RunCleaning());
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
+    EXPECT_TRUE(history.entries.empty());
+    ASSERT_GE(TheLog().Rows().size(), 2u);
+    EXPECT_EQ(TheLog().Rows().front().task, LangText("KESH_Obj3") + LangText("KESH_Stat4"));
+    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
+}
+
+// The companion on its own: only the parameter "1" erases anything.
+TEST(Companion, OnlyParameterOneClearsTheFormEntries) {
+    DeleteKeyTree(HKEY_CURRENT_USER, kForms);
+    FillStorage();
+    const std::wstring exe = Widen(JoinPath(ExeFolder(), "iea.exe"));
+    auto run = [&](const std::wstring& args) {
+        std::wstring cmd = L"\"" + exe + L"\"" + args;
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+        WaitForSingleObject(pi.hProcess, 60000);
+        DWORD code = 99;
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        return static_cast<int>(code);
+    };
+    for (const wchar_t* args : {L"", L" 0", L" 2", L" 01", L" 1 1", L" \"1 \"", L" /1"}) {
+        EXPECT_NE(run(args), 0) << Narrow(args);
+        EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage1), 4) << Narrow(args);
+    }
+    EXPECT_EQ(run(L" 1"), 0);
+    EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage1), 0);
+    EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage2), 1);
+    // Nothing left to clear, or no key at all, is no failure.
+    EXPECT_EQ(run(L" 1"), 0);
+    DeleteKeyTree(HKEY_CURRENT_USER, kForms);
+    EXPECT_EQ(run(L" 1"), 0);
+}
+
+}  // namespace

@@ -5,8 +5,10 @@
 
 #include "app/App.h"
 #include "app/DebugLog.h"
+#include "app/Language.h"
 #include "app/Settings.h"
 #include "platform/Text.h"
+#include "registry/Registry.h"
 #include "support/AppHarness.h"
 #include "support/TestSupport.h"
 
@@ -113,6 +115,43 @@ TEST_F(CommandLineTest, CleanRunsOnceWithoutAWindowAndPrintsEveryRow) {
     // No window: no lifecycle entries, no manifest.
     EXPECT_FALSE(vt::PathExists("C:\\velloran\\debug.txt"));
     EXPECT_FALSE(vt::PathExists("C:\\velloran\\Velloran.exe.manifest"));
+}
+
+TEST_F(CommandLineTest, CleanFollowsTheStoredSettings) {
+    const std::string typed = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+    const std::string forms = "Software\\Microsoft\\Internet Explorer\\IntelliForms";
+    // Both gates test the numeric value: " 1" and "01" select, "2" does not.
+    struct Case {
+        const char* typedUrls;
+        const char* intelliForms;
+        bool typedGoes, formsGo;
+    } cases[] = {{"1", "0", true, false}, {"0", "1", false, true}, {" 1", "01", true, true}, {"2", "", false, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        SetValue(HKEY_CURRENT_USER, typed, "url1", "http://example.com/typed", REG_SZ);
+        SetValue(HKEY_CURRENT_USER, forms + "\\Storage1", "entry", "form data", REG_SZ);
+        SaveSetting(kCleanSettings, "NetTypedUrls", c.typedUrls);
+        SaveSetting(kCleanSettings, "IEAutoPass", c.intelliForms);
+        const bool typedGoes = c.typedGoes, formsGo = c.formsGo;
+
+        vt::ProcessResult r = vt::RunProcess(kExe, "/clean");
+        EXPECT_EQ(r.exitCode, 0u) << r.err;
+        EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, typed, "url1").has_value(), !typedGoes) << c.typedUrls;
+        EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, forms), !formsGo) << c.intelliForms;
+        // Each cleaner that ran printed its row, as it was appended, before the final one.
+        std::vector<std::string> lines = Lines(r.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Finished\t");
+        bool typedRow = false, formsRow = false;
+        for (const auto& line : lines) {
+            typedRow |= line.rfind(LangText("KESH_Obj3") + LangText("KESH_Stat4") + "\t", 0) == 0;
+            formsRow |= line.rfind(LangText("KESH_Obj25") + LangText("KESH_Stat4") + "\t", 0) == 0;
+        }
+        EXPECT_EQ(typedRow, typedGoes) << r.out;
+        EXPECT_EQ(formsRow, formsGo) << r.out;
+        DeleteKeyTree(HKEY_CURRENT_USER, typed);
+        DeleteKeyTree(HKEY_CURRENT_USER, forms);
+    }
 }
 
 TEST_F(CommandLineTest, CleanReportsAReportThatCannotBeWritten) {

@@ -1,6 +1,5 @@
 // The command line: Velloran.exe started from the test with its output redirected, and the parser.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include "app/App.h"
@@ -34,7 +33,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 class CommandLineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         vt::ResetSettingsStore();
         vt::StoreAllCleanItemsOff();
@@ -182,8 +181,10 @@ TEST_F(CommandLineTest, WindowedStartEndsWhenTheMainWindowCloses) {
     HWND main = nullptr;
     for (int i = 0; i < 300 && !main; ++i) {
         HWND found = FindWindowW(L"VelloranMain", nullptr);
-        if (found && IsWindowVisible(found)) main = found;
-        else Sleep(100);
+        if (found && IsWindowVisible(found))
+            main = found;
+        else
+            Sleep(100);
     }
     ASSERT_TRUE(main) << "the main window did not come up";
     PostMessageW(main, WM_CLOSE, 0, 0);

@@ -1,11 +1,11 @@
 // The main window's language texts, and a program without its language library.
-#include <gtest/gtest.h>
+#include "app/Language.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdlib>
 
-#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "engine/CleaningLog.h"
@@ -20,9 +20,9 @@ using namespace vl;
 namespace {
 
 std::vector<std::string> MainWindowKeys() {
-    std::vector<std::string> keys = {"TTL_Kesh", "KESH_SchedCap", "KESH_lst1", "KESH_lst2", "KESH_plug1",
-                                     "KESH_plug2", "KESH_plug3", "KESH_Main", "KESH_WinHist", "KESH_IEHist",
-                                     "KESH_Opt", "KESH_Plugin"};
+    std::vector<std::string> keys = {"TTL_Kesh",     "KESH_SchedCap", "KESH_lst1",  "KESH_lst2",
+                                     "KESH_plug1",   "KESH_plug2",    "KESH_plug3", "KESH_Main",
+                                     "KESH_WinHist", "KESH_IEHist",   "KESH_Opt",   "KESH_Plugin"};
     auto range = [&](const char* stem, int last) {
         for (int i = 0; i <= last; ++i) keys.push_back(stem + std::to_string(i));
     };
@@ -36,10 +36,10 @@ std::vector<std::string> MainWindowKeys() {
     for (int i = 3; i <= 8; ++i) keys.push_back("KESH_Frm" + std::to_string(i));  // 1 and 2 are designed empty
     for (int i = 1; i <= 6; ++i) keys.push_back("KESH_Lbl" + std::to_string(i));
     for (const char* menu :
-         {"mnuMain", "mnuStartCleaning", "mnuExit", "mnuSettings", "mnuCleanSettings", "mnuAdvanced", "mnuPlugins",
-          "mnuWindows", "mnuPanic", "mnuHideOmbrix", "mnuMinimizeWindows", "mnuLogoff", "mnuShutDown",
-          "mnuRightClick", "mnuOpen", "mnuRCCleaning", "mnuRCPanic", "mnuRCMinAllWind", "mnuRCLogoff",
-          "mnuRCShutDown", "mnuRCExit"})
+         {"mnuMain",     "mnuStartCleaning", "mnuExit",  "mnuSettings",   "mnuCleanSettings",   "mnuAdvanced",
+          "mnuPlugins",  "mnuWindows",       "mnuPanic", "mnuHideOmbrix", "mnuMinimizeWindows", "mnuLogoff",
+          "mnuShutDown", "mnuRightClick",    "mnuOpen",  "mnuRCCleaning", "mnuRCPanic",         "mnuRCMinAllWind",
+          "mnuRCLogoff", "mnuRCShutDown",    "mnuRCExit"})
         keys.push_back(std::string("KESH_") + menu);
     range("KESH_Stat", 9);
     keys.erase(std::find(keys.begin(), keys.end(), "KESH_Stat0"));

@@ -1,10 +1,8 @@
 // The main window's lifecycle, driven inside the test process: start-up order, manifest, App.Path,
 // cleanings at start-up and at the end of the session, unload, activation, the log list.
-#include <gtest/gtest.h>
-
-#include <windows.h>
-
 #include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windows.h>
 
 #include "app/DebugLog.h"
 #include "app/Language.h"
@@ -36,7 +34,7 @@ std::string WindowText(HWND hwnd) {
 bool Visible(HWND hwnd) { return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE); }
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         vt::ResetSettingsStore();
         vt::StoreAllCleanItemsOff();
@@ -208,8 +206,8 @@ TEST_F(MainWindowTest, UnloadSavesSettingsAndRemovesTheTrayIcon) {
 
     auto steps = StepsOf(vt::ReadDebugEntries(DebugLogPath()));
     ASSERT_GE(steps.size(), 2u);
-    EXPECT_EQ(steps[steps.size() - 2], std::make_pair(std::string("form Query unload"),
-                                                      std::string("clossing application")));
+    EXPECT_EQ(steps[steps.size() - 2],
+              std::make_pair(std::string("form Query unload"), std::string("clossing application")));
     EXPECT_EQ(steps.back(), std::make_pair(std::string("form unload"), std::string("unloading main form")));
 }
 
@@ -376,7 +374,8 @@ TEST_F(MainWindowTest, RunHooksShowTheRunOnTheWindow) {
         strip.Tick();
         positions.push_back(strip.position());
     }
-    std::vector<int> expected = {14, 24, 34, 44, 54, 64, 74, 84, 94, 104, 94, 84, 74, 64, 54, 44, 34, 24, 14, 4, 14, 24};
+    std::vector<int> expected = {14, 24, 34, 44, 54, 64, 74, 84, 94, 104, 94,
+                                 84, 74, 64, 54, 44, 34, 24, 14, 4,  14,  24};
     EXPECT_EQ(positions, expected);
     hooks.stopProgress();
     EXPECT_FALSE(Visible(window->progress().hwnd()));
@@ -392,17 +391,94 @@ TEST_F(MainWindowTest, RunHooksShowTheRunOnTheWindow) {
     EXPECT_FALSE(TheRunUiHooks().runStarted);
 }
 
+// A run over steps of our own that yield, so the test can act on the window while it runs.
+class RunningWindowTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        steps_ = {{"Yielding", Gate::Always, nullptr, [this] {
+                       for (int i = 0; i < 5 && !vl::Run().abort; ++i) {
+                           ++itemsDone;
+                           DoEvents();
+                       }
+                   }}};
+        SetRunStepsForTesting(&steps_);
+    }
+    void TearDown() override {
+        SetYieldHook(nullptr);
+        SetRunStepsForTesting(nullptr);
+        MainWindowTest::TearDown();
+    }
+    void Click(int id) { SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+    std::vector<RunStep> steps_;
+    int itemsDone = 0;
+};
+
+TEST_F(RunningWindowTest, DuringARunAbortWorksAndASecondStartIsRefused) {
+    Start();
+    bool abortEnabled = false, saveHidden = false, busy = false, stripShown = false;
+    int yields = 0;
+    SetYieldHook([&] {
+        if (++yields != 2) return;
+        abortEnabled = IsWindowEnabled(window->control(MainWindow::kIdAbort));
+        saveHidden = !Visible(window->control(MainWindow::kIdSaveLog));
+        busy = window->busy();
+        stripShown = Visible(window->progress().hwnd());
+        Click(MainWindow::kIdStart);  // refused without a question
+        prompts.answers = {IDYES};
+        Click(MainWindow::kIdAbort);
+    });
+    prompts.answers = {IDYES};
+    Click(MainWindow::kIdStart);
+
+    EXPECT_TRUE(abortEnabled);
+    EXPECT_TRUE(saveHidden);
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(stripShown);
+    EXPECT_EQ(itemsDone, 2);
+    ASSERT_EQ(prompts.shown.size(), 3u);  // the question, the abort question, the summary
+    EXPECT_EQ(prompts.shown[0].text, ConfirmationQuestion());
+    EXPECT_EQ(prompts.shown[1].text, LangText("KESH_AbortClean"));
+    EXPECT_EQ(prompts.shown[2].text, kSuccessMessage);
+    ASSERT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Stat1"));
+    EXPECT_FALSE(IsWindowEnabled(window->control(MainWindow::kIdAbort)));
+    EXPECT_FALSE(Visible(window->progress().hwnd()));
+    EXPECT_FALSE(window->busy());
+}
+
+TEST_F(RunningWindowTest, ClosingTheWindowDuringARunStopsIt) {
+    Start();
+    SetYieldHook([&] {
+        if (window->alive()) SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+    });
+    prompts.answers = {IDYES};
+    Click(MainWindow::kIdStart);
+    EXPECT_FALSE(window->alive());
+    EXPECT_EQ(itemsDone, 1);
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
+    EXPECT_FALSE(vl::Run().running);
+}
+
 TEST(WindowsVersionName, FollowsThePlatformTable) {
     struct Case {
         unsigned long platform, major, minor, build;
         const char* name;
     } cases[] = {
-        {0, 3, 10, 0, "Microsoft Win32s"},       {1, 4, 0, 950, "Microsoft Windows 95"},
-        {1, 4, 10, 1998, "Microsoft Windows 98"}, {1, 4, 90, 3000, "Microsoft Windows 98"},
-        {1, 5, 0, 0, "Microsoft Windows 98"},    {2, 4, 0, 1381, "Microsoft Windows NT"},
-        {2, 3, 51, 1057, "Microsoft Windows NT"}, {2, 5, 0, 2195, "Microsoft Windows 2000"},
-        {2, 5, 1, 2600, "Microsoft Windows XP Build 2600"}, {2, 5, 2, 3790, "Microsoft Windows 2000"},
-        {2, 6, 1, 7601, ""},                      {2, 10, 0, 19045, ""},
+        {0, 3, 10, 0, "Microsoft Win32s"},
+        {1, 4, 0, 950, "Microsoft Windows 95"},
+        {1, 4, 10, 1998, "Microsoft Windows 98"},
+        {1, 4, 90, 3000, "Microsoft Windows 98"},
+        {1, 5, 0, 0, "Microsoft Windows 98"},
+        {2, 4, 0, 1381, "Microsoft Windows NT"},
+        {2, 3, 51, 1057, "Microsoft Windows NT"},
+        {2, 5, 0, 2195, "Microsoft Windows 2000"},
+        {2, 5, 1, 2600, "Microsoft Windows XP Build 2600"},
+        {2, 5, 2, 3790, "Microsoft Windows 2000"},
+        {2, 6, 1, 7601, ""},
+        {2, 10, 0, 19045, ""},
         {3, 5, 1, 0, ""},
     };
     for (const Case& c : cases)

@@ -12,11 +12,11 @@ int AppMain(HINSTANCE instance, int show);
 // What the command line asks for.
 struct CommandLine {
     enum Mode { kWindow, kUsage, kClean, kErase, kError } mode = kWindow;
-    std::string report;          // /clean /report FILE
-    std::string eraseFile;       // /erase FILE
-    int passes = -1;             // /passes N; -1: the stored deletion level
-    std::string shellArgument;   // "/sh" followed by the CR LF-separated paths
-    std::string error;           // what was not understood
+    std::string report;         // /clean /report FILE
+    std::string eraseFile;      // /erase FILE
+    int passes = -1;            // /passes N; -1: the stored deletion level
+    std::string shellArgument;  // "/sh" followed by the CR LF-separated paths
+    std::string error;          // what was not understood
 };
 // args: the arguments after the program's own name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -53,8 +53,9 @@ struct MenuName {
 };
 // Menu entries in their order; separators carry no name and keep no caption.
 constexpr MenuName kMenus[] = {
-    {kMnuMain, "mnuMain"},         {kMnuStartCleaning, "mnuStartCleaning"}, {kMnuExit, "mnuExit"},
-    {kMnuRightClick, "mnuRightClick"}, {kMnuOpen, "mnuOpen"},             {kMnuRCCleaning, "mnuRCCleaning"},
+    {kMnuMain, "mnuMain"},     {kMnuStartCleaning, "mnuStartCleaning"},
+    {kMnuExit, "mnuExit"},     {kMnuRightClick, "mnuRightClick"},
+    {kMnuOpen, "mnuOpen"},     {kMnuRCCleaning, "mnuRCCleaning"},
     {kMnuRCExit, "mnuRCExit"},
 };
 
@@ -229,16 +230,15 @@ void MainWindow::CreateControls() {
     const int buttonsTop = pageTop + kLinkCount * 32 + 24;
     MakeChild(L"BUTTON", L"&Start cleaning", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 12, buttonsTop, pageLeft - 30,
               32, hwnd_, kIdStart);
-    MakeChild(L"BUTTON", L"Stop (Esc)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 12, buttonsTop + 40, pageLeft - 30,
-              32, hwnd_, kIdAbort);
+    MakeChild(L"BUTTON", L"Stop (Esc)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 12, buttonsTop + 40, pageLeft - 30, 32,
+              hwnd_, kIdAbort);
     MakeChild(L"BUTTON", L"&Close", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 12, buttonsTop + 80, pageLeft - 30, 32,
               hwnd_, kIdClose);
 
     for (int i = 0; i < kPageCount; ++i)
-        pages_[i] = CreateWindowExW(WS_EX_CONTROLPARENT, kPageClass, L"", WS_CHILD | WS_CLIPCHILDREN, pageLeft,
-                                    pageTop, kPageWidth, kPageHeight, hwnd_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPageFirst + i)), instance_,
-                                    nullptr);
+        pages_[i] = CreateWindowExW(
+            WS_EX_CONTROLPARENT, kPageClass, L"", WS_CHILD | WS_CLIPCHILDREN, pageLeft, pageTop, kPageWidth,
+            kPageHeight, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPageFirst + i)), instance_, nullptr);
 
     // Page 0: the cleaning log.
     HWND page = pages_[0];
@@ -247,8 +247,8 @@ void MainWindow::CreateControls() {
     log_.Create(page, kIdLog, 0, 26, kPageWidth, kPageHeight - 70);
     MakeChild(L"BUTTON", L"Save &Log", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kPageHeight - 36, 110, 30, page,
               kIdSaveLog);
-    MakeChild(L"BUTTON", L"Clea&r Log", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 120, kPageHeight - 36, 110, 30,
-              page, kIdClearLog);
+    MakeChild(L"BUTTON", L"Clea&r Log", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 120, kPageHeight - 36, 110, 30, page,
+              kIdClearLog);
     log_.Attach();
 
     if (font_) {

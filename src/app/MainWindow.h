@@ -24,7 +24,7 @@ enum UnloadMode : int {
 };
 
 class MainWindow {
-public:
+  public:
     struct Options {
         int show = SW_SHOWNORMAL;
         std::string startupArgument;  // "/sh" followed by CR LF-separated paths: the shell's hand-over
@@ -87,7 +87,7 @@ public:
     static constexpr int kPageCount = 7;
     static constexpr int kLinkCount = 5;
 
-private:
+  private:
     explicit MainWindow(const Options& options) : options_(options) {}
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);

@@ -31,10 +31,9 @@ std::string ManifestContent() {
            " name=" + Quoted("Marrowby.WindowsXP.Example") + " type=" + Quoted("win32") +
            " /> <description>An example of windows XP theming.</description> <dependency> <dependentAssembly> "
            "<assemblyIdentity type=" +
-           Quoted("win32") + " name=" + Quoted("Microsoft.Windows.Common-Controls") + " version=" +
-           Quoted("6.0.0.0") + " processorArchitecture=" + Quoted("X86") + " publicKeyToken=" +
-           Quoted("6595b64144ccf1df") + " language=" + Quoted("*") +
-           " /> </dependentAssembly> </dependency> </assembly>\r\n";
+           Quoted("win32") + " name=" + Quoted("Microsoft.Windows.Common-Controls") + " version=" + Quoted("6.0.0.0") +
+           " processorArchitecture=" + Quoted("X86") + " publicKeyToken=" + Quoted("6595b64144ccf1df") +
+           " language=" + Quoted("*") + " /> </dependentAssembly> </dependency> </assembly>\r\n";
 }
 
 std::string ManifestPath() { return JoinPath(ExeFolder(), ExeBaseName() + ".exe.manifest"); }

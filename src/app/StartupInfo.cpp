@@ -1,7 +1,7 @@
 #include "app/StartupInfo.h"
 
-#include <windows.h>
 #include <shlobj.h>
+#include <windows.h>
 #include <winnetwk.h>
 
 #include "app/Language.h"
@@ -24,8 +24,8 @@ std::string WindowsVersionNameFor(unsigned long platformId, unsigned long major,
             return (major > 4 || (major == 4 && minor > 0)) ? "Microsoft Windows 98" : "Microsoft Windows 95";
         case VER_PLATFORM_WIN32_NT:
             if (major <= 4) return "Microsoft Windows NT";
-            if (major == 5) return minor == 1 ? "Microsoft Windows XP Build " + std::to_string(build)
-                                              : "Microsoft Windows 2000";
+            if (major == 5)
+                return minor == 1 ? "Microsoft Windows XP Build " + std::to_string(build) : "Microsoft Windows 2000";
             return "";
     }
     return "";

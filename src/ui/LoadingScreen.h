@@ -5,13 +5,13 @@
 namespace vl {
 
 class LoadingScreen {
-public:
+  public:
     ~LoadingScreen() { Unload(); }
     void Show(HINSTANCE instance);
     void Unload();
     HWND hwnd() const { return hwnd_; }
 
-private:
+  private:
     HWND hwnd_ = nullptr;
 };
 

@@ -7,7 +7,7 @@
 namespace vl {
 
 class LogListView {
-public:
+  public:
     ~LogListView() { Detach(); }
     HWND Create(HWND parent, int id, int x, int y, int width, int height);
     // Starts mirroring the log (shows the rows it already holds).
@@ -22,7 +22,7 @@ public:
     int RowCount() const;
     std::string CellText(int row, int column) const;
 
-private:
+  private:
     void AppendRow(const std::string& task, const std::string& status);
     HWND hwnd_ = nullptr;
     bool attached_ = false;

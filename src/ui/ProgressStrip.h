@@ -5,7 +5,7 @@
 namespace vl {
 
 class ProgressStrip {
-public:
+  public:
     HWND Create(HWND parent, int id, int x, int y, int width, int height);
     HWND hwnd() const { return hwnd_; }
     // Back to the start (position 4) and shown; Tick() moves the blocks one step.
@@ -14,7 +14,7 @@ public:
     void Tick();
     int position() const { return position_; }
 
-private:
+  private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     void Paint(HDC dc);
     HWND hwnd_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's notification-area icon: one record, filled once at load, used for every add and
 // delete.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 namespace vl {
 
@@ -10,13 +10,13 @@ namespace vl {
 inline constexpr UINT kTrayCallbackMessage = WM_APP + 1;
 
 class TrayIcon {
-public:
+  public:
     void Fill(HWND window, HICON icon);
     bool Add();
     bool Remove();
     bool added() const { return added_; }
 
-private:
+  private:
     NOTIFYICONDATAW data_ = {};
     bool added_ = false;
 };

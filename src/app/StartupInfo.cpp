@@ -1,7 +1,8 @@
 #include "app/StartupInfo.h"
 
-#include <shlobj.h>
 #include <windows.h>
+
+#include <shlobj.h>
 #include <winnetwk.h>
 
 #include "app/Language.h"

@@ -1,8 +1,9 @@
 #pragma once
 // The main window's notification-area icon: one record, filled once at load, used for every add and
 // delete.
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace vl {
 

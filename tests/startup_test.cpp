@@ -1,8 +1,9 @@
 // The main window's lifecycle, driven inside the test process: start-up order, manifest, App.Path,
 // cleanings at start-up and at the end of the session, unload, activation, the log list.
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include "app/DebugLog.h"
 #include "app/Language.h"

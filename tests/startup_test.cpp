@@ -2,7 +2,7 @@
 // cleanings at start-up and at the end of the session, unload, activation, the log list.
 #include <gtest/gtest.h>
 #include <windows.h>
-
+// needs windows.h first
 #include <commctrl.h>
 
 #include "app/DebugLog.h"
@@ -354,6 +354,16 @@ TEST_F(MainWindowTest, StartButtonAsksThenRunsAndTheLogListMirrorsTheLog) {
     // An empty log asks nothing.
     SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdClearLog, BN_CLICKED), 0);
     EXPECT_EQ(prompts.shown.size(), 2u);
+}
+
+TEST_F(MainWindowTest, AReportThatCannotBeWrittenIsNotReportedAsSaved) {
+    Start();
+    AddLogRow("task", "status");
+    window->SaveLogTo("C:\\no such folder\\report.txt");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("C:\\no such folder\\report.txt"), std::string::npos);
+    EXPECT_EQ(prompts.shown[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
+    EXPECT_FALSE(vt::PathExists("C:\\no such folder"));
 }
 
 TEST_F(MainWindowTest, RunHooksShowTheRunOnTheWindow) {

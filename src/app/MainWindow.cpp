@@ -564,6 +564,10 @@ void MainWindow::SaveLogClick() {
     if (!GetSaveFileNameW(&ofn)) return;
     std::string path = Narrow(file);
     if (Trim(path).empty()) return;
+    SaveLogTo(path);
+}
+
+void MainWindow::SaveLogTo(const std::string& path) {
     if (!SaveLogReport(path)) {
         Prompts().Show("The report could not be written to " + path + ".", kAppTitle, MB_OK | MB_ICONWARNING);
         return;

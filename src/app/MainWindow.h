@@ -57,6 +57,8 @@ class MainWindow {
     // Hides all seven pages and enables the navigation links.
     void ResetPages();
     void ShowPage(int index);
+    // The save-log button once a file name is chosen: writes the report and says how it went.
+    void SaveLogTo(const std::string& path);
 
     // What tests look at.
     const LogListView& logList() const { return log_; }

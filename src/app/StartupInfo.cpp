@@ -1,7 +1,7 @@
 #include "app/StartupInfo.h"
 
 #include <windows.h>
-
+// need windows.h first
 #include <shlobj.h>
 #include <winnetwk.h>
 

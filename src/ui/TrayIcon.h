@@ -2,7 +2,7 @@
 // The main window's notification-area icon: one record, filled once at load, used for every add and
 // delete.
 #include <windows.h>
-
+// needs windows.h first
 #include <shellapi.h>
 
 namespace vl {

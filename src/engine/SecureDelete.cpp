@@ -1,15 +1,359 @@
 #include "engine/SecureDelete.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunState.h"
+#include "platform/Files.h"
+#include "platform/Handles.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
 namespace vl {
 
-// Placeholders until secure deletion lands.
-void SecureDeleteFile(const std::string&) {}
-void EraseFolderTree(const std::string&, bool, bool) {}
-void ErasePattern(const std::string&) {}
-void FindFilesNamed(const std::string&, const std::string&, std::vector<std::string>&) {}
-bool FileExists(const std::string&) { return false; }
-std::string AddBackslash(const std::string& path) {
-    return !path.empty() && path.back() == '\\' ? path : path + "\\";
+namespace erase {
+
+char FillCharacter(double days, double secondsSinceMidnight, double random) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", days + secondsSinceMidnight - random);
+    size_t n = std::strlen(text);
+    return n ? text[n - 1] : '0';
 }
+
+namespace {
+// Whole days since 30 December 1899 and seconds since midnight, local time.
+void ReadClock(double& days, double& seconds) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILETIME ft;
+    SystemTimeToFileTime(&now, &ft);
+    const uint64_t ticks = (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    constexpr uint64_t kTicksPerDay = 864000000000ull;
+    constexpr uint64_t kDaysFrom1601To1899 = 109205;  // 1601-01-01 .. 1899-12-30
+    days = static_cast<double>(ticks / kTicksPerDay) - static_cast<double>(kDaysFrom1601To1899);
+    seconds = now.wHour * 3600.0 + now.wMinute * 60.0 + now.wSecond + now.wMilliseconds / 1000.0;
+}
+}  // namespace
+
+void DrawFillCharacters(char& a, char& b) {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    std::minstd_rand gen(static_cast<unsigned>(counter.QuadPart ^ (counter.QuadPart >> 32)));
+    std::uniform_real_distribution<double> random(0.0, 1.0);
+    double days, seconds;
+    ReadClock(days, seconds);
+    a = FillCharacter(days, seconds, random(gen));
+    ReadClock(days, seconds);
+    b = FillCharacter(days, seconds, random(gen));
+}
+
+unsigned long WritePass(uint64_t length, char a, char b, const PassWriter& write) {
+    if (length == 0) return 0;
+    const uint64_t blockBytes = length / kBlock * kBlock;
+    const size_t rest = static_cast<size_t>(length - blockBytes);
+    // The pattern once, as large as one chunk (no larger than the file needs), in pairs of blocks.
+    const uint64_t pairs = (length + 2 * kBlock - 1) / (2 * kBlock);
+    const size_t size = static_cast<size_t>(std::min<uint64_t>(kChunk, pairs * 2 * kBlock));
+    std::vector<char> pattern(size);
+    for (size_t off = 0; off < size; off += kBlock)
+        std::memset(pattern.data() + off, (off / kBlock) % 2 ? b : a, kBlock);
+
+    uint64_t offset = 0;
+    while (offset < blockBytes) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(size, blockBytes - offset));
+        if (unsigned long e = write(offset, pattern.data(), n)) return e;
+        offset += n;
+        DoEvents();
+    }
+    // The remainder is always the start of block A, whatever block came last.
+    if (rest) {
+        if (unsigned long e = write(offset, pattern.data(), rest)) return e;
+        DoEvents();
+    }
+    return 0;
+}
+
+namespace {
+PassObserver gPassObserver;
+}
+
+void SetPassObserver(PassObserver observer) { gPassObserver = std::move(observer); }
+
+}  // namespace erase
+
+namespace {
+
+bool IsMissingError(DWORD e) {
+    switch (e) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_NOT_READY:
+        case ERROR_DIRECTORY:
+        case ERROR_INVALID_PARAMETER:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int Passes() { return std::max<int>(0, TheSettings().noOverWrites); }
+
+void RowRefused(const std::string& path, const char* key) { AddLogRow(path, LangText(key)); }
+
+void RowFailed(const std::string& path, DWORD error, uint64_t bytes) {
+    Run().files -= 1;
+    Run().bytes -= static_cast<int64_t>(bytes);
+    AddLogRow(path, SystemErrorText(error));
+}
+
+DWORD WriteAll(HANDLE file, const char* data, size_t size) {
+    while (size) {
+        DWORD n = 0;
+        if (!WriteFile(file, data, static_cast<DWORD>(size), &n, nullptr)) return GetLastError();
+        if (n == 0) return ERROR_WRITE_FAULT;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+// One file, by its row text and its "\\?\" path.
+void EraseOneFile(const std::string& display, const std::wstring& path) {
+    DWORD queryError = 0;
+    auto attrs = QueryAttributes(path, &queryError);
+    if (!attrs && IsMissingError(queryError)) return;
+    if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    // When the system cannot tell, the file counts as there; the open below reports why it is not erased.
+    uint64_t length = attrs ? (static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow : 0;
+
+    RunState& run = Run();
+    run.files += 1;
+    run.bytes += static_cast<int64_t>(length);
+    const int passes = Passes();
+
+    if (passes == 0) {
+        if (run.abort) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+        if (!DeleteFileW(path.c_str())) return RowFailed(display, GetLastError(), length);
+        return AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
+    }
+
+    // The name itself is opened, never what a link points to; the same handle is overwritten and deleted.
+    UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) return RowFailed(display, GetLastError(), length);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info)) return RowFailed(display, GetLastError(), length);
+    // Windows refuses to write a read-only file; an administrator (or Wine run as root) may not be refused,
+    // and the file would be overwritten yet never deleted.
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
+
+    bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    if (link) {
+        // Symbolic links and mount points name something else; other reparse points (cloud placeholders,
+        // deduplicated or compressed files) hold the file's own data and are erased through the system.
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
+            !IsReparseTagNameSurrogate(tag.ReparseTag)) {
+            file.reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+            if (!file) return RowFailed(display, GetLastError(), length);
+            if (!GetFileInformationByHandle(file.get(), &info)) return RowFailed(display, GetLastError(), length);
+            link = false;
+        }
+    }
+    if (link || info.nNumberOfLinks > 1) {
+        // Overwriting would destroy the data under the other names (or the link's target): only this name goes.
+        run.bytes -= static_cast<int64_t>(length);
+        if (run.abort) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+        if (DWORD e = DeleteByHandle(file.get())) return RowFailed(display, e, 0);
+        file.reset();
+        return AddLogRow(display + LangText("KESH_Stat7"), LangText(link ? "KESH_SDLink" : "KESH_SDHardLink"));
+    }
+
+    const uint64_t actual = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    run.bytes += static_cast<int64_t>(actual) - static_cast<int64_t>(length);
+    length = actual;
+
+    auto writer = [&](uint64_t, const char* data, size_t size) -> unsigned long {
+        return WriteAll(file.get(), data, size);
+    };
+    DWORD error = 0;
+    for (int p = 0; p < passes; ++p) {
+        char a, b;
+        erase::DrawFillCharacters(a, b);
+        LARGE_INTEGER start{};
+        if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) error = GetLastError();
+        if (!error) error = erase::WritePass(length, a, b, writer);
+        // Each pass reaches the disk before the next one overwrites it in the cache.
+        if (!error && !FlushFileBuffers(file.get())) error = GetLastError();
+        if (!error && erase::gPassObserver) error = erase::gPassObserver(p + 1, a, b);
+        // A pass that could not be written leaves the file in place: deleting it would claim an erasure
+        // that did not happen.
+        if (error || run.abort) break;
+        DoEvents();
+    }
+    if (error) return RowFailed(display, error, length);
+    if (run.abort) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+    if (DWORD e = DeleteByHandle(file.get())) return RowFailed(display, e, length);
+    file.reset();
+    AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
+}
+
+std::wstring WithBackslash(std::wstring w) {
+    if (w.empty() || w.back() != L'\\') w += L'\\';
+    return w;
+}
+
+// A folder is given as a full path that is not a drive or share root; otherwise a row says why
+// nothing was erased. Empty paths name nothing and pass silently.
+std::optional<std::wstring> FolderToErase(const std::string& folder) {
+    if (folder.empty()) return std::nullopt;
+    auto full = HasWildcard(folder) ? std::nullopt : ResolveFullPath(folder);
+    if (!full) {
+        RowRefused(folder, "KESH_SDNotFull");
+        return std::nullopt;
+    }
+    if (IsRootPath(*full)) {
+        RowRefused(folder, "KESH_SDRoot");
+        return std::nullopt;
+    }
+    return ExtendedPath(WithBackslash(*full));
+}
+
+// A link inside a tree: never entered; with removeLinks the link itself goes, if the system shows it as a
+// link on the open handle (Wine shows the target there, so the link stays).
+void EraseLinkEntry(const std::string& display, const std::wstring& path, bool removeLinks) {
+    if (!removeLinks) return AddLogRow(display, LangText("KESH_SDLinkKept"));
+    UniqueFileHandle link(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!link) return AddLogRow(display, SystemErrorText(GetLastError()));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(link.get(), &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return AddLogRow(display, LangText("KESH_SDLinkKept"));
+    if (DWORD e = DeleteByHandle(link.get())) return AddLogRow(display, SystemErrorText(e));
+    link.reset();
+    AddLogRow(display + LangText("KESH_Stat7"), LangText("KESH_SDLink"));
+}
+
+void EraseTree(const std::string& display, const std::wstring& path, bool removeItself, bool removeSubfolders) {
+    // One listing, taken before anything is erased: each entry is tried once.
+    std::vector<DirEntry> entries;
+    (void)ListPattern(path + L"*", entries);
+    RunState& run = Run();
+    for (const DirEntry& e : entries) {
+        if (run.abort) break;
+        // Hidden and system entries are not the user's traces to erase here.
+        if (e.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+        const std::string name = Narrow(e.name);
+        const bool folder = e.attributes & FILE_ATTRIBUTE_DIRECTORY;
+        if (folder && (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            EraseLinkEntry(display + name, path + e.name, removeSubfolders);
+        else if (folder)
+            EraseTree(display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders);
+        else
+            EraseOneFile(display + name, path + e.name);
+        DoEvents();
+    }
+    if (removeItself && !run.abort) {
+        // A folder that keeps hidden or system files stays; the row says why instead of claiming it erased.
+        if (RemoveDirectoryW(path.c_str()))
+            AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
+        else
+            AddLogRow(display, SystemErrorText(GetLastError()));
+    }
+}
+
+bool OnlyWildcards(const std::wstring& name) { return name.find_first_not_of(L"*?.") == std::wstring::npos; }
+
+void FindNamed(const std::wstring& path, const std::string& text, std::vector<std::string>& found) {
+    std::vector<DirEntry> entries;
+    (void)ListPattern(path + L"*", entries);
+    for (const DirEntry& e : entries) {
+        // Links are not followed: a profile's compatibility links point back into it.
+        if (!(e.attributes & FILE_ATTRIBUTE_DIRECTORY) || (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+        DoEvents();
+        FindNamed(path + e.name + L"\\", text, found);
+        DoEvents();
+    }
+    for (const DirEntry& e : entries) {
+        if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (FindNoCase(Narrow(e.name), text) != std::string::npos) found.push_back(Narrow(ShortPathOf(path + e.name)));
+    }
+}
+
+}  // namespace
+
+void SecureDeleteFile(const std::string& path) {
+    if (Trim(path).empty()) return;
+    auto full = HasWildcard(path) ? std::nullopt : ResolveFullPath(path);
+    if (!full) return RowRefused(path, "KESH_SDNotFull");
+    EraseOneFile(path, ExtendedPath(*full));
+}
+
+void EraseFolderTree(const std::string& folder, bool removeItself, bool removeSubfolders) {
+    auto path = FolderToErase(folder);
+    if (!path) return;
+    EraseTree(AddBackslash(folder), *path, removeItself, removeSubfolders);
+}
+
+void ErasePattern(const std::string& pattern) {
+    if (pattern.empty()) return;
+    const size_t cut = pattern.find_last_of("\\/");
+    if (cut == std::string::npos) return RowRefused(pattern, "KESH_SDNotFull");
+    const std::string folderText = pattern.substr(0, cut + 1);
+    std::wstring name = Widen(pattern.substr(cut + 1));
+    if (name.empty()) name = L"*";  // a bare folder lists its files
+    auto full = HasWildcard(folderText) ? std::nullopt : ResolveFullPath(folderText);
+    if (!full) return RowRefused(pattern, "KESH_SDNotFull");
+    // "C:\*.chk" is a pattern; "C:\*" is the whole root folder.
+    if (IsRootPath(*full) && OnlyWildcards(name)) return RowRefused(pattern, "KESH_SDRoot");
+    const std::wstring folder = ExtendedPath(WithBackslash(*full));
+
+    std::vector<DirEntry> entries;
+    (void)ListPattern(folder + name, entries);
+    for (const DirEntry& e : entries) {
+        if (Run().abort) break;
+        // Files, hidden ones included; never folders or system files.
+        if (e.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM)) continue;
+        EraseOneFile(folderText + Narrow(e.name), folder + e.name);
+        DoEvents();
+    }
+}
+
+void FindFilesNamed(const std::string& folder, const std::string& name, std::vector<std::string>& found) {
+    // An empty name would match every file, and what is found here gets erased.
+    if (name.empty() || HasWildcard(folder)) return;
+    auto full = ResolveFullPath(folder);
+    if (!full) return;
+    const std::wstring path = ExtendedPath(WithBackslash(*full));
+    auto attrs = QueryAttributes(path);
+    if (!attrs || !(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    FindNamed(path, name, found);
+}
+
+bool FileExists(const std::string& path) {
+    if (Trim(path).empty() || HasWildcard(path)) return false;
+    DWORD error = 0;
+    auto attrs = QueryAttributes(ApiPath(path), &error);
+    if (attrs) return !(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    return !IsMissingError(error);
+}
+
+std::string AddBackslash(const std::string& path) { return !path.empty() && path.back() == '\\' ? path : path + "\\"; }
 
 }  // namespace vl

@@ -21,4 +21,21 @@ void EraseFileList();
 void EraseFolderList();
 void QueueOrEraseFiles(const std::string& paths);
 
+// The secure-deletion page's buttons, as operations on a list and its selected entry (-1: none).
+// The page mirrors the list and the returned button states.
+struct ListButtons {
+    bool removeAll = false;  // cmdRemoveAllFiles / cmdRemoveAll
+    bool remove = false;     // cmdRemoveFile / cmdRemove
+};
+ListButtons ButtonsFor(const TextList& list, int selected);
+ListButtons AddFileToList(TextList& files, int selected);   // cmdAddFile
+ListButtons AddFolderToList(TextList& dirs, int selected);  // cmdAdd
+ListButtons RemoveSelected(TextList& list, int& selected);  // cmdRemoveFile, cmdRemove
+void RemoveAllFiles(TextList& files);                       // cmdRemoveAllFiles (asks first)
+void RemoveAllFolders(TextList& dirs);                      // cmdRemoveAll (asks first)
+void SetDeletionLevel(int option);                          // optDelLevel_Click
+
+inline constexpr const char* kFolderPickerTitle =
+    "Select a directory that you want to be stored in list for eradication";
+
 }  // namespace vl

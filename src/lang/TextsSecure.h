@@ -2,5 +2,17 @@
 #include "lang/LangEntry.h"
 
 inline constexpr LangEntry kTextsSecure[] = {
-    {"", ""},  // keeps the table non-empty
+    // Secure-deletion page.
+    {"KESH_AF", "All files "},
+    {"KESH_AFRem", "Do you want to remove all files from the list?"},
+    {"KESH_AFRemConf", "Remove all files"},
+    {"KESH_DirRem", "Do you want to remove all folders from the list?"},
+    {"KESH_DirRoot", "A whole drive cannot be put on the list for eradication."},
+    {"KESH_DirSystem", "This folder holds Windows or this program and cannot be put on the list for eradication."},
+    // Row statuses of secure deletion.
+    {"KESH_SDNotFull", "Skipped: not a full path"},
+    {"KESH_SDRoot", "Skipped: a whole drive is never erased"},
+    {"KESH_SDHardLink", "Only this name deleted: the file has other names (hard links), its data was not overwritten"},
+    {"KESH_SDLink", "Link removed; its target was not touched"},
+    {"KESH_SDLinkKept", "Link left in place; its target was not touched"},
 };

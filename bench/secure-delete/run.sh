@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Secure deletion at the High level (7 passes) of a 256 MiB file inside a Wine prefix, against two peers
+# measured in the same run on the same file system:
+#   shred -n 7         coreutils, syncs each pass
+#   dd ... fdatasync   seven plain passes of zeros: the disk's limit for 7 x 256 MiB written and synced
+# Prints the median times and the median per-round ratios Velloran/shred and Velloran/dd.
+#   bench/secure-delete/run.sh BUILD_DIR
+# BENCH_ROUNDS (default 5) rounds, each measuring the three in turn. BENCH_ERASER=velloran|driver picks the
+# eraser: Velloran.exe /erase FILE /passes 7, or a small driver over the same SecureDeleteFile (built here)
+# for a program whose command line has no /erase yet; the default is Velloran.exe when it knows /erase.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+src=$(cd "$here/../.." && pwd)
+BUILD=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+rounds=${BENCH_ROUNDS:-5}
+passes=7
+mib=256
+
+WINE=/usr/lib/wine/wine64
+[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
+WINESERVER=/usr/lib/wine/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+source "$src/tools/wineprefix.sh"
+
+# A prefix of the bench's own, kept between runs (no Z: drive, like every prefix of the project).
+root="$BUILD/wine"
+velloran_make_template "$root"
+pfx="$root/bench-secure-delete"
+if [ ! -f "$pfx/.velloran-bench" ]; then
+    rm -rf "$pfx"
+    mkdir -p "$pfx"
+    velloran_clone_prefix "$root/template" "$pfx"
+    touch "$pfx/.velloran-bench"
+fi
+export WINEPREFIX="$pfx" WINEDEBUG=-all HOME="$pfx/home" XDG_DATA_HOME="$pfx/xdg/data"
+export XDG_CONFIG_HOME="$pfx/xdg/config" XDG_CACHE_HOME="$pfx/xdg/cache" XDG_RUNTIME_DIR="$pfx/xdg/run"
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+app="$pfx/drive_c/velloran"
+work="$pfx/drive_c/bench"
+rm -rf "$app" "$work"
+mkdir -p "$app" "$work"
+cp -r "$BUILD/dist/." "$app/"
+
+eraser=${BENCH_ERASER:-}
+if [ -z "$eraser" ]; then
+    if LC_ALL=C grep -aqP '/\x00e\x00r\x00a\x00s\x00e\x00' "$app/Velloran.exe"; then eraser=velloran; else eraser=driver; fi
+fi
+if [ "$eraser" = driver ]; then
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -DUNICODE -D_UNICODE -DNOMINMAX \
+        -D_WIN32_WINNT=0x0601 -I"$src/src" "$here/erase_driver.cpp" "$BUILD/libvelloran_core.a" \
+        -lwininet -lurlmon -lole32 -loleaut32 -luuid -lwbemuuid -lshell32 -lshlwapi -lcomctl32 -lcomdlg32 \
+        -ladvapi32 -lmpr -luser32 -lgdi32 -lmsimg32 -lversion -o "$app/erase_driver.exe"
+    exe='C:\velloran\erase_driver.exe'
+else
+    exe='C:\velloran\Velloran.exe'
+fi
+
+xvfb_pid=""
+cleanup() {
+    "$WINESERVER" -k 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+[ -z "${DISPLAY:-}" ] && velloran_start_xvfb "$pfx"
+# One wine server for the whole run, so no measurement pays for starting it.
+"$WINESERVER" -p
+"$WINE" cmd /c exit >/dev/null 2>&1 || true
+
+make_file() { # a file of random bytes, on disk before any timing starts
+    head -c $((mib << 20)) /dev/urandom >"$1"
+    sync "$1"
+}
+now() { date +%s.%N; }
+median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+
+v_times=() s_times=() d_times=() vs_ratios=() vd_ratios=()
+for r in $(seq 1 "$rounds"); do
+    make_file "$work/velloran.bin"
+    t0=$(now)
+    (cd "$app" && "$WINE" "$exe" /erase 'C:\bench\velloran.bin' /passes $passes >/dev/null 2>&1) || true
+    t1=$(now)
+    if [ -e "$work/velloran.bin" ]; then
+        echo "the eraser ($eraser) left C:\\bench\\velloran.bin in place" >&2
+        exit 1
+    fi
+    v_times+=("$(echo "$t1 - $t0" | bc -l)")
+
+    make_file "$work/shred.bin"
+    t0=$(now)
+    shred -n $passes "$work/shred.bin"
+    t1=$(now)
+    s_times+=("$(echo "$t1 - $t0" | bc -l)")
+    rm -f "$work/shred.bin"
+
+    make_file "$work/dd.bin"
+    t0=$(now)
+    for p in $(seq 1 $passes); do
+        dd if=/dev/zero of="$work/dd.bin" bs=4M count=$((mib / 4)) conv=notrunc,fdatasync status=none
+    done
+    t1=$(now)
+    d_times+=("$(echo "$t1 - $t0" | bc -l)")
+    rm -f "$work/dd.bin"
+    vs_ratios+=("$(echo "${v_times[-1]} / ${s_times[-1]}" | bc -l)")
+    vd_ratios+=("$(echo "${v_times[-1]} / ${d_times[-1]}" | bc -l)")
+    printf 'round %d: velloran %.3f s, shred %.3f s, dd %.3f s\n' "$r" "${v_times[-1]}" "${s_times[-1]}" "${d_times[-1]}"
+done
+
+v=$(printf '%s\n' "${v_times[@]}" | median)
+s=$(printf '%s\n' "${s_times[@]}" | median)
+d=$(printf '%s\n' "${d_times[@]}" | median)
+echo "secure delete, $mib MiB, $passes passes, eraser: $eraser ($rounds rounds, medians)"
+printf '  velloran %8.3f s  (%.1f MiB/s written)\n' "$v" "$(echo "$mib * $passes / $v" | bc -l)"
+printf '  shred    %8.3f s  (%.1f MiB/s written)\n' "$s" "$(echo "$mib * $passes / $s" | bc -l)"
+printf '  dd       %8.3f s  (%.1f MiB/s written)\n' "$d" "$(echo "$mib * $passes / $d" | bc -l)"
+# Ratios taken round by round (the three ran back to back), then the median: drift between rounds cancels.
+printf '  ratio velloran/shred %.3f  (target <= 1)\n' "$(printf '%s\n' "${vs_ratios[@]}" | median)"
+printf '  ratio velloran/dd    %.3f  (target <= 1.25, i.e. at least 80%% of the disk limit)\n' \
+    "$(printf '%s\n' "${vd_ratios[@]}" | median)"

@@ -1,0 +1,59 @@
+#pragma once
+// File-system calls for the erasing code: W APIs on "\\?\" paths, so long paths and names outside the
+// ANSI code page work, and nothing here ever turns an empty or relative path into the working folder.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vl {
+
+// A path Windows cannot resolve against the working folder or the current drive: "X:\..." or
+// "\\server\share\..." (also given as "\\?\X:\..." or "\\?\UNC\server\share\..."); '/' counts as '\'.
+// Device paths ("\\.\...") are not.
+bool IsFullPath(const std::string& path);
+
+// The full path normalised as Windows resolves it ("..", ".", separators), without any "\\?\" prefix;
+// nullopt when the path is not a full path.
+std::optional<std::wstring> ResolveFullPath(const std::string& path);
+
+// "X:\" or "\\server\share\" (with or without the trailing backslash), on a resolved path.
+bool IsRootPath(const std::wstring& resolved);
+
+// The "\\?\" form of a resolved path, for every call that touches the file system.
+std::wstring ExtendedPath(const std::wstring& resolved);
+// The plain form of an extended or resolved path (for rows and lists).
+std::wstring PlainPath(const std::wstring& path);
+
+bool HasWildcard(const std::string& text);
+
+// Attributes of a path; nullopt with the error code when the system cannot tell.
+[[nodiscard]] std::optional<WIN32_FILE_ATTRIBUTE_DATA> QueryAttributes(const std::wstring& path,
+                                                                       DWORD* error = nullptr);
+
+struct DirEntry {
+    std::wstring name;  // bare name, without the folder
+    DWORD attributes = 0;
+    uint64_t size = 0;
+};
+// Everything a wildcard pattern ("\\?\C:\x\*") lists except "." and ".."; the error code of the
+// listing (ERROR_FILE_NOT_FOUND for no match is returned as 0 with an empty list).
+[[nodiscard]] DWORD ListPattern(const std::wstring& pattern, std::vector<DirEntry>& entries);
+
+// The 8.3 path of an existing file or folder (plain form); the path itself when the system has none.
+std::wstring ShortPathOf(const std::wstring& extended);
+
+// Deletes what an open handle refers to (the handle needs DELETE access); 0 or the error code.
+[[nodiscard]] DWORD DeleteByHandle(HANDLE file);
+
+// Whole-file reads and writes for small stored files (lists). Missing file: nullopt.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+[[nodiscard]] bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Any path the program is given, relative ones resolved by Windows as usual, as a wide path that
+// the W APIs accept at any length.
+std::wstring ApiPath(const std::string& path);
+
+}  // namespace vl

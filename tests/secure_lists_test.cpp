@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunState.h"
+#include "engine/SecureDelete.h"
+#include "engine/SecureLists.h"
+#include "platform/AppPaths.h"
+#include "platform/FilePickers.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "support/Prompts.h"
+#include "support/TestSupport.h"
+
+using namespace vl;
+
+namespace {
+
+bool Exists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+class FakePicker : public PathPicker {
+  public:
+    FakePicker() { SetPicker(this); }
+    ~FakePicker() override { SetPicker(nullptr); }
+    std::string file, folder;
+    std::string filter, title;
+    unsigned flags = 0;
+    std::string PickFile(const std::string& f, unsigned fl) override {
+        filter = f;
+        flags = fl;
+        return file;
+    }
+    std::string PickFolder(const std::string& t) override {
+        title = t;
+        return folder;
+    }
+};
+
+class SecureListsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::string("C:\\sl\\") + info->name() + "\\";
+        CreateDirectoryW(L"C:\\sl", nullptr);
+        CreateDirectoryW(Widen(dir).c_str(), nullptr);
+        vl::Run() = RunState{};
+        TheLog().Clear();
+        TheSettings().noOverWrites = 7;
+        TheSecureLists() = {};
+    }
+    void TearDown() override {
+        SetYieldHook(nullptr);
+        vl::Run() = RunState{};
+        TheSecureLists() = {};
+    }
+    std::string dir;
+};
+
+TEST_F(SecureListsTest, ListFilesAreCodePageLinesEndedByCrLf) {
+    // The test prefix runs with code page 1252.
+    ASSERT_EQ(GetACP(), 1252u);
+    const std::string path = dir + "files.dat";
+    TextList list = {"C:\\a,b;c.txt", "C:\\caf\xC3\xA9 \"quoted\".txt", "D:\\folder\\"};
+    SaveListFile(list, path);
+    EXPECT_EQ(vt::ReadFileBytes(path), "C:\\a,b;c.txt\r\nC:\\caf\xE9 \"quoted\".txt\r\nD:\\folder\\\r\n");
+    TextList back = {"stale entry"};
+    LoadListFile(back, path);
+    EXPECT_EQ(back, list);
+
+    // Saving an empty list leaves an empty file; a missing file loads as an empty list.
+    SaveListFile({}, path);
+    EXPECT_EQ(vt::ReadFileBytes(path), "");
+    back = {"stale"};
+    LoadListFile(back, dir + "missing.dat");
+    EXPECT_TRUE(back.empty());
+
+    // Lines ended otherwise (edited by hand) still come back one entry each; empty lines name nothing.
+    ASSERT_TRUE(vt::WriteFileBytes(path, "C:\\one.txt\nC:\\two.txt\r\n\r\nC:\\three.txt"));
+    LoadListFile(back, path);
+    EXPECT_EQ(back, (TextList{"C:\\one.txt", "C:\\two.txt", "C:\\three.txt"}));
+}
+
+TEST_F(SecureListsTest, NamesTheCodePageCannotSpellAreStoredByTheirShortPath) {
+    const std::string file = dir + "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.txt";  // Cyrillic
+    const std::string folder = dir + "\xE6\x96\x87\xE4\xBB\xB6\\";          // CJK
+    ASSERT_TRUE(vt::WriteFileBytes(file, "x"));
+    ASSERT_TRUE(CreateDirectoryW(Widen(folder).c_str(), nullptr));
+    const std::string path = dir + "dirs.dat";
+    SaveListFile({file, folder}, path);
+    TextList back;
+    LoadListFile(back, path);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].find('?'), std::string::npos) << back[0];
+    EXPECT_TRUE(FileExists(back[0])) << back[0];
+    EXPECT_EQ(back[1].back(), '\\');
+    EXPECT_TRUE(Exists(back[1])) << back[1];
+    // The stored entry erases the very file it was made from.
+    SecureDeleteFile(back[0]);
+    EXPECT_FALSE(Exists(file));
+}
+
+TEST(ListContains, TrimmedWithoutRegardToCase) {
+    const TextList list = {"C:\\Docs\\Secret.txt", "  D:\\x\\  ", "C:\\caf\xC3\xA9.txt"};
+    struct Case {
+        const char* text;
+        bool found;
+    } cases[] = {{"c:\\docs\\secret.TXT", true}, {"  C:\\Docs\\Secret.txt ", true}, {"D:\\X\\", true},
+                 {"C:\\CAF\xC3\x89.TXT", true},  {"C:\\Docs\\Secret", false},       {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(ListContains(list, c.text), c.found) << c.text;
+    EXPECT_FALSE(ListContains({}, "x"));
+}
+
+TEST_F(SecureListsTest, RunErasesEveryListedEntryAndEmptiesTheLists) {
+    ASSERT_TRUE(vt::WriteFileBytes(dir + "one.txt", "1"));
+    ASSERT_TRUE(vt::WriteFileBytes(dir + "two.txt", "2"));
+    CreateDirectoryW(Widen(dir + "folder").c_str(), nullptr);
+    CreateDirectoryW(Widen(dir + "folder\\sub").c_str(), nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes(dir + "folder\\sub\\three.txt", "3"));
+    auto& lists = TheSecureLists();
+    lists.files = {dir + "one.txt", dir + "missing.txt", "", dir + "two.txt"};
+    lists.dirs = {dir + "folder\\", ""};
+    EraseFolderList();
+    EraseFileList();
+    EXPECT_TRUE(lists.files.empty());
+    EXPECT_TRUE(lists.dirs.empty());
+    for (const char* gone : {"one.txt", "two.txt", "folder"}) EXPECT_FALSE(Exists(dir + gone)) << gone;
+    EXPECT_EQ(vl::Run().files, 3);
+    EXPECT_EQ(TheLog().Rows().back().task, dir + "two.txt" + LangText("KESH_Stat7"));
+}
+
+TEST_F(SecureListsTest, AbortLeavesTheRestOfTheLists) {
+    TheSettings().noOverWrites = 0;
+    auto& lists = TheSecureLists();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(vt::WriteFileBytes(dir + std::to_string(i), "x"));
+        lists.files.push_back(dir + std::to_string(i));
+        CreateDirectoryW(Widen(dir + "d" + std::to_string(i)).c_str(), nullptr);
+        lists.dirs.push_back(dir + "d" + std::to_string(i) + "\\");
+    }
+    // Abort while the first folder is being removed: the folder list stops after it.
+    SetYieldHook([] { vl::Run().abort = true; });
+    EraseFolderList();
+    EXPECT_EQ(lists.dirs.size(), 3u);
+    EXPECT_FALSE(Exists(dir + "d0"));
+    EXPECT_TRUE(Exists(dir + "d1"));
+    EraseFileList();
+    EXPECT_EQ(lists.files.size(), 4u);
+    EXPECT_TRUE(Exists(dir + "0"));
+}
+
+TEST_F(SecureListsTest, CommandLineFilesAreErasedNowQueuedOrLeft) {
+    const std::string a = dir + "a.txt", b = dir + "b.txt";
+    const std::string text = a + "\r\n\r\n" + b + "\r\n";
+    struct Case {
+        int answer;
+        bool erased;
+        size_t queued;
+        size_t messages;
+    } cases[] = {{IDYES, true, 0, 1}, {IDNO, false, 2, 2}, {IDCANCEL, false, 0, 1}};
+    for (const auto& c : cases) {
+        TheSecureLists() = {};
+        TheLog().Clear();
+        ASSERT_TRUE(vt::WriteFileBytes(a, "a"));
+        ASSERT_TRUE(vt::WriteFileBytes(b, "b"));
+        vt::ScriptedPrompter prompts;
+        prompts.answers = {c.answer};
+        QueueOrEraseFiles(text);
+        ASSERT_EQ(prompts.shown.size(), c.messages);
+        EXPECT_EQ(prompts.shown[0].text, "Press Yes to Delete now, No to put into queue to delete at scheduled time");
+        EXPECT_EQ(prompts.shown[0].caption, kAppTitle);
+        EXPECT_EQ(prompts.shown[0].flags, unsigned(MB_YESNOCANCEL | MB_ICONQUESTION));
+        EXPECT_EQ(Exists(a), !c.erased);
+        EXPECT_EQ(Exists(b), !c.erased);
+        // The empty piece between the two line breaks is skipped.
+        EXPECT_EQ(TheLog().Rows().size(), c.erased ? 2u : 0u);
+        EXPECT_EQ(TheSecureLists().files.size(), c.queued);
+        if (c.queued) {
+            EXPECT_EQ(TheSecureLists().files, (TextList{a, b}));
+            EXPECT_EQ(prompts.shown[1].text, "Files queued for secure deletion");
+            EXPECT_EQ(prompts.shown[1].flags, unsigned(MB_OK | MB_ICONINFORMATION));
+        }
+    }
+}
+
+TEST_F(SecureListsTest, AddingFilesSkipsDuplicatesAndCancel) {
+    FakePicker picker;
+    TextList files;
+    picker.file = "C:\\Docs\\Secret.txt";
+    ListButtons buttons = AddFileToList(files, -1);
+    EXPECT_EQ(picker.filter, LangText("KESH_AF") + "(*.*)|*.*");
+    EXPECT_EQ(picker.flags, 4u);
+    EXPECT_EQ(files, TextList{"C:\\Docs\\Secret.txt"});
+    EXPECT_TRUE(buttons.removeAll);
+    EXPECT_FALSE(buttons.remove);
+    for (const char* again : {"c:\\docs\\SECRET.txt", "  C:\\Docs\\Secret.txt  ", "", "   "}) {
+        picker.file = again;
+        buttons = AddFileToList(files, 0);
+        EXPECT_EQ(files.size(), 1u) << again;
+        EXPECT_TRUE(buttons.remove);
+    }
+    picker.file = "C:\\other.txt";
+    AddFileToList(files, 0);
+    EXPECT_EQ(files.size(), 2u);
+
+    int selected = 0;
+    buttons = RemoveSelected(files, selected);
+    EXPECT_EQ(files, TextList{"C:\\other.txt"});
+    EXPECT_EQ(selected, -1);
+    EXPECT_FALSE(buttons.remove);
+    EXPECT_TRUE(buttons.removeAll);
+    buttons = RemoveSelected(files, selected);  // nothing selected: nothing removed
+    EXPECT_EQ(files.size(), 1u);
+}
+
+TEST_F(SecureListsTest, AddingFoldersRefusesDrivesWindowsAndTheProgram) {
+    FakePicker picker;
+    vt::ScriptedPrompter prompts;
+    TextList dirs;
+    picker.folder = dir + "private";
+    ListButtons buttons = AddFolderToList(dirs, -1);
+    EXPECT_EQ(picker.title, "Select a directory that you want to be stored in list for eradication");
+    EXPECT_EQ(dirs, TextList{dir + "private\\"});
+    EXPECT_TRUE(buttons.removeAll);
+    picker.folder = dir + "PRIVATE\\";
+    AddFolderToList(dirs, -1);
+    EXPECT_EQ(dirs.size(), 1u);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    struct Case {
+        std::string folder;
+        const char* message;
+    } refused[] = {{"C:\\", "KESH_DirRoot"},
+                   {"D:", "KESH_DirRoot"},
+                   {"C:\\temp\\..", "KESH_DirRoot"},
+                   {windows, "KESH_DirSystem"},
+                   {ExeFolder(), "KESH_DirSystem"}};
+    for (const auto& c : refused) {
+        prompts.shown.clear();
+        picker.folder = c.folder;
+        AddFolderToList(dirs, -1);
+        EXPECT_EQ(dirs.size(), 1u) << c.folder;
+        ASSERT_EQ(prompts.shown.size(), 1u) << c.folder;
+        EXPECT_EQ(prompts.shown[0].text, LangText(c.message));
+        EXPECT_FALSE(prompts.shown[0].text.empty());
+    }
+    // Cancelled picker: nothing.
+    prompts.shown.clear();
+    picker.folder = "";
+    AddFolderToList(dirs, -1);
+    EXPECT_EQ(dirs.size(), 1u);
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(SecureListsTest, RemoveAllAsksFirst) {
+    vt::ScriptedPrompter prompts;
+    TextList files = {"a", "b"}, dirs = {"c\\"};
+    prompts.answers = {IDNO, IDYES, IDNO, IDYES};
+    RemoveAllFiles(files);
+    EXPECT_EQ(files.size(), 2u);
+    RemoveAllFiles(files);
+    EXPECT_TRUE(files.empty());
+    RemoveAllFolders(dirs);
+    EXPECT_EQ(dirs.size(), 1u);
+    RemoveAllFolders(dirs);
+    EXPECT_TRUE(dirs.empty());
+    ASSERT_EQ(prompts.shown.size(), 4u);
+    EXPECT_EQ(prompts.shown[0].text, LangText("KESH_AFRem"));
+    EXPECT_EQ(prompts.shown[0].caption, LangText("KESH_AFRemConf"));
+    EXPECT_EQ(prompts.shown[0].flags, unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_EQ(prompts.shown[2].text, LangText("KESH_DirRem"));
+    EXPECT_EQ(prompts.shown[2].caption, LangText("KESH_Confirm"));
+}
+
+TEST_F(SecureListsTest, DeletionLevelOptionsSetThePassCount) {
+    const int16_t passes[] = {0, 7, 20};
+    for (int option = 0; option < 3; ++option) {
+        SetDeletionLevel(option);
+        EXPECT_EQ(TheSettings().noOverWrites, passes[option]);
+    }
+}
+
+}  // namespace

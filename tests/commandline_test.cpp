@@ -160,6 +160,28 @@ TEST_F(CommandLineTest, CleanReportsAReportThatCannotBeWritten) {
     EXPECT_NE(r.out.find("Finished\t\r\n"), std::string::npos) << r.out;
 }
 
+TEST_F(CommandLineTest, EraseOverwritesAndDeletesOneFile) {
+    const std::string path = "C:\\velloran\\erase me.txt";
+    ASSERT_TRUE(vt::WriteFileBytes(path, std::string(100000, 'x')));
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\keep me.txt", "keep"));
+    vt::ProcessResult r = vt::RunProcess(kExe, "/erase \"" + path + "\" /passes 7");
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_FALSE(vt::PathExists(path));
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\keep me.txt"), "keep");
+    EXPECT_NE(r.out.find("erase me.txt"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\t"), std::string::npos) << r.out;
+    // A relative name is taken from the current folder, with the stored deletion level.
+    ASSERT_TRUE(vt::WriteFileBytes(path, "again"));
+    SaveSetting(kCleanSettings, "NoOverWrites", "20");
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(L"C:\\velloran");
+    vt::ProcessResult relative = vt::RunProcess(kExe, "/erase \"erase me.txt\"");
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(relative.exitCode, 0u) << relative.err;
+    EXPECT_FALSE(vt::PathExists(path));
+}
+
 TEST_F(CommandLineTest, EraseRefusesWhatIsNoFile) {
     vt::ProcessResult missing = vt::RunProcess(kExe, "/erase \"C:\\velloran\\not there.txt\"");
     EXPECT_EQ(missing.exitCode, 1u);

@@ -14,6 +14,7 @@
 #include "engine/CleaningLog.h"
 #include "engine/RunDriver.h"
 #include "engine/RunState.h"
+#include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "registry/Registry.h"
@@ -40,6 +41,8 @@ class MainWindowTest : public ::testing::Test {
         vt::ResetSettingsStore();
         vt::StoreAllCleanItemsOff();
         DeleteFileW(Widen(DebugLogPath()).c_str());
+        DeleteFileW(L"C:\\velloran\\files.dat");
+        DeleteFileW(L"C:\\velloran\\dirs.dat");
         RemoveManifest();
         DeleteKeyTree(HKEY_CURRENT_USER, "Software\\Quorvane Zirovir");
         TheLog().Clear();
@@ -309,6 +312,38 @@ TEST_F(MainWindowTest, ReturningFromAnOwnWindowShowsTheMainPageAgain) {
         vt::PumpMessages();
         EXPECT_EQ(window->activations(), 2);
     }
+}
+
+TEST_F(MainWindowTest, ShellHandOverIsAnsweredAtTheFirstActivationOnly) {
+    const std::string a = "C:\\velloran\\shell a.txt", b = "C:\\velloran\\shell b.txt";
+    struct Case {
+        int answer;
+        bool erased, queued;
+    } cases[] = {{IDYES, true, false}, {IDNO, false, true}, {IDCANCEL, false, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        TheSecureLists().files.clear();
+        ASSERT_TRUE(vt::WriteFileBytes(a, "a") && vt::WriteFileBytes(b, "b"));
+        prompts.shown.clear();
+        prompts.answers = {c.answer};
+        startupArgument = "/sh" + a + "\r\n" + b;
+        Start();
+        ASSERT_FALSE(prompts.shown.empty());
+        EXPECT_NE(prompts.shown[0].flags & MB_YESNOCANCEL, 0u);
+        EXPECT_EQ(!vt::PathExists(a) && !vt::PathExists(b), c.erased) << c.answer;
+        EXPECT_EQ(ListContains(TheSecureLists().files, a) && ListContains(TheSecureLists().files, b), c.queued);
+        if (!c.queued) EXPECT_TRUE(TheSecureLists().files.empty());
+        // A later activation asks nothing.
+        size_t asked = prompts.shown.size();
+        window->Activate();
+        EXPECT_EQ(prompts.shown.size(), asked);
+        window.reset();
+        // What was queued is kept for the next run.
+        EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\files.dat").find("shell b.txt") != std::string::npos, c.queued);
+        DeleteFileW(Widen(a).c_str());
+        DeleteFileW(Widen(b).c_str());
+    }
+    startupArgument.clear();
 }
 
 TEST_F(MainWindowTest, StartButtonAsksThenRunsAndTheLogListMirrorsTheLog) {

@@ -92,6 +92,11 @@ std::vector<std::pair<std::string, std::string>> StepsOf(const std::vector<Debug
             steps.emplace_back("<start>", "");
             continue;
         }
+        // The cookie manager's own entries show as one step where it is loaded.
+        if (e.module == "frmCookies") {
+            if (steps.empty() || steps.back().first != "<frmCookies>") steps.emplace_back("<frmCookies>", "");
+            continue;
+        }
         EXPECT_EQ(e.module, "frmMain");
         if (!withResize && e.procedure == "form_resize") continue;
         steps.emplace_back(e.procedure, e.message);
@@ -112,6 +117,7 @@ TEST_F(MainWindowTest, StartUpWritesItsStepsInOrderAndShowsTheMainPage) {
         {"form load", "loadding Erasesettings"},
         {"form load", "loadding General Settings"},
         {"form load", "loadding frmCookies"},
+        {"<frmCookies>", ""},
         {"form load", "unloading frmLoading"},
         {"form load", "Geting spceial folder path"},
         {"form_Activate", "Languaze Module"},

@@ -12,9 +12,12 @@
 #include "app/Settings.h"
 #include "app/StartupInfo.h"
 #include "engine/CleaningLog.h"
+#include "engine/LogActions.h"
 #include "engine/RunDriver.h"
 #include "engine/RunState.h"
 #include "engine/SecureLists.h"
+#include "plugins/Plugins.h"
+#include "ui/PluginListView.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "registry/Registry.h"
@@ -289,6 +292,33 @@ TEST_F(MainWindowTest, LoadMinStartsHiddenWithTheTrayIcon) {
     EXPECT_EQ(steps.back(), std::make_pair(std::string("form_resize"), std::string("going out resize controls")));
 }
 
+TEST_F(MainWindowTest, NavigationLinksShowTheirPagesAndThePluginPageMirrorsTheList) {
+    // A plug-in in the program's own folder shows as an unticked row of the plug-in page.
+    CreateDirectoryW(Widen(JoinPath(ExeFolder(), "plugins")).c_str(), nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes(JoinPath(ExeFolder(), "plugins\\Nav Test.eep"),
+                                   "[Info]\r\nDescription=Nav test\r\nSelected=0\r\n"));
+    Start();
+    const int expectedPage[MainWindow::kLinkCount] = {0, 1, 2, 5, 6};
+    for (int link = 0; link < MainWindow::kLinkCount; ++link) {
+        SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdLinkFirst + link, BN_CLICKED), 0);
+        for (int page = 0; page < MainWindow::kPageCount; ++page)
+            EXPECT_EQ(window->pageVisible(page), page == expectedPage[link]) << "link " << link << " page " << page;
+    }
+    HWND list = window->pluginList().List();
+    ASSERT_NE(list, nullptr);
+    int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    EXPECT_EQ(rows, static_cast<int>(ThePluginList().Count()));
+    bool found = false;
+    for (size_t i = 0; i < ThePluginList().Count(); ++i)
+        if (ThePluginList().Rows()[i].name == "Nav Test") found = !IsItemChecked(list, static_cast<int>(i));
+    EXPECT_TRUE(found);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdSelectAllPlugins, BN_CLICKED), 0);
+    for (int i = 0; i < rows; ++i) EXPECT_TRUE(IsItemChecked(list, i)) << i;
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdDeSelectAllPlugins, BN_CLICKED), 0);
+    for (int i = 0; i < rows; ++i) EXPECT_FALSE(IsItemChecked(list, i)) << i;
+    EXPECT_NE(window->control(MainWindow::kIdCookiesCust), nullptr);
+}
+
 TEST_F(MainWindowTest, ReturningFromAnOwnWindowShowsTheMainPageAgain) {
     Start();
     ASSERT_EQ(window->activations(), 1);
@@ -400,7 +430,12 @@ TEST_F(MainWindowTest, StartButtonAsksThenRunsAndTheLogListMirrorsTheLog) {
 TEST_F(MainWindowTest, AReportThatCannotBeWrittenIsNotReportedAsSaved) {
     Start();
     AddLogRow("task", "status");
-    window->SaveLogTo("C:\\no such folder\\report.txt");
+    struct Dialog : SaveFileDialog {
+        std::optional<std::string> AskFileName(const std::string&) override { return "C:\\no such folder\\report.txt"; }
+    } dialog;
+    SetSaveDialog(&dialog);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdSaveLog, BN_CLICKED), 0);
+    SetSaveDialog(nullptr);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text.find("C:\\no such folder\\report.txt"), std::string::npos);
     EXPECT_EQ(prompts.shown[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));

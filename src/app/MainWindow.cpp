@@ -12,6 +12,8 @@
 #include "app/Settings.h"
 #include "app/StartupInfo.h"
 #include "cookies/CookieManager.h"
+#include "engine/LogActions.h"
+#include "ui/CookiesWindow.h"
 #include "engine/CleaningLog.h"
 #include "engine/Report.h"
 #include "engine/RunDriver.h"
@@ -251,6 +253,20 @@ void MainWindow::CreateControls() {
               kIdClearLog);
     log_.Attach();
 
+    // Page 2: the browser page's way to the cookie manager.
+    MakeChild(L"BUTTON", L"Cookies...", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kPageHeight - 36, 110, 30, pages_[2],
+              kIdCookiesCust);
+
+    // Page 5: the plug-in list and its buttons.
+    page = pages_[5];
+    MakeChild(L"STATIC", L"Select a plugin to clear program's Recent files, logs etc. ", WS_VISIBLE, 0, 3, kPageWidth,
+              20, page, kIdLabel7);
+    plugins_.Create(page, RECT{0, 26, kPageWidth, kPageHeight - 44}, kIdPluginList);
+    const wchar_t* const pluginButtons[] = {L"&Select all", L"&Deselect all", L"Import", L"Download"};
+    for (int i = 0; i < 4; ++i)
+        MakeChild(L"BUTTON", pluginButtons[i], WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, i * 120, kPageHeight - 36, 110,
+                  30, page, kIdSelectAllPlugins + i);
+
     if (font_) {
         EnumChildWindows(
             hwnd_,
@@ -340,6 +356,13 @@ void MainWindow::ApplyMainWindowTexts() {
     apply([&] { SetText(control(kIdClearLog), LangText("KESH_Cmd3")); });
     apply([&] { SetText(control(kIdSaveLog), LangText("KESH_Cmd14")); });
     apply([&] { SetText(control(kIdStart), LangText("KESH_Cmd15")); });
+    apply([&] { SetText(control(kIdCookiesCust), LangText("KESH_Cmd5")); });
+    apply([&] { SetText(control(kIdSelectAllPlugins), LangText("KESH_Cmd9")); });
+    apply([&] { SetText(control(kIdDeSelectAllPlugins), LangText("KESH_Cmd6")); });
+    apply([&] { SetText(control(kIdImport), LangText("KESH_Cmd10")); });
+    apply([&] { SetText(control(kIdDownload), LangText("KESH_Cmd7")); });
+    apply([&] { SetText(control(kIdLabel7), LangText("KESH_Lbl5")); });
+    apply([&] { plugins_.ApplyTexts(); });
     apply([&] { SetText(control(kIdLabel1), LangText("KESH_Lbl1")); });
     apply([&] { SetText(control(kIdLabel2), LangText("KESH_Lbl2")); });
     apply([&] { SetText(control(kIdLabel4), LangText("KESH_Lbl4")); });
@@ -384,7 +407,7 @@ void MainWindow::Load() {
                  REG_SZ);
     });
     Step(proc, [&] { log_.MakeHeaderFlat(); });
-    // The plug-in list's check boxes come with the plug-in page.
+    Step(proc, [&] { EnableListCheckBoxes(plugins_.List()); });
     Step(proc, [&] { DoEvents(); });
     Step(proc, [&] {
         loading_.Show(instance_);
@@ -507,7 +530,7 @@ void MainWindow::Unload() {
     Step(proc, [&] { Log("unloading main form", proc); });
     Step(proc, [&] { SaveAllSettings(); });
     Step(proc, [&] { tray_.Remove(); });
-    // The cookie manager has no window of its own yet; nothing else to unload.
+    Step(proc, [&] { UnloadCookieManager(); });
     Step(proc, [&] {
         if (hwnd_) KillTimer(hwnd_, kTimerProgress);
         log_.Detach();
@@ -547,40 +570,6 @@ void MainWindow::OnTrayEvent(UINT mouseMessage) {
     }
 }
 
-void MainWindow::SaveLogClick() {
-    if (TheLog().Rows().empty()) return;
-    std::wstring filter = Widen(LangText("KESH_TXTF") + "(*.txt)");
-    filter.push_back(L'\0');
-    filter += L"*.txt";
-    filter.push_back(L'\0');
-    filter.push_back(L'\0');
-    wchar_t file[MAX_PATH * 4] = {};
-    OPENFILENAMEW ofn = {sizeof ofn};
-    ofn.hwndOwner = hwnd_;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH * 4;
-    ofn.Flags = OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&ofn)) return;
-    std::string path = Narrow(file);
-    if (Trim(path).empty()) return;
-    SaveLogTo(path);
-}
-
-void MainWindow::SaveLogTo(const std::string& path) {
-    if (!SaveLogReport(path)) {
-        Prompts().Show("The report could not be written to " + path + ".", kAppTitle, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    Prompts().Show(LangText("KESH_LRep6"), LangText("KESH_LRep7"), MB_OK | MB_ICONINFORMATION);
-}
-
-void MainWindow::ClearLogClick() {
-    if (TheLog().Rows().empty()) return;
-    if (Prompts().Show(LangText("KESH_ClearLogC"), LangText("KESH_Confirm"), MB_YESNO) != IDYES) return;
-    TheLog().Clear();
-}
-
 void MainWindow::OnCommand(int id) {
     switch (id) {
         case kIdStart:
@@ -596,10 +585,25 @@ void MainWindow::OnCommand(int id) {
             CloseButtonClick();
             return;
         case kIdSaveLog:
-            SaveLogClick();
+            SaveLogWithDialog();
             return;
         case kIdClearLog:
-            ClearLogClick();
+            ClearLogWithConfirmation();
+            return;
+        case kIdCookiesCust:
+            ShowCookieManager(hwnd_);
+            return;
+        case kIdSelectAllPlugins:
+            ThePluginList().SelectAll();
+            return;
+        case kIdDeSelectAllPlugins:
+            ThePluginList().DeselectAll();
+            return;
+        case kIdImport:
+            ImportPlugin(hwnd_);
+            return;
+        case kIdDownload:
+            OpenPluginDownloadPage(hwnd_);
             return;
         case kMnuExit:
         case kMnuRCExit:
@@ -610,7 +614,8 @@ void MainWindow::OnCommand(int id) {
             return;
     }
     if (id >= kIdLinkFirst && id < kIdLinkFirst + kLinkCount) {
-        static constexpr int kLinkPage[kLinkCount] = {0, 1, 2, 3, 4};
+        // lnkMain, lnkCleanSettings, lnkIEhistories, lnkPlugins, lnkOptions
+        static constexpr int kLinkPage[kLinkCount] = {0, 1, 2, 5, 6};
         ResetPages();
         EnableWindow(links_[id - kIdLinkFirst], FALSE);
         ShowPage(kLinkPage[id - kIdLinkFirst]);

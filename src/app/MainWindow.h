@@ -9,6 +9,7 @@
 
 #include "ui/LoadingScreen.h"
 #include "ui/LogListView.h"
+#include "ui/PluginListView.h"
 #include "ui/ProgressStrip.h"
 #include "ui/TrayIcon.h"
 
@@ -57,8 +58,6 @@ class MainWindow {
     // Hides all seven pages and enables the navigation links.
     void ResetPages();
     void ShowPage(int index);
-    // The save-log button once a file name is chosen: writes the report and says how it went.
-    void SaveLogTo(const std::string& path);
 
     // What tests look at.
     const LogListView& logList() const { return log_; }
@@ -68,6 +67,7 @@ class MainWindow {
     int activations() const { return activations_; }
     bool busy() const { return busy_; }
     const ProgressStrip& progress() const { return progress_; }
+    const PluginListView& pluginList() const { return plugins_; }
 
     // Control identifiers.
     enum : int {
@@ -81,6 +81,13 @@ class MainWindow {
         kIdLabel1,
         kIdLabel2,
         kIdLabel4,
+        kIdLabel7,
+        kIdCookiesCust,  // cmdCookiesCust on the browser page
+        kIdPluginList,   // lstPlugins on the plug-in page and its four buttons
+        kIdSelectAllPlugins,
+        kIdDeSelectAllPlugins,
+        kIdImport,
+        kIdDownload,
         kIdLinkFirst = 120,  // lnkMain, lnkCleanSettings, lnkIEhistories, lnkPlugins, lnkOptions
         kIdPageFirst = 140,  // picFrames 0 to 6
         kIdPageTitleFirst = 160,
@@ -99,8 +106,6 @@ class MainWindow {
     void OnTrayEvent(UINT mouseMessage);
     void ShowFromTray();
     void InstallRunHooks();
-    void SaveLogClick();
-    void ClearLogClick();
     int Twips(int twips, bool horizontal) const;
 
     Options options_;
@@ -113,6 +118,7 @@ class MainWindow {
     std::array<HWND, kPageCount> pages_{};
     std::array<HWND, kLinkCount> links_{};
     LogListView log_;
+    PluginListView plugins_;
     ProgressStrip progress_;
     TrayIcon tray_;
     LoadingScreen loading_;

@@ -32,15 +32,15 @@ class RealPluginShell : public PluginShell {
   public:
     std::string ChooseFile(HWND owner, const std::string& filter) override {
         // "text|pattern" becomes the dialog's "text\0pattern\0\0".
-        std::wstring spec = Widen(filter);
-        std::replace(spec.begin(), spec.end(), L'|', L'\0');
-        spec.push_back(L'\0');
-        spec.push_back(L'\0');
+        std::wstring filterW = Widen(filter);
+        std::replace(filterW.begin(), filterW.end(), L'|', L'\0');
+        filterW.push_back(L'\0');
+        filterW.push_back(L'\0');
         std::wstring file(32768, L'\0');
         OPENFILENAMEW ofn = {};
         ofn.lStructSize = sizeof ofn;
         ofn.hwndOwner = owner;
-        ofn.lpstrFilter = spec.c_str();
+        ofn.lpstrFilter = filterW.c_str();
         ofn.lpstrFile = file.data();
         ofn.nMaxFile = static_cast<DWORD>(file.size());
         ofn.Flags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_NOCHANGEDIR;

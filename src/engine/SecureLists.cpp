@@ -1,7 +1,8 @@
 #include "engine/SecureLists.h"
 
-#include <commdlg.h>
 #include <windows.h>
+// (the dialog headers need windows.h first)
+#include <commdlg.h>
 
 #include "app/Language.h"
 #include "app/Settings.h"

@@ -1,8 +1,9 @@
 #include "platform/FilePickers.h"
 
+#include <windows.h>
+// (the dialog headers need windows.h first)
 #include <commdlg.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <vector>
 

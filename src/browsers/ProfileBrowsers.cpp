@@ -1,5 +1,13 @@
 #include "browsers/ProfileBrowsers.h"
 
+#include <cctype>
+#include <functional>
+#include <vector>
+
+#include "engine/CleaningLog.h"
+#include "platform/ProfileFolders.h"
+#include "platform/Text.h"
+
 namespace vl {
 
 BrowserSelections& TheBrowserSelections() {
@@ -7,5 +15,108 @@ BrowserSelections& TheBrowserSelections() {
     return selections;
 }
 
+std::string LogonUserName() {
+    std::string name;
+    if (!ReadLogonName(name)) return {};
+    return ToUpperSystem(name);
+}
+
+std::string FindDefaultProfile(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return {};
+    for (const auto& entry : entries) {
+        if (!entry.IsFolder()) continue;
+        size_t first = entry.name.find('.');
+        if (first == std::string::npos) continue;
+        size_t second = entry.name.find('.', first + 1);
+        std::string_view piece =
+            std::string_view(entry.name)
+                .substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        if (piece == "default") return entry.name;
+    }
+    return {};
+}
+
+namespace {
+
+// A folder below a drive's root, named in full: a root, a relative path or a "." / ".." step never gets
+// its files deleted, whatever text built it.
+bool IsFullFolderBelowRoot(const std::string& folder) {
+    if (folder.size() < 4 || !isalpha(static_cast<unsigned char>(folder[0])) || folder[1] != ':' || folder[2] != '\\')
+        return false;
+    size_t start = 3;
+    for (;;) {
+        size_t end = folder.find_first_of("\\/", start);
+        std::string piece = Trim(folder.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (piece.empty() || piece == "." || piece == "..") return false;
+        if (end == std::string::npos) return true;
+        start = end + 1;
+    }
+}
+
+void DeleteMatching(const std::string& given, const std::function<bool(const std::string&)>& matches,
+                    DeleteReport* report) {
+    std::string folder = given;
+    if (folder.size() > 4 && folder.back() == '\\') folder.pop_back();
+    DeleteReport local;
+    DeleteReport& r = report ? *report : local;
+    if (!IsFullFolderBelowRoot(folder)) {
+        AddLogRow(given.empty() ? "(no folder)" : given, "Skipped: not a full folder path");
+        return;
+    }
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return;
+    // The listing is taken first, so the deletions do not disturb it.
+    for (const auto& entry : entries) {
+        if (entry.IsFolder() || !matches(entry.name)) continue;
+        std::string path = folder + "\\" + entry.name;
+        if (uint32_t error = DeleteFileForced(path)) {
+            ++r.failed;
+            AddLogRow(path, SystemErrorText(error));
+        } else {
+            ++r.deleted;
+        }
+    }
+}
+
+}  // namespace
+
+void DeleteNamedFile(const std::string& folder, const std::string& name, DeleteReport* report) {
+    DeleteMatching(
+        folder, [&](const std::string& file) { return file == name; }, report);
+}
+
+void DeleteFilesContaining(const std::string& folder, const std::string& text, DeleteReport* report) {
+    DeleteMatching(
+        folder, [&](const std::string& file) { return FindNoCase(file, text) != std::string::npos; }, report);
+}
+
+bool DeleteFolderFiles(const std::string& folder, DeleteReport* report) {
+    DeleteMatching(
+        folder, [](const std::string&) { return true; }, report);
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return true;
+    for (const auto& entry : entries)
+        if (!entry.IsFolder()) return false;
+    return true;
+}
+
+namespace profile_detail {
+
+const char* const kSkippedNoUser = "Skipped: the user name is not known";
+
+bool IsUsableUserName(const std::string& userName) {
+    std::string name = Trim(userName);
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("\\/:*?\"<>|") == std::string::npos;
+}
+
+std::string UserFolder(const std::string& userName, const std::string& rest) {
+    return Trim("C:\\Documents and Settings\\" + userName + "\\" + rest);
+}
+
+std::string StatusOf(const DeleteReport& report) { return report.failed ? "Not all deleted" : "Deleted"; }
+
+}  // namespace profile_detail
 
 }  // namespace vl

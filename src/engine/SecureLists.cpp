@@ -1,7 +1,6 @@
 #include "engine/SecureLists.h"
 
 #include <windows.h>
-// (the dialog headers need windows.h first)
 #include <commdlg.h>
 
 #include "app/Language.h"

@@ -1,7 +1,6 @@
 #include "platform/FilePickers.h"
 
 #include <windows.h>
-// (the dialog headers need windows.h first)
 #include <commdlg.h>
 #include <shlobj.h>
 

@@ -46,19 +46,12 @@ rm -rf "$app" "$work"
 mkdir -p "$app" "$work"
 cp -r "$BUILD/dist/." "$app/"
 
-eraser=${BENCH_ERASER:-}
-if [ -z "$eraser" ]; then
-    if LC_ALL=C grep -aqP '/\x00e\x00r\x00a\x00s\x00e\x00' "$app/Velloran.exe"; then eraser=velloran; else eraser=driver; fi
-fi
-if [ "$eraser" = driver ]; then
+build_driver() {
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -DUNICODE -D_UNICODE -DNOMINMAX \
         -D_WIN32_WINNT=0x0601 -I"$src/src" "$here/erase_driver.cpp" "$BUILD/libvelloran_core.a" \
         -lwininet -lurlmon -lole32 -loleaut32 -luuid -lwbemuuid -lshell32 -lshlwapi -lcomctl32 -lcomdlg32 \
         -ladvapi32 -lmpr -luser32 -lgdi32 -lmsimg32 -lversion -o "$app/erase_driver.exe"
-    exe='C:\velloran\erase_driver.exe'
-else
-    exe='C:\velloran\Velloran.exe'
-fi
+}
 
 xvfb_pid=""
 cleanup() {
@@ -71,6 +64,32 @@ trap cleanup EXIT
 # One wine server for the whole run, so no measurement pays for starting it.
 "$WINESERVER" -p
 "$WINE" cmd /c exit >/dev/null 2>&1 || true
+
+# Velloran.exe when it erases a probe file given as /erase; otherwise the driver.
+eraser=${BENCH_ERASER:-}
+if [ -z "$eraser" ] || [ "$eraser" = velloran ]; then
+    if [ -z "$eraser" ] && ! LC_ALL=C grep -aqiP '(/\x00)?e\x00r\x00a\x00s\x00e\x00\x00\x00|/erase\x00' "$app/Velloran.exe"; then
+        eraser=driver
+    else
+        head -c 1048576 /dev/urandom >"$work/probe.bin"
+        (cd "$app" && timeout 60 "$WINE" 'C:\velloran\Velloran.exe' /erase 'C:\bench\probe.bin' /passes 1 >/dev/null 2>&1) || true
+        if [ -e "$work/probe.bin" ]; then
+            [ "$eraser" = velloran ] && { echo "Velloran.exe /erase left the probe file in place" >&2; exit 1; }
+            eraser=driver
+            # Whatever the probe left running goes with its server.
+            "$WINESERVER" -k 2>/dev/null || true
+            "$WINESERVER" -p
+        else
+            eraser=velloran
+        fi
+    fi
+fi
+if [ "$eraser" = driver ]; then
+    build_driver
+    exe='C:\velloran\erase_driver.exe'
+else
+    exe='C:\velloran\Velloran.exe'
+fi
 
 make_file() { # a file of random bytes, on disk before any timing starts
     head -c $((mib << 20)) /dev/urandom >"$1"

@@ -6,6 +6,7 @@
 #include "engine/SecureLists.h"
 #include "automation/Scheduler.h"
 #include "platform/AppPaths.h"
+#include "platform/Folders.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "plugins/Plugins.h"
@@ -167,7 +168,7 @@ void ReadAllSettings() {
 
 void LoadEraseSettings() {
     // The boxes and the deletion-level option show the model directly.
-    CreateDirectoryW(Widen(PluginsFolder()).c_str(), nullptr);
+    EnsureFolder(PluginsFolder());
     LoadPlugins();
     SecureLists& lists = TheSecureLists();
     lists.files.clear();

@@ -1,8 +1,164 @@
 #include "cookies/CookieManager.h"
 
+#include <memory>
+
+#include "app/DebugLog.h"
+#include "app/Language.h"
+#include "browsers/IECache.h"
+#include "engine/SecureDelete.h"
+#include "platform/AppPaths.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "platform/UrlCache.h"
+
 namespace vl {
 
-// Placeholder until the cookie manager lands.
-void LoadCookies() {}
+namespace {
+const char* const kModule = "frmCookies";
+const char* const kLoadProc = "LoadCookes";
+
+std::unique_ptr<CookieManager>& Instance() {
+    static std::unique_ptr<CookieManager> manager;
+    return manager;
+}
+
+struct BusyScope {
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+    bool& flag_;
+};
+
+bool Movable(const TextList& list, int index) { return index >= 0 && static_cast<size_t>(index) < list.size(); }
+}  // namespace
+
+CookieManager::CookieManager() {
+    DebugLog("I am in Form_load ", kLoadProc, kModule);
+    LoadCookies();
+    LangLoad();
+    DebugLog("Going out from form load", kLoadProc, kModule);
+}
+
+std::string CookieManager::KeepListPath() { return AddBackslash(ExeFolder()) + "SafeCookie.dat"; }
+
+void CookieManager::Changed() {
+    if (onChanged) onChanged();
+}
+
+void CookieManager::LoadCookies() {
+    if (busy_) return;
+    BusyScope busy(busy_);
+    DebugLog("I am in LoadCookes", kLoadProc, kModule);
+    keepList_.clear();
+    DebugLog("load saflist item", kLoadProc, kModule);
+    LoadListFile(keepList_, KeepListPath());
+
+    cookies_.clear();
+    DebugLog("FindFirstURLCacheEntry", kLoadProc, kModule);
+    // The list must be whole whatever the run's abort flag says: it is not a cleaning step.
+    WalkUrlCache(
+        kCookiePattern, false,
+        [this](const CacheEntry& entry) {
+            if (!IsCookieEntryName(entry.name)) return;
+            std::string key = CookieKey(entry.localFile);
+            // A cookie without a file has no key to keep it by.
+            if (!Trim(key).empty()) cookies_.push_back(std::move(key));
+        },
+        [] { DebugLog("Loop Until there are not more items", kLoadProc, kModule); });
+
+    for (const std::string& kept : keepList_) {
+        if (Trim(kept).empty()) continue;
+        for (auto it = cookies_.begin(); it != cookies_.end(); ++it) {
+            if (EqualsNoCase(Trim(*it), Trim(kept))) {
+                cookies_.erase(it);
+                break;
+            }
+        }
+    }
+    Changed();
+    DebugLog("Going OUt from loadcookies", kLoadProc, kModule);
+}
+
+void CookieManager::LangLoad() {
+    DebugLog("I am in LangLoad", "LangLoad", kModule);
+    texts_.tab = LangText("KESH_tab");
+    texts_.description = LangText("KESH_DS1");
+    texts_.refresh = LangText("KESH_Refresh");
+    texts_.currentCookies = LangText("KESH_CCook");
+    texts_.keepList = LangText("KESH_Keep");
+    texts_.add = LangText("KESH_Add");
+    texts_.addAll = LangText("KESH_AddAll");
+    texts_.remove = LangText("KESH_Rem");
+    texts_.removeAll = LangText("KESH_RemAll");
+    texts_.ok = LangText("KESH_OK");
+    texts_.cancel = LangText("KESH_Cancel");
+    texts_.apply = LangText("KESH_App");
+    DebugLog("Going Out from LangLoad", "LangLoad", kModule);
+}
+
+bool CookieManager::Move(TextList& from, TextList& to, int index, bool notify) {
+    if (!Movable(from, index)) return false;
+    to.push_back(from[index]);
+    from.erase(from.begin() + index);
+    if (notify) Changed();
+    return true;
+}
+
+bool CookieManager::AddToSafe(int index) { return !busy_ && Move(cookies_, keepList_, index); }
+
+void CookieManager::AddAll() {
+    if (busy_) return;
+    BusyScope busy(busy_);
+    // The window is told once at the end: refilling both lists per entry would cost the square of it.
+    while (!cookies_.empty()) {
+        Move(cookies_, keepList_, 0, false);
+        DoEvents();
+    }
+    Changed();
+}
+
+bool CookieManager::RemoveCookie(int index) { return !busy_ && Move(keepList_, cookies_, index); }
+
+void CookieManager::RemoveAll() {
+    if (busy_) return;
+    BusyScope busy(busy_);
+    DebugLog("Revove All Cookies click", "cmdRemoveAllCookies_Click", kModule);
+    while (!keepList_.empty()) {
+        Move(keepList_, cookies_, 0, false);
+        DoEvents();
+    }
+    Changed();
+}
+
+void CookieManager::SaveKeepList() const { SaveListFile(keepList_, KeepListPath()); }
+
+CookieManager& TheCookieManager() {
+    auto& manager = Instance();
+    if (!manager) manager = std::make_unique<CookieManager>();
+    return *manager;
+}
+
+bool CookieManagerLoaded() { return Instance() != nullptr; }
+
+void UnloadCookieManager() { Instance().reset(); }
+
+void LoadCookies() {
+    if (!CookieManagerLoaded()) {
+        TheCookieManager();  // loading fills both lists
+        return;
+    }
+    TheCookieManager().LoadCookies();
+}
+
+bool IsKeptCookie(const std::string& key) {
+    if (Trim(key).empty()) return false;
+    return ListContains(TheCookieManager().KeepList(), key);
+}
+
+TextList KeepListForCleaning() {
+    if (CookieManagerLoaded()) return TheCookieManager().KeepList();
+    TextList list;
+    LoadListFile(list, CookieManager::KeepListPath());
+    return list;
+}
 
 }  // namespace vl

@@ -1,8 +1,75 @@
 #pragma once
+// The cookie manager: the current Internet Explorer cookies that are not on the keep list, and the keep
+// list ("SafeCookie.dat" beside the executable) of cookies that cookie cleaning spares. The window only
+// mirrors this model.
+#include <functional>
+#include <string>
+
+#include "engine/SecureLists.h"
 
 namespace vl {
 
-// Rebuilds the cookie manager's lists (current cookies, keep list).
+// Visible texts of the window, from the language table.
+struct CookieManagerTexts {
+    std::string tab, description, refresh, currentCookies, keepList, add, addAll, remove, removeAll, ok, cancel, apply;
+};
+
+class CookieManager {
+public:
+    // What the window shows first: loads both lists and the texts.
+    CookieManager();
+
+    const TextList& Cookies() const { return cookies_; }    // lstCookies
+    const TextList& KeepList() const { return keepList_; }  // lstSafeList
+    const CookieManagerTexts& Texts() const { return texts_; }
+
+    // Rebuilds both lists from the file and the URL cache; unsaved changes are dropped.
+    void LoadCookies();
+    void LangLoad();
+    // Moves the entry at `index` of the current cookies to the keep list; false when there is none.
+    bool AddToSafe(int index);
+    void AddAll();
+    // Moves the entry at `index` of the keep list back to the current cookies.
+    bool RemoveCookie(int index);
+    void RemoveAll();
+    void Refresh() { LoadCookies(); }
+    void Apply() const { SaveKeepList(); }
+    // The window hides itself after these.
+    void Ok() const { SaveKeepList(); }
+    void Cancel() { LoadCookies(); }
+
+    // True while a reload or a move of all entries yields to the message loop; the window takes no
+    // other command meanwhile.
+    bool Busy() const { return busy_; }
+
+    // Lets the window repaint while long moves and the cache walk go on.
+    std::function<void()> onChanged;
+
+    static std::string KeepListPath();
+
+private:
+    void SaveKeepList() const;
+    bool Move(TextList& from, TextList& to, int index, bool notify = true);
+    void Changed();
+
+    TextList cookies_;
+    TextList keepList_;
+    CookieManagerTexts texts_;
+    bool busy_ = false;
+};
+
+// The one manager of the process, loaded on first use (the start-up loads it unseen).
+CookieManager& TheCookieManager();
+bool CookieManagerLoaded();
+// Discards the manager with its unsaved changes (closing the window from its title bar, program end).
+void UnloadCookieManager();
+
+// Rebuilds the manager's lists; loads the manager when it is not loaded.
 void LoadCookies();
+
+// True when cookie cleaning must spare the cookie of this key. An empty key is never on the list.
+bool IsKeptCookie(const std::string& key);
+// The keep list as cleaning sees it: the manager's when it is loaded, else the file's.
+TextList KeepListForCleaning();
 
 }  // namespace vl

@@ -1,8 +1,90 @@
 #include "engine/Report.h"
 
+#include <windows.h>
+
+#include "app/Language.h"
+#include "app/StartupInfo.h"
+#include "platform/Handles.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
 namespace vl {
 
-// Placeholder until the saved report lands.
-bool SaveLogReport(const std::string&) { return false; }
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kRule = "-------------------------------------------------------";  // 55 hyphens
+
+std::string LongDateAndTime() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wchar_t date[128] = {}, time[128] = {};
+    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, date, 128);
+    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, nullptr, time, 128);
+    return Narrow(date) + "  " + Narrow(time);
+}
+
+std::string HeaderText(const ReportHeader& h) {
+    return h.heading + kCrLf + h.dateTime + kCrLf + kCrLf + h.windowsVersion + kCrLf + h.userName + kCrLf + kRule +
+           kCrLf;
+}
+
+}  // namespace
+
+ReportHeader CurrentReportHeader() {
+    StartupInfo& info = TheStartupInfo();
+    if (info.windowsVersionName.empty() || info.userName.empty()) ComputeStartupInfo();
+    return {LangText("KESH_LRep"), LongDateAndTime(), info.windowsVersionName, info.userName};
+}
+
+std::string ReportLine(const LogRow& row) { return Trim(row.task) + ", " + Trim(row.status) + kCrLf; }
+
+std::string BuildReportText(const ReportHeader& header, const std::vector<LogRow>& rows) {
+    std::string text = HeaderText(header);
+    for (const LogRow& row : rows) text += ReportLine(row);
+    return text;
+}
+
+std::string ReportFileBytes(const std::string& text) {
+    std::wstring wide = Widen(text);
+    if (wide.empty()) return {};
+    BOOL lossy = FALSE;
+    int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                nullptr, &lossy);
+    if (n > 0 && !lossy) {
+        std::string acp(n, '\0');
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), acp.data(), n,
+                            nullptr, nullptr);
+        // A code page may still map a character it lacks onto another one without saying so.
+        if (Widen(FromAcp(acp)) == wide) return acp;
+    }
+    return "\xEF\xBB\xBF" + text;
+}
+
+bool SaveLogReport(const std::string& path) {
+    // A copy: the rows must not change under the loop while it yields.
+    const std::vector<LogRow> rows = TheLog().Rows();
+    std::string text = HeaderText(CurrentReportHeader());
+    for (const LogRow& row : rows) {
+        text += ReportLine(row);
+        DoEvents();
+    }
+    std::string bytes = ReportFileBytes(text);
+
+    DWORD error = ERROR_SUCCESS;
+    {
+        UniqueFileHandle file(
+            CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        if (!file)
+            error = GetLastError();
+        else if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+            error = GetLastError();
+        else if (written != bytes.size())
+            error = ERROR_WRITE_FAULT;
+    }
+    SetLastError(error);
+    return error == ERROR_SUCCESS;
+}
 
 }  // namespace vl

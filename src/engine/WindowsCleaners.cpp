@@ -1,18 +1,255 @@
 #include "engine/WindowsCleaners.h"
 
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Language.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunState.h"
+#include "engine/SecureDelete.h"
+#include "platform/AppPaths.h"
+#include "platform/Clipboard.h"
+#include "platform/MailAutomation.h"
+#include "platform/RecycleBin.h"
+#include "platform/ShellFolders.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "registry/Registry.h"
+
 namespace vl {
 
-// Placeholders until the Windows cleaners land.
-void ClearRunHistory() {}
-void ClearFindHistory() {}
-void ClearOutlookDeletedItems() {}
-void ClearOEDeletedItems() {}
-void ClearClipboard() {}
-void EmptyRecycleBin(const char*, bool, bool, bool) {}
-void ClearRecentDocs() {}
-void ClearTempFiles() {}
-void ClearScanDiskFiles() {}
-void ClearDownloadedPrograms() {}
-void ClearStreamHistory() {}
+namespace {
+
+constexpr const char* kRunMru = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU";
+constexpr const char* kDocFindSpecMru = "Software\\Microsoft\\Windows\\Currentversion\\Explorer\\Doc Find Spec MRU";
+constexpr const char* kFilesNamedMru =
+    "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\\FilesNamedMRU";
+constexpr const char* kStreamMru = "Software\\Microsoft\\Windows\\CurrentVersion\\StreamMRU";
+constexpr const char* kDeletedItemsDbx = "Deleted Items.dbx";
+
+void CompletedRow(const char* objectKey) { AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp()); }
+void ShortCompletedRow(const char* objectKey) { AddLogRow(LangText(objectKey), TimeStamp()); }
+void StatusRow(const char* objectKey, const char* statusKey) { AddLogRow(LangText(objectKey), LangText(statusKey)); }
+void FailedRow(const char* objectKey) { StatusRow(objectKey, "KESH_Stat3"); }
+
+// Deletes the values one by one (so an abort leaves a trace of how far it got), then the whole key.
+void EmptyRegistryKey(const char* subkey) {
+    Run().keys += 1;
+    DeleteAllValues(HKEY_CURRENT_USER, subkey);
+    DeleteKeyTree(HKEY_CURRENT_USER, subkey);
+}
+
+bool IsSameOrInside(const std::string& inner, const std::string& outer) {
+    return !outer.empty() && StartsWithNoCase(inner, outer);
+}
+
+// A drive root or a share root (also in the long-path form), or no full path at all.
+bool IsRootOrRelative(const std::string& normalized, const std::string& original) {
+    std::string t = Trim(original);
+    bool qualified = (t.size() >= 3 && t[1] == ':' && (t[2] == '\\' || t[2] == '/')) ||
+                     (t.size() >= 2 && (t[0] == '\\' || t[0] == '/') && (t[1] == '\\' || t[1] == '/'));
+    if (!qualified) return true;
+    std::string p = normalized;
+    bool unc = false;
+    if (StartsWithNoCase(p, "\\\\?\\UNC\\")) {
+        p = p.substr(8);
+        unc = true;
+    } else if (StartsWithNoCase(p, "\\\\?\\") || StartsWithNoCase(p, "\\\\.\\")) {
+        p = p.substr(4);
+    } else if (StartsWithNoCase(p, "\\\\")) {
+        p = p.substr(2);
+        unc = true;
+    }
+    int parts = 0;
+    size_t i = 0;
+    while (i < p.size()) {
+        size_t next = p.find('\\', i);
+        if (next == std::string::npos) next = p.size();
+        if (next > i) ++parts;
+        i = next + 1;
+    }
+    return parts <= (unc ? 2 : 1);
+}
+
+}  // namespace
+
+// A folder a cleaner is about to empty must be a full path that is no drive root, holds neither the Windows
+// folder, the user's profile nor the program's own folder, and is not the current folder: a misconfigured
+// TMP (".", "C:\", the profile) must never empty those.
+bool FolderSafeToEmpty(const std::string& folder) {
+    if (Trim(folder).empty()) return false;
+    std::string normalized = NormalizedFolderPath(Trim(folder));
+    if (normalized.empty() || IsRootOrRelative(normalized, folder)) return false;
+    const std::string guarded[] = {
+        NormalizedFolderPath(SystemWindowsFolder()),
+        NormalizedFolderPath(SpecialFolderPath(CSIDL_PROFILE)),
+        NormalizedFolderPath(ExeFolder()),
+    };
+    for (const std::string& g : guarded)
+        if (IsSameOrInside(g, normalized)) return false;
+    return !EqualsNoCase(normalized, NormalizedFolderPath(CurrentFolderPath()));
+}
+
+void ClearRunHistory() {
+    EmptyRegistryKey(kRunMru);
+    if (Run().abort)
+        StatusRow("KESH_Obj2", "KESH_Stat2");
+    else
+        CompletedRow("KESH_Obj2");
+}
+
+void ClearFindHistory() {
+    EmptyRegistryKey(kDocFindSpecMru);
+    EmptyRegistryKey(kFilesNamedMru);
+    if (Run().abort)
+        StatusRow("KESH_Obj5", "KESH_Stat2");
+    else
+        CompletedRow("KESH_Obj5");
+}
+
+void ClearOutlookDeletedItems() {
+    if (Run().abort) return;
+    OutlookDeletedItems mail;
+    long count = 0;
+    if (FAILED(mail.Open()) || FAILED(mail.Count(count))) {
+        FailedRow("KESH_Obj19");
+        return;
+    }
+    bool aborted = false;
+    for (long i = 1; i <= count; ++i) {
+        if (FAILED(mail.RemoveFirst())) {
+            FailedRow("KESH_Obj19");
+            return;
+        }
+        DoEvents();
+        if (Run().abort) {
+            aborted = true;
+            break;
+        }
+    }
+    if (aborted) {
+        StatusRow("KESH_Obj19", "KESH_Stat2");
+    } else if (count != 0) {
+        long left = 0;
+        if (FAILED(mail.Count(left))) {
+            FailedRow("KESH_Obj19");
+            return;
+        }
+        if (left == 0)
+            CompletedRow("KESH_Obj19");
+        else
+            FailedRow("KESH_Obj19");
+    } else {
+        CompletedRow("KESH_Obj19");
+    }
+    (void)mail.Quit();
+}
+
+void ClearOEDeletedItems() {
+    struct Base {
+        int csidl;
+        const char* below;
+    };
+    const Base bases[] = {
+        {CSIDL_LOCAL_APPDATA, "Identities"},
+        {CSIDL_PROFILE, "Application Data\\Identities"},
+        {CSIDL_APPDATA, "Identities"},
+    };
+    std::vector<std::string> found;
+    for (const Base& b : bases) {
+        std::string special = SpecialFolderPath(b.csidl);
+        // A folder the system does not have must not turn into a path below the current drive's root.
+        if (Trim(special).empty()) continue;
+        FindFilesNamed(AddBackslash(special) + b.below, kDeletedItemsDbx, found);
+    }
+    if (found.empty()) {
+        StatusRow("KESH_Obj26", "KESH_Obj20");
+        return;
+    }
+    // Two bases can reach the same folder (the profile's "Application Data" is the roaming folder).
+    std::vector<std::string> unique;
+    for (const std::string& path : found) {
+        bool seen = false;
+        for (const std::string& u : unique) seen = seen || EqualsNoCase(u, path);
+        if (!seen) unique.push_back(path);
+    }
+    for (const std::string& path : unique) SecureDeleteFile(path);
+    CompletedRow("KESH_Obj26");
+}
+
+void ClearClipboard() {
+    if (EmptyClipboardContents(GetActiveWindow()))
+        CompletedRow("KESH_Obj21");
+    else
+        FailedRow("KESH_Obj21");
+}
+
+void EmptyRecycleBin(const char* rootPath, bool noConfirmation, bool noProgressUi, bool noSound) {
+    DWORD flags = (noConfirmation ? SHERB_NOCONFIRMATION : 0) | (noProgressUi ? SHERB_NOPROGRESSUI : 0) |
+                  (noSound ? SHERB_NOSOUND : 0);
+    (void)EmptyRecycleBins(GetActiveWindow(), rootPath ? rootPath : "", flags);
+    CompletedRow("KESH_Obj1");
+}
+
+void ClearRecentDocs() {
+    ClearRecentDocuments();
+    // The list is the shortcuts in the Recent folder; not every shell removes them when asked to clear it.
+    std::string recent = SpecialFolderPath(CSIDL_RECENT);
+    if (FolderSafeToEmpty(recent)) DeleteShortcutsIn(recent);
+    CompletedRow("KESH_Obj6");
+}
+
+void ClearTempFiles() {
+    std::string temp = TempFolderPath();
+    std::string upper = ToUpperAscii(Trim(AddBackslash(temp)));
+    if (upper == "C:\\WINDOWS\\" || upper == "C:\\WINNT\\" || !FolderSafeToEmpty(temp)) {
+        FailedRow("KESH_Obj16");
+        return;
+    }
+    EraseFolderTree(AddBackslash(temp), false, true);
+    if (Run().abort)
+        StatusRow("KESH_Obj16", "KESH_Stat6");
+    else
+        CompletedRow("KESH_Obj16");
+}
+
+void ClearScanDiskFiles() {
+    // A drive without a medium must not bring up the system's "insert a disk" box.
+    UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    for (const char* root : {"C:\\", "D:\\"}) {
+        UINT type = GetDriveTypeA(root);
+        if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) continue;
+        ErasePattern(std::string(root) + "*.chk");
+    }
+    SetErrorMode(oldMode);
+    if (Run().abort)
+        StatusRow("KESH_Obj14", "KESH_Stat6");
+    else
+        ShortCompletedRow("KESH_Obj14");
+}
+
+void ClearDownloadedPrograms() {
+    std::string windows = SystemWindowsFolder();
+    if (Trim(windows).empty()) {
+        FailedRow("KESH_Obj13");
+        return;
+    }
+    EraseFolderTree(AddBackslash(windows) + "Downloaded Program Files", false, true);
+    if (Run().abort)
+        StatusRow("KESH_Obj13", "KESH_Stat6");
+    else
+        ShortCompletedRow("KESH_Obj13");
+}
+
+void ClearStreamHistory() {
+    DeleteKeyTree(HKEY_CURRENT_USER, kStreamMru);
+    // The page-file setting is deliberately left alone: Windows reads it only from the machine's hive as a
+    // number, and changing it there is a system-wide choice (and turning it off would weaken privacy).
+    CompletedRow("KESH_Obj15");
+}
 
 }  // namespace vl

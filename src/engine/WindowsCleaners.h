@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 // The Windows history cleaners, one per cleaning item of the Windows page.
 
 namespace vl {
@@ -14,5 +16,9 @@ void ClearTempFiles();
 void ClearScanDiskFiles();
 void ClearDownloadedPrograms();
 void ClearStreamHistory();
+
+// False for a folder no cleaner may empty: an empty, relative or root path, or one that holds the Windows
+// folder, the user's profile, the program's folder, or is the current folder.
+bool FolderSafeToEmpty(const std::string& folder);
 
 }  // namespace vl

@@ -1,19 +1,203 @@
 #include "plugins/Plugins.h"
 
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "app/Language.h"
+#include "app/Settings.h"
 #include "platform/AppPaths.h"
+#include "platform/Folders.h"
+#include "platform/Handles.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "plugins/Ini.h"
 
 namespace vl {
 
-std::vector<PluginRow>& ThePluginList() {
-    static std::vector<PluginRow> rows;
-    return rows;
+namespace {
+
+constexpr char kPluginExtension[] = ".eep";
+
+// --- list model ---
+
+bool EndsWithPluginExtension(const std::wstring& name) {
+    return name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".eep") == 0;
+}
+
+// --- shell ---
+
+class RealPluginShell : public PluginShell {
+  public:
+    std::string ChooseFile(HWND owner, const std::string& filter) override {
+        // "text|pattern" becomes the dialog's "text\0pattern\0\0".
+        std::wstring spec = Widen(filter);
+        std::replace(spec.begin(), spec.end(), L'|', L'\0');
+        spec.push_back(L'\0');
+        spec.push_back(L'\0');
+        std::wstring file(32768, L'\0');
+        OPENFILENAMEW ofn = {};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = owner;
+        ofn.lpstrFilter = spec.c_str();
+        ofn.lpstrFile = file.data();
+        ofn.nMaxFile = static_cast<DWORD>(file.size());
+        ofn.Flags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_NOCHANGEDIR;
+        if (!GetOpenFileNameW(&ofn)) return {};
+        file.resize(wcslen(file.c_str()));
+        return Narrow(file);
+    }
+    void OpenAddress(HWND owner, const std::string& address) override {
+        ShellExecuteW(owner, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+    }
+};
+
+RealPluginShell gRealShell;
+PluginShell* gShell = &gRealShell;
+std::string gDownloadAddress = "https://www.velloran.com/download.htm";
+
+// True when both names reach the same file (another spelling, a short name, a hard link).
+bool SameFile(const std::string& a, const std::string& b) {
+    auto open = [](const std::string& path) {
+        return UniqueFileHandle(CreateFileW(Widen(path).c_str(), 0,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    };
+    UniqueFileHandle fa = open(a), fb = open(b);
+    if (fa && fb) {
+        BY_HANDLE_FILE_INFORMATION ia, ib;
+        if (GetFileInformationByHandle(fa.get(), &ia) && GetFileInformationByHandle(fb.get(), &ib))
+            return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+                   ia.nFileIndexLow == ib.nFileIndexLow;
+    }
+    auto full = [](const std::string& path) {
+        std::wstring w = Widen(path);
+        DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+        if (!n) return w;
+        std::wstring out(n, L'\0');
+        n = GetFullPathNameW(w.c_str(), n, out.data(), nullptr);
+        out.resize(n);
+        return out;
+    };
+    return EqualsNoCase(Narrow(full(a)), Narrow(full(b)));
+}
+
+void ShowImportFailure() {
+    Prompts().Show(LangText("KESH_ImpERR") + kAppTitle + LangText("KESH_ImpERR2"), LangText("KESH_ImpFail"),
+                   MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+void PluginList::Reset(std::vector<PluginRow> rows) {
+    rows_ = std::move(rows);
+    if (onReset) onReset();
+}
+
+void PluginList::SetChecked(size_t index, bool ticked) {
+    if (index >= rows_.size()) return;
+    PluginRow& row = rows_[index];
+    std::string status(1, ticked ? '1' : '0');
+    if (row.checked == ticked && row.status == status) return;
+    row.checked = ticked;
+    row.status = std::move(status);
+    if (onRowChanged) onRowChanged(index);
+}
+
+void PluginList::SelectAll() {
+    for (size_t i = 0; i < rows_.size(); ++i) SetChecked(i, true);
+}
+
+void PluginList::DeselectAll() {
+    for (size_t i = 0; i < rows_.size(); ++i) SetChecked(i, false);
+}
+
+PluginList& ThePluginList() {
+    static PluginList list;
+    return list;
 }
 
 std::string PluginsFolder() { return JoinPath(ExeFolder(), "plugins"); }
 
-// Placeholders until the plug-ins land.
-void LoadPlugins() {}
-void SavePluginSettings() {}
-void RunSelectedPlugins() {}
+std::string PluginFilePath(const std::string& name) { return JoinPath(PluginsFolder(), name + kPluginExtension); }
+
+void LoadPlugins() {
+    // The files as a file list shows them: plain, read-only and archived ones, not hidden or system ones.
+    std::vector<std::wstring> files;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(Widen(JoinPath(PluginsFolder(), "*.eep")).c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+                continue;
+            // "*.eep" also matches longer extensions through their short names.
+            if (!EndsWithPluginExtension(found.cFileName)) continue;
+            files.emplace_back(found.cFileName);
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    std::sort(files.begin(), files.end(), [](const std::wstring& a, const std::wstring& b) {
+        int c = lstrcmpiW(a.c_str(), b.c_str());
+        return c != 0 ? c < 0 : a < b;
+    });
+
+    std::vector<PluginRow> rows;
+    rows.reserve(files.size());
+    clsIni ini;
+    for (const std::wstring& file : files) {
+        PluginRow row;
+        row.name = Narrow(std::wstring_view(file).substr(0, file.size() - 4));
+        ini.SetIniPath(PluginFilePath(row.name));
+        row.status = ini.GetIniSetting("Info", "Selected");
+        row.description = ini.GetIniSetting("Info", "Description");
+        row.checked = row.status == "1";
+        rows.push_back(std::move(row));
+    }
+    ThePluginList().Reset(std::move(rows));
+}
+
+void SavePluginSettings() {
+    clsIni ini;
+    for (const PluginRow& row : ThePluginList().Rows()) {
+        ini.SetIniPath(PluginFilePath(row.name));
+        ini.SaveIniSetting("Info", "Selected", row.checked ? "1" : "0");
+    }
+}
+
+PluginShell& PluginShellOps() { return *gShell; }
+void SetPluginShell(PluginShell* shell) { gShell = shell ? shell : &gRealShell; }
+
+bool ImportPlugin(HWND owner) {
+    try {
+        std::string chosen = PluginShellOps().ChooseFile(owner, LangText("KESH_PF") + "(*.eep)|*.eep");
+        if (Trim(chosen).empty()) return false;
+        size_t slash = chosen.find_last_of("\\/");
+        std::string leaf = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+        std::string target = JoinPath(PluginsFolder(), leaf);
+        EnsureFolder(PluginsFolder());
+        // Copying a file onto itself would truncate it on some systems: refuse before touching it.
+        if (Trim(leaf).empty() || SameFile(chosen, target) ||
+            !CopyFileW(Widen(chosen).c_str(), Widen(target).c_str(), FALSE)) {
+            ShowImportFailure();
+            return false;
+        }
+        LoadPlugins();
+        return true;
+    } catch (...) {
+        ShowImportFailure();
+        return false;
+    }
+}
+
+void OpenPluginDownloadPage(HWND owner) {
+    try {
+        PluginShellOps().OpenAddress(owner, gDownloadAddress);
+    } catch (...) {
+    }
+}
+
+std::string PluginDownloadAddress() { return gDownloadAddress; }
+void SetPluginDownloadAddress(const std::string& address) { gDownloadAddress = address; }
 
 }  // namespace vl

@@ -1,21 +1,74 @@
 #pragma once
-// The installed plug-ins ("plugins\*.eep" beside the executable) and their selection.
+// The installed plug-ins ("plugins\*.eep" beside the executable), their selection, import and the
+// executor that runs the ticked ones in a cleaning run.
+#include <windows.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace vl {
 
 struct PluginRow {
-    std::string name;         // file name without ".eep"
-    std::string description;
-    std::string status;       // "1" selected, "0" not
+    std::string name;         // the file name without ".eep"
+    std::string description;  // "Description" of section "Info"
+    // "1" selected, "0" not. Right after loading it holds the file's "Selected" text as it stands
+    // (possibly empty or "yes"); every change of the check box sets it from the box.
+    std::string status;
+    bool checked = false;  // the row's check box: ticked exactly when status is "1"
 };
 
-std::vector<PluginRow>& ThePluginList();
-std::string PluginsFolder();
+// The rows of the plug-in list in their order. Windows mirror it through the callbacks.
+class PluginList {
+  public:
+    const std::vector<PluginRow>& Rows() const { return rows_; }
+    size_t Count() const { return rows_.size(); }
 
+    void Reset(std::vector<PluginRow> rows);
+    // A check box changed (click, keyboard, select all): the status follows the box.
+    void SetChecked(size_t index, bool ticked);
+    void SelectAll();
+    void DeselectAll();
+
+    std::function<void()> onReset;             // every row replaced
+    std::function<void(size_t)> onRowChanged;  // one row's box or status changed
+
+  private:
+    std::vector<PluginRow> rows_;
+};
+
+PluginList& ThePluginList();
+
+// The plugins folder beside the executable (no trailing backslash) and a plug-in's file in it.
+std::string PluginsFolder();
+std::string PluginFilePath(const std::string& name);
+
+// Rebuilds the list from the plug-in files, sorted by file name without regard to case.
 void LoadPlugins();
+// Writes each row's check box into its file ("Selected" = "1" or "0"); nothing else is touched.
 void SavePluginSettings();
+// Runs the ticked plug-ins (status "1") in list order; called once per cleaning run.
 void RunSelectedPlugins();
+
+// What the plug-in page asks of the shell; tests install their own.
+class PluginShell {
+  public:
+    virtual ~PluginShell() = default;
+    // The file-open dialog; "" when the user cancels. The filter is in the "text|pattern" form.
+    virtual std::string ChooseFile(HWND owner, const std::string& filter) = 0;
+    // Opens a web address in the default browser, maximised; the result is not examined.
+    virtual void OpenAddress(HWND owner, const std::string& address) = 0;
+};
+PluginShell& PluginShellOps();
+void SetPluginShell(PluginShell* shell);  // nullptr restores the real one
+
+// Asks for a plug-in file and copies it into the plugins folder, replacing one of the same name, then
+// reloads the list. Returns false when the import failed (the user has been told) or was cancelled.
+bool ImportPlugin(HWND owner);
+// Opens the page where more plug-ins can be downloaded.
+void OpenPluginDownloadPage(HWND owner);
+// The address that page lives at; configurable.
+std::string PluginDownloadAddress();
+void SetPluginDownloadAddress(const std::string& address);
 
 }  // namespace vl

@@ -1,0 +1,27 @@
+#pragma once
+// The log page's two buttons: clear the log, save it as a report.
+#include <optional>
+#include <string>
+
+namespace vl {
+
+// Asks for the report's file name. Tests install their own; nullptr restores the common dialog.
+class SaveFileDialog {
+public:
+    virtual ~SaveFileDialog() = default;
+    // `filter` is "description|pattern". Returns the chosen name as the dialog gives it, nullopt on cancel.
+    virtual std::optional<std::string> AskFileName(const std::string& filter) = 0;
+};
+SaveFileDialog& SaveDialog();
+void SetSaveDialog(SaveFileDialog* dialog);
+
+// "Text files (*.txt)|*.txt" from the language text.
+std::string ReportFilterText();
+
+// cmdClearLog: with rows in the log, asks and on Yes removes them all.
+void ClearLogWithConfirmation();
+// cmdSaveLog: with rows in the log, asks for a file name and writes the report there; then confirms,
+// or says that the file could not be written.
+void SaveLogWithDialog();
+
+}  // namespace vl

@@ -1,0 +1,24 @@
+#pragma once
+// Shell and system folders the cleaners work in, and the shell's recent-documents list.
+#include <string>
+
+namespace vl {
+
+// The user's temporary folder as the system reports it (usually with a trailing backslash); "" on failure.
+std::string TempFolderPath();
+// The path of a shell special folder (CSIDL_*); "" when the system has no such folder.
+std::string SpecialFolderPath(int csidl);
+// The Windows folder without a trailing backslash; "" on failure.
+std::string SystemWindowsFolder();
+// The process's current folder; "" on failure.
+std::string CurrentFolderPath();
+// A full path with "." and ".." resolved, short names made long (when the folder exists) and a trailing
+// backslash, for comparing folders; "" on failure.
+std::string NormalizedFolderPath(const std::string& path);
+
+// Empties the shell's recent-documents list.
+void ClearRecentDocuments();
+// Deletes the shortcut files ("*.lnk") directly inside `folder`: no subfolder, link target or other file.
+void DeleteShortcutsIn(const std::string& folder);
+
+}  // namespace vl

@@ -1,0 +1,185 @@
+// The executor: runs the ticked plug-ins of the list in a cleaning run.
+//
+// A plug-in is "<name>.eep" in the plugins folder, an INI file whose one section [Info] holds
+//   Description=...            shown in the list
+//   Selected=1                 ticked ("1" only; anything else is unticked)
+//   DelRegKeyList<n>=ROOT\key  every subkey of the key goes; the key and its values stay
+//   DelRegValueList<n>=ROOT\key every value of the key goes; the key and its subkeys stay
+//   DelRegValue<n>=ROOT\key,name  the value "name" and "name1" to "name49" go ("Default" without a name)
+//   DelFile<n>=path\pattern    matching files are erased securely; %APPDATA% (local application data),
+//                              %USERNAME% and %WIN% (the Windows folder) are replaced, in any letter case
+// ROOT is one of the seven HKEY_... names, in capitals. Each list is read from 1 up to its first gap, and
+// the lists always run in the order above.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Language.h"
+#include "app/StartupInfo.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunState.h"
+#include "engine/SecureDelete.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "plugins/Ini.h"
+#include "plugins/PluginPaths.h"
+#include "plugins/Plugins.h"
+#include "registry/Registry.h"
+
+namespace vl {
+
+namespace {
+
+constexpr int kMaxListEntries = 32767;
+constexpr int kNumberedValueCopies = 49;
+constexpr char kSection[] = "Info";
+
+// An entry left alone gets a row that says why.
+void Skip(const std::string& entry, const char* reasonKey) { AddLogRow(entry, LangText(reasonKey)); }
+
+// The root and subkey of a registry entry, or a reason to leave it alone.
+struct RegistryEntry {
+    bool skip = false;
+    RegRoot root = nullptr;  // nullptr for a root name that is not one of the seven: counted, deletes nothing
+    std::string subkey;
+};
+
+RegistryEntry ParseEntry(const std::string& entry, const std::string& subkeyPart) {
+    RegistryEntry out;
+    out.root = ParseRegistryRoot(entry).root;
+    out.subkey = subkeyPart;
+    // An empty subkey would make the operation act on the whole root.
+    if (out.root && Trim(out.subkey).find_first_not_of('\\') == std::string::npos) {
+        Skip(entry, "KESH_PSkipRoot");
+        out.skip = true;
+    }
+    return out;
+}
+
+using KeyOperation = void (*)(RegRoot, const std::string&);
+
+// DelRegKeyList and DelRegValueList: one registry operation per key; each entry counts 1.
+void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
+    for (int n = 1; n <= kMaxListEntries; ++n) {
+        std::string entry = ini.GetIniSetting(kSection, word + std::to_string(n));
+        if (entry.empty() || Run().abort) break;
+        size_t slash = entry.find('\\');
+        if (slash == std::string::npos) {
+            Skip(entry, "KESH_PSkipReg");
+        } else {
+            RegistryEntry key = ParseEntry(entry, entry.substr(slash + 1));
+            if (!key.skip) {
+                Run().keys += 1;
+                try {
+                    if (key.root) operation(key.root, key.subkey);
+                } catch (...) {
+                    Run().keys -= 1;
+                }
+            }
+        }
+        DoEvents();
+    }
+}
+
+// DelRegValue: "root\subkey,name" deletes name and name1 to name49; each entry counts 1.
+void RunValueList(const clsIni& ini) {
+    for (int n = 1; n <= kMaxListEntries; ++n) {
+        std::string entry = ini.GetIniSetting(kSection, "DelRegValue" + std::to_string(n));
+        if (entry.empty() || Run().abort) break;
+        size_t slash = entry.find('\\');
+        if (slash == std::string::npos) {
+            Skip(entry, "KESH_PSkipReg");
+            DoEvents();
+            continue;
+        }
+        std::string rest = entry.substr(slash + 1);
+        size_t comma = entry.find(',');
+        std::string name = comma == std::string::npos ? std::string() : entry.substr(comma + 1);
+        if (name.empty()) name = "Default";  // a value literally named Default, not the key's unnamed value
+        size_t restComma = rest.find(',');
+        RegistryEntry key = ParseEntry(entry, restComma == std::string::npos ? rest : rest.substr(0, restComma));
+        if (!key.skip) {
+            Run().keys += 1;
+            try {
+                if (key.root) DeleteValue(key.root, key.subkey, name);
+            } catch (...) {
+                Run().keys -= 1;
+            }
+            if (key.root) {
+                for (int k = 1; k <= kNumberedValueCopies; ++k) {
+                    try {
+                        DeleteValue(key.root, key.subkey, name + std::to_string(k));
+                    } catch (...) {
+                        break;
+                    }
+                    if (Run().abort) break;
+                    DoEvents();
+                }
+            }
+        }
+        DoEvents();
+    }
+}
+
+// DelFile: placeholders expanded, the path checked, then every matching file erased securely.
+void RunFileList(const clsIni& ini) {
+    for (int n = 1; n <= kMaxListEntries; ++n) {
+        std::string entry = ini.GetIniSetting(kSection, "DelFile" + std::to_string(n));
+        if (entry.empty() || Run().abort) break;
+        const StartupInfo& info = TheStartupInfo();
+        PluginPath path = ExpandPluginFileEntry(entry, info.localAppData, info.userName, info.windowsFolder);
+        if (path.problem) {
+            Skip(entry, path.problem);
+        } else {
+            ErasePattern(path.path);
+        }
+        DoEvents();
+    }
+}
+
+void RunPlugin(const std::string& name) {
+    clsIni ini;
+    ini.SetIniPath(PluginFilePath(name));
+    // A step that fails is abandoned; the next one still runs and the plug-in still gets its row.
+    try {
+        RunKeyList(ini, "DelRegKeyList", DeleteAllSubkeys);
+    } catch (...) {
+    }
+    try {
+        RunKeyList(ini, "DelRegValueList", DeleteAllValues);
+    } catch (...) {
+    }
+    try {
+        RunValueList(ini);
+    } catch (...) {
+    }
+    try {
+        RunFileList(ini);
+    } catch (...) {
+    }
+    AddLogRow(LangText("KESH_Obj22") + Trim(name), Run().abort ? LangText("KESH_Stat2") : "Completed : " + TimeStamp());
+}
+
+}  // namespace
+
+void RunSelectedPlugins() {
+    if (Run().abort) return;
+    const size_t count = ThePluginList().Count();
+    for (size_t i = 0; i < count; ++i) {
+        // A yield may rebuild the list (the window was activated): take the row as it is now.
+        const std::vector<PluginRow>& rows = ThePluginList().Rows();
+        if (i >= rows.size()) break;
+        PluginRow row = rows[i];
+        if (row.status == "1") {
+            try {
+                RunPlugin(row.name);
+            } catch (...) {
+            }
+        }
+        if (Run().abort) break;
+        DoEvents();
+    }
+}
+
+}  // namespace vl

@@ -1,0 +1,28 @@
+#pragma once
+// frmCookies: the cookie manager's window. It mirrors the model of cookies/CookieManager.h; hiding it
+// (OK, Cancel) keeps the model, closing it from the title bar discards the model's unsaved changes.
+#include <windows.h>
+
+namespace vl {
+
+// Shows the manager modally over `owner` and returns once the user has hidden or closed it.
+void ShowCookieManager(HWND owner);
+
+// The window without its modal loop (tests drive it with messages). Destroyed by OK, Cancel or close.
+HWND CreateCookieWindow(HWND owner);
+
+// Control identifiers, for the tests.
+enum CookieWindowControl : int {
+    kIdCookies = 101,  // lstCookies
+    kIdSafeList,       // lstSafeList
+    kIdAddToSafe,
+    kIdAddAll,
+    kIdRemoveCookie,
+    kIdRemoveAllCookies,
+    kIdRefresh,
+    kIdOk,
+    kIdCancel,
+    kIdApply,
+};
+
+}  // namespace vl

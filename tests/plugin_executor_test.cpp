@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include "app/Language.h"
+#include "plugin_test_support.h"
+#include "plugins/Ini.h"
+#include "plugins/PluginPaths.h"
+
+using namespace vl;
+using namespace vt;
+
+namespace {
+
+const char kHKCU[] = "HKEY_CURRENT_USER\\";
+const std::string kTestKey = "Software\\VellorandPluginTest";
+
+class PluginExecutorTest : public PluginFixture {
+  protected:
+    void SetUp() override {
+        PluginFixture::SetUp();
+        DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+    }
+    void TearDown() override {
+        DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+        PluginFixture::TearDown();
+    }
+    // Writes a ticked plug-in, loads the list and runs.
+    void RunOne(const std::string& name, const std::vector<std::string>& lines) {
+        std::vector<std::string> all = {"Description=test", "Selected=1"};
+        all.insert(all.end(), lines.begin(), lines.end());
+        WritePlugin(name, all);
+        LoadPlugins();
+        RunSelectedPlugins();
+    }
+    std::string Key(const std::string& sub) { return kTestKey + "\\" + sub; }
+    std::string Entry(const std::string& sub) { return kHKCU + Key(sub); }
+    std::string PluginRowTask(const std::string& name) { return LangText("KESH_Obj22") + name; }
+};
+
+// The worked example of the format: every effect it names, and nothing beside them.
+TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
+    const std::string base = "Software\\SampleWorks\\Sample Editor";
+    DeleteKeyTree(HKEY_CURRENT_USER, "Software\\SampleWorks");
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
+    for (const char* sub : {"A", "B", "C"}) CreateKey(HKEY_CURRENT_USER, base + "\\Recent Sessions\\" + sub);
+    SetString(HKEY_CURRENT_USER, base + "\\Recent Sessions", "SessionCount");
+    SetString(HKEY_CURRENT_USER, base + "\\Recent Files", "File1");
+    SetString(HKEY_CURRENT_USER, base + "\\Recent Files", "File2");
+    SetString(HKEY_CURRENT_USER, base + "\\Recent Files", "");
+    CreateKey(HKEY_CURRENT_USER, base + "\\Recent Files\\Pinned");
+    for (const char* v : {"LastFile", "LastFile1", "LastFile49", "LastFile50", "Theme"})
+        SetString(HKEY_CURRENT_USER, base + "\\Settings", v);
+    for (const char* v : {"Default", "Default1", "Default49", "Default50", ""}) SetString(HKEY_LOCAL_MACHINE, base, v);
+
+    const StartupInfo& info = TheStartupInfo();
+    const std::string logs = info.localAppData + "\\SampleWorks\\Sample Editor";
+    for (const char* f : {"\\a.log", "\\b.LOG", "\\hidden.log", "\\notes.txt", "\\Old\\c.log"})
+        WriteText(logs + f, "trace");
+    SetFileAttributesW(Widen(logs + "\\hidden.log").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    const std::string tmp = info.windowsFolder + "\\Temp\\sample-" + info.userName + ".tmp";
+    const std::string otherTmp = info.windowsFolder + "\\Temp\\sample-someone.tmp";
+    WriteText(tmp, "trace");
+    WriteText(otherTmp, "trace");
+
+    WritePlugin(
+        "Sample Editor",
+        {"Description=Clears the recent-file lists and logs of Sample Editor", "Selected=1",
+         "DelRegKeyList1=HKEY_CURRENT_USER\\Software\\SampleWorks\\Sample Editor\\Recent Sessions",
+         "DelRegValueList1=HKEY_CURRENT_USER\\Software\\SampleWorks\\Sample Editor\\Recent Files",
+         "DelRegValue1=HKEY_CURRENT_USER\\Software\\SampleWorks\\Sample Editor\\Settings,LastFile",
+         "DelRegValue2=HKEY_LOCAL_MACHINE\\Software\\SampleWorks\\Sample Editor",
+         "DelFile1=%APPDATA%\\SampleWorks\\Sample Editor\\*.log", "DelFile2=%WIN%\\Temp\\sample-%USERNAME%.tmp"});
+    LoadPlugins();
+    ASSERT_EQ(ThePluginList().Count(), 1u);
+    EXPECT_EQ(ThePluginList().Rows()[0].description, "Clears the recent-file lists and logs of Sample Editor");
+    vl::Run().keys = 10;
+    RunSelectedPlugins();
+
+    EXPECT_EQ(vl::Run().keys, 14);
+    for (const char* sub : {"A", "B", "C"})
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, base + "\\Recent Sessions\\" + sub)) << sub;
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, base + "\\Recent Sessions", "SessionCount"));
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, base + "\\Recent Files", "File1"));
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, base + "\\Recent Files", "File2"));
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, base + "\\Recent Files", ""));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, base + "\\Recent Files\\Pinned"));
+    for (const char* gone : {"LastFile", "LastFile1", "LastFile49"})
+        EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, base + "\\Settings", gone)) << gone;
+    for (const char* kept : {"LastFile50", "Theme"})
+        EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, base + "\\Settings", kept)) << kept;
+    for (const char* gone : {"Default", "Default1", "Default49"})
+        EXPECT_FALSE(HasValue(HKEY_LOCAL_MACHINE, base, gone)) << gone;
+    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, base, "Default50"));
+    EXPECT_TRUE(HasValue(HKEY_LOCAL_MACHINE, base, "")) << "the key's unnamed value is not 'Default'";
+
+    for (const char* gone : {"\\a.log", "\\b.LOG", "\\hidden.log"}) EXPECT_FALSE(PathExists(logs + gone)) << gone;
+    EXPECT_TRUE(PathExists(logs + "\\notes.txt"));
+    EXPECT_TRUE(PathExists(logs + "\\Old\\c.log"));
+    EXPECT_FALSE(PathExists(tmp));
+    EXPECT_TRUE(PathExists(otherTmp));
+
+    ASSERT_FALSE(TheLog().Rows().empty());
+    const LogRow& last = TheLog().Rows().back();
+    EXPECT_EQ(last.task, PluginRowTask("Sample Editor"));
+    EXPECT_TRUE(StartsWith(last.status, "Completed : ")) << last.status;
+    EXPECT_NE(last.status.find(" @ "), std::string::npos) << last.status;
+    DeleteKeyTree(HKEY_CURRENT_USER, "Software\\SampleWorks");
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
+    DeleteFileW(Widen(otherTmp).c_str());
+}
+
+// Value entries: the name is everything after the first comma; no name means "Default"; numbered copies.
+TEST_F(PluginExecutorTest, ValueEntryNamesAndCounting) {
+    SetString(HKEY_CURRENT_USER, Key("Commas"), "Last,File");
+    SetString(HKEY_CURRENT_USER, Key("Commas"), "Last,File7");
+    SetString(HKEY_CURRENT_USER, Key("Commas"), "Last");
+    SetString(HKEY_CURRENT_USER, Key("Trailing"), "Default");
+    SetString(HKEY_CURRENT_USER, Key("Trailing"), "Default3");
+    SetString(HKEY_CURRENT_USER, Key("Trailing"), "");
+    SetString(HKEY_CURRENT_USER, Key("Blank"), " padded");
+    SetString(HKEY_CURRENT_USER, Key("Blank"), "padded");
+    RunOne("Values", {"DelRegValue1=" + Entry("Commas") + ",Last,File", "DelRegValue2=" + Entry("Trailing") + ",",
+                      "DelRegValue3=" + Entry("Missing") + ",Nothing", "DelRegValue4=" + Entry("Blank") + ", padded "});
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Commas"), "Last,File"));
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Commas"), "Last,File7"));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Commas"), "Last"));
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Trailing"), "Default"));
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Trailing"), "Default3"));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Trailing"), ""));
+    // The INI routines drop blanks around a value; the name inside keeps its leading blank.
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Blank"), " padded"));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Blank"), "padded"));
+    EXPECT_EQ(vl::Run().keys, 4) << "a missing key still counts";
+}
+
+// Key lists: subkeys or values go, the key stays; root names are exact; gaps end a list.
+TEST_F(PluginExecutorTest, KeyListsRootsAndGaps) {
+    for (const char* sub : {"A", "B", "C"}) CreateKey(HKEY_CURRENT_USER, Key("Keys\\" + std::string(sub)));
+    SetString(HKEY_CURRENT_USER, Key("Keys"), "kept");
+    CreateKey(HKEY_CURRENT_USER, Key("Lower\\Child"));
+    CreateKey(HKEY_CURRENT_USER, Key("AfterGap\\Child"));
+    SetString(HKEY_CURRENT_USER, Key("Values1"), "v");
+    SetString(HKEY_CURRENT_USER, Key("Values3"), "v");
+    CreateKey(HKEY_CURRENT_USER, Key("Values1\\Sub"));
+    RunOne("Keys",
+           {"DelRegKeyList1=" + Entry("Keys"), "DelRegKeyList2=hkey_current_user\\" + Key("Lower"),
+            "DelRegKeyList3=HKCU\\" + Key("Lower"), "DelRegKeyList5=" + Entry("AfterGap"),
+            "DelRegValueList1=  HKEY_CURRENT_USER  \\" + Key("Values1"), "DelRegValueList3=" + Entry("Values3")});
+    for (const char* sub : {"A", "B", "C"})
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Key("Keys\\" + std::string(sub))));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Keys"), "kept"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key("Lower\\Child"))) << "a lower-case root deletes nothing";
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key("AfterGap\\Child"))) << "entries after a gap are never read";
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Values1"), "v"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key("Values1\\Sub")));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Values3"), "v"));
+    EXPECT_EQ(vl::Run().keys, 4) << "three key entries (two with unknown roots) and one value-list entry";
+}
+
+// A bare root or a text without any backslash is left alone, with a row, and not counted.
+TEST_F(PluginExecutorTest, BareRootsAreSkippedWithARow) {
+    SetString(HKEY_CURRENT_USER, "", "VellorandRootCanary");
+    SetString(HKEY_CURRENT_USER, Key("Canary"), "v");
+    const std::vector<std::pair<std::string, const char*>> entries = {
+        {"DelRegKeyList1=HKEY_CURRENT_USER\\", "KESH_PSkipRoot"},
+        {"DelRegKeyList2=HKEY_CURRENT_USER\\\\", "KESH_PSkipRoot"},
+        {"DelRegValueList1=HKEY_CURRENT_USER\\   ", "KESH_PSkipRoot"},
+        {"DelRegValueList2=HKEY_CURRENT_USER", "KESH_PSkipReg"},
+        {"DelRegValue1=HKEY_CURRENT_USER\\,VellorandRootCanary", "KESH_PSkipRoot"},
+        {"DelRegValue2=HKEY_CURRENT_USER\\", "KESH_PSkipRoot"}};
+    std::vector<std::string> lines;
+    for (const auto& e : entries) lines.push_back(e.first);
+    RunOne("Roots", lines);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software"));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Canary"), "v"));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, "", "VellorandRootCanary"));
+    EXPECT_EQ(vl::Run().keys, 0);
+    // One row per entry, in the order the lists run, then the plug-in's own row.
+    const auto& rows = TheLog().Rows();
+    ASSERT_EQ(rows.size(), entries.size() + 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string value = entries[i].first.substr(entries[i].first.find('=') + 1);
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        EXPECT_EQ(rows[i].task, value);
+        EXPECT_EQ(rows[i].status, LangText(entries[i].second)) << value;
+    }
+    DeleteValue(HKEY_CURRENT_USER, "", "VellorandRootCanary");
+}
+
+// Placeholders in any letter case; gaps end the file list.
+TEST_F(PluginExecutorTest, FileEntriesExpandPlaceholdersAnyCase) {
+    const StartupInfo& info = TheStartupInfo();
+    const std::string dir = info.localAppData + "\\VellorandTest";
+    WriteText(dir + "\\one.tmp", "x");
+    WriteText(dir + "\\two.dat", "x");
+    WriteText(dir + "\\three.bak", "x");
+    const std::string mine = info.windowsFolder + "\\Temp\\vl-" + info.userName + ".tmp";
+    WriteText(mine, "x");
+    RunOne("Files", {"DelFile1=%appdata%\\VellorandTest\\*.tmp", "DelFile2=%Win%\\Temp\\vl-%UserName%.tmp",
+                     "DelFile3=%APPDATA%/VellorandTest/two.dat", "DelFile5=%APPDATA%\\VellorandTest\\*.bak"});
+    EXPECT_FALSE(PathExists(dir + "\\one.tmp"));
+    EXPECT_FALSE(PathExists(mine));
+    EXPECT_FALSE(PathExists(dir + "\\two.dat"));
+    EXPECT_TRUE(PathExists(dir + "\\three.bak")) << "entries after a gap are never read";
+}
+
+// Entries that would reach a drive root or the current folder are skipped with a row saying why.
+TEST_F(PluginExecutorTest, UnsafeFileEntriesEraseNothing) {
+    wchar_t oldCwd[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, oldCwd);
+    const std::string cwd = "C:\\VellorandCwd";
+    WriteText(cwd + "\\canary.txt", "x");
+    WriteText(cwd + "\\Temp\\canary.txt", "x");
+    WriteText("C:\\vellorand-root-canary.txt", "x");
+    SetCurrentDirectoryW(Widen(cwd).c_str());
+    TheStartupInfo().windowsFolder = "";
+    TheStartupInfo().userName = " ";
+    const std::vector<std::pair<std::string, const char*>> entries = {
+        {"%WIN%\\*", "KESH_PSkipVar"},
+        {"%win%\\Temp\\*", "KESH_PSkipVar"},
+        {"C:\\VellorandCwd\\%USERNAME%*", "KESH_PSkipVar"},
+        {"*.txt", "KESH_PSkipPath"},
+        {"\\*", "KESH_PSkipPath"},
+        {"C:*.txt", "KESH_PSkipPath"},
+        {"C:\\*", "KESH_PSkipDrive"},
+        {"C:\\*.*", "KESH_PSkipDrive"},
+        {"C:\\", "KESH_PSkipDrive"},
+        {"C:\\VellorandCwd\\..\\*", "KESH_PSkipDrive"},
+        {"C:\\VellorandCwd\\", "KESH_PSkipDir"},
+        {"C:\\VellorandCwd\\...\\*", "KESH_PSkipDots"}};
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < entries.size(); ++i)
+        lines.push_back("DelFile" + std::to_string(i + 1) + "=" + entries[i].first);
+    RunOne("Unsafe", lines);
+    SetCurrentDirectoryW(oldCwd);
+    EXPECT_TRUE(PathExists(cwd + "\\canary.txt"));
+    EXPECT_TRUE(PathExists(cwd + "\\Temp\\canary.txt"));
+    EXPECT_TRUE(PathExists("C:\\vellorand-root-canary.txt"));
+    for (const auto& e : entries) {
+        auto rows = RowsWithTask(e.first);
+        ASSERT_EQ(rows.size(), 1u) << e.first;
+        EXPECT_EQ(rows[0].status, LangText(e.second)) << e.first;
+    }
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_TRUE(StartsWith(TheLog().Rows().back().status, "Completed : "));
+    DeleteFileW(L"C:\\vellorand-root-canary.txt");
+}
+
+// The path check alone, including the forms a run above does not reach.
+TEST(PluginPathCheck, FullPathsOnly) {
+    struct Case {
+        const char* entry;
+        const char* path;     // expected pattern, or null
+        const char* problem;  // expected reason, or null
+    } cases[] = {
+        {"%APPDATA%\\Prog\\*.log", "C:\\LOCAL\\PROG\\*.LOG", nullptr},
+        {"%WIN%\\Temp\\%USERNAME%.tmp", "C:\\Windows\\TEMP\\ROOT.TMP", nullptr},
+        {"C:\\Data\\.\\Old\\..\\x.log", "C:\\DATA\\X.LOG", nullptr},
+        {"C:\\\\Data\\\\x.log", "C:\\DATA\\X.LOG", nullptr},
+        {"C:\\*.chk", "C:\\*.CHK", nullptr},
+        {"\\\\server\\share\\dir\\*.tmp", "\\\\SERVER\\SHARE\\DIR\\*.TMP", nullptr},
+        {"\\\\?\\C:\\Data\\*.tmp", "\\\\?\\C:\\DATA\\*.TMP", nullptr},
+        {"\\\\server\\share\\*", nullptr, "KESH_PSkipDrive"},
+        {"\\\\server\\*", nullptr, "KESH_PSkipPath"},
+        {"\\\\server", nullptr, "KESH_PSkipPath"},
+        {"\\\\.\\C:", nullptr, "KESH_PSkipPath"},
+        {"\\\\?\\C:\\*", nullptr, "KESH_PSkipDrive"},
+        {"C:\\..\\*.log", nullptr, "KESH_PSkipDrive"},
+        {"C:\\Data\\. \\x.log", nullptr, "KESH_PSkipDots"},
+        {"C:\\Data\\*\\", nullptr, "KESH_PSkipDir"},
+        {"relative\\x.log", nullptr, "KESH_PSkipPath"},
+        {".", nullptr, "KESH_PSkipPath"},
+        {"C:", nullptr, "KESH_PSkipPath"},
+    };
+    for (const auto& c : cases) {
+        PluginPath p = ExpandPluginFileEntry(c.entry, "C:\\Local", "root", "C:\\Windows");
+        EXPECT_EQ(p.problem ? std::string(p.problem) : "", c.problem ? c.problem : "") << c.entry;
+        if (c.path) {
+            EXPECT_EQ(p.path, c.path) << c.entry;
+        }
+    }
+    // An empty place-holder value is refused even where the rest would be a valid path.
+    EXPECT_STREQ(ExpandPluginFileEntry("C:\\X\\%USERNAME%.log", "C:\\L", "", "C:\\W").problem, "KESH_PSkipVar");
+    EXPECT_STREQ(ExpandPluginFileEntry("%APPDATA%\\x.log", "", "u", "C:\\W").problem, "KESH_PSkipVar");
+    // Upper-casing happens before each replacement, so only the Windows folder keeps its own case.
+    EXPECT_EQ(ExpandPluginFileEntry("%win%\\%appdata%\\f", "C:\\app", "User", "C:\\WinDir").path,
+              "C:\\WinDir\\C:\\APP\\F");
+}
+
+// A status other than exactly "1" does not run; a ticked plug-in whose file is gone still reports.
+TEST_F(PluginExecutorTest, SelectionAndMissingFiles) {
+    SetString(HKEY_CURRENT_USER, Key("Yes"), "v");
+    WritePlugin("Yes", {"Selected=yes", "DelRegValueList1=" + Entry("Yes")});
+    WritePlugin("Gone", {"Selected=1", "DelRegValueList1=" + Entry("Yes")});
+    LoadPlugins();
+    ASSERT_EQ(ThePluginList().Count(), 2u);
+    EXPECT_EQ(FindRow("Yes")->status, "yes");
+    EXPECT_FALSE(FindRow("Yes")->checked);
+    DeleteFileW(Widen(PluginFilePath("Gone")).c_str());
+    RunSelectedPlugins();
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Yes"), "v"));
+    EXPECT_EQ(vl::Run().keys, 0);
+    ASSERT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_EQ(TheLog().Rows()[0].task, PluginRowTask("Gone"));
+    EXPECT_TRUE(StartsWith(TheLog().Rows()[0].status, "Completed : "));
+    EXPECT_TRUE(RowsWithTask(PluginRowTask("Yes")).empty());
+}
+
+// Plug-ins run in list order; an abort during one ends its lists at the next entry, it still reports
+// "Aborted", and no later plug-in runs. An abort before the start gives no row at all.
+TEST_F(PluginExecutorTest, OrderAndAbort) {
+    for (const char* sub : {"A", "B"}) CreateKey(HKEY_CURRENT_USER, Key("First\\" + std::string(sub)));
+    SetString(HKEY_CURRENT_USER, Key("FirstValues"), "v");
+    SetString(HKEY_CURRENT_USER, Key("Second"), "v");
+    const std::string file = TheStartupInfo().localAppData + "\\VellorandAbort\\x.tmp";
+    WriteText(file, "x");
+    // The file list comes first in the file, the key list last: the fixed order still runs keys first.
+    WritePlugin("b", {"Selected=1", "DelFile1=%APPDATA%\\VellorandAbort\\x.tmp",
+                      "DelRegValueList1=" + Entry("FirstValues"), "DelRegKeyList1=" + Entry("First")});
+    WritePlugin("C", {"Selected=1", "DelRegValueList1=" + Entry("Second")});
+    WritePlugin("a", {"Selected=1"});
+    LoadPlugins();
+    ASSERT_EQ(ThePluginList().Count(), 3u);
+    EXPECT_EQ(ThePluginList().Rows()[0].name, "a");
+    EXPECT_EQ(ThePluginList().Rows()[1].name, "b");
+    EXPECT_EQ(ThePluginList().Rows()[2].name, "C");
+
+    int yields = 0;
+    SetYieldHook([&] {
+        // "a" yields once after its row; "b" yields after its first entry: abort there.
+        if (++yields == 2) vl::Run().abort = true;
+    });
+    RunSelectedPlugins();
+    SetYieldHook(nullptr);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Key("First\\A")));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("FirstValues"), "v"));
+    EXPECT_TRUE(PathExists(file));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Second"), "v"));
+    ASSERT_EQ(TheLog().Rows().size(), 2u);
+    EXPECT_EQ(TheLog().Rows()[0].task, PluginRowTask("a"));
+    EXPECT_EQ(TheLog().Rows()[1].task, PluginRowTask("b"));
+    EXPECT_EQ(TheLog().Rows()[1].status, LangText("KESH_Stat2"));
+    EXPECT_EQ(vl::Run().keys, 1);
+
+    TheLog().Clear();
+    RunSelectedPlugins();  // the flag is still set
+    EXPECT_TRUE(TheLog().Rows().empty());
+    DeleteFileW(Widen(file).c_str());
+}
+
+// A list rebuilt while the executor yields (the window was activated) never makes it read past the end.
+TEST_F(PluginExecutorTest, ListShrinkingDuringARun) {
+    WritePlugin("a", {"Selected=1"});
+    WritePlugin("b", {"Selected=1"});
+    WritePlugin("c", {"Selected=1"});
+    LoadPlugins();
+    SetYieldHook([] { ThePluginList().Reset({}); });
+    RunSelectedPlugins();
+    SetYieldHook(nullptr);
+    EXPECT_EQ(TheLog().Rows().size(), 1u);
+}
+
+// Values are cut to 749 characters, and the cut value is what the executor uses.
+TEST_F(PluginExecutorTest, LongValuesAreCut) {
+    std::string entry = Entry("Long") + ",";
+    std::string name(760 - entry.size(), 'n');
+    std::string cutName = name.substr(0, kIniValueLimit - entry.size());
+    SetString(HKEY_CURRENT_USER, Key("Long"), name);
+    SetString(HKEY_CURRENT_USER, Key("Long"), cutName);
+    WritePlugin("Long", {"Selected=1", "DelRegValue1=" + entry + name});
+    clsIni ini;
+    ini.SetIniPath(PluginFilePath("Long"));
+    EXPECT_EQ(ini.GetIniSetting("Info", "DelRegValue1"), (entry + name).substr(0, 749));
+    LoadPlugins();
+    RunSelectedPlugins();
+    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Long"), cutName));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Long"), name));
+}
+
+// A broken or binary plug-in file reads as one without keys: nothing is deleted, the row still comes.
+TEST_F(PluginExecutorTest, BrokenFilesEraseNothing) {
+    SetString(HKEY_CURRENT_USER, Key("Canary"), "v");
+    const std::string canary = TheStartupInfo().localAppData + "\\VellorandBroken\\keep.log";
+    WriteText(canary, "x");
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 7919) % 256));
+    WriteText(PluginFilePath("Binary"), binary);
+    WriteText(PluginFilePath("Unicode"), std::string("\xff\xfe[\0I\0n\0", 8));
+    WriteText(PluginFilePath("Empty"), "");
+    WriteText(PluginFilePath("NoSection"),
+              "DelFile1=" + TheStartupInfo().localAppData + "\\VellorandBroken\\*.log\r\nSelected=1\r\n");
+    LoadPlugins();
+    ASSERT_EQ(ThePluginList().Count(), 4u);
+    ThePluginList().SelectAll();
+    RunSelectedPlugins();
+    EXPECT_TRUE(PathExists(canary));
+    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Canary"), "v"));
+    ASSERT_EQ(TheLog().Rows().size(), 4u);
+    for (const auto& row : TheLog().Rows()) EXPECT_TRUE(StartsWith(row.status, "Completed : ")) << row.task;
+}
+
+}  // namespace

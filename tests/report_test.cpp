@@ -1,0 +1,174 @@
+// The cleaning log's report and its two buttons: the layout byte for byte, the file on disk, the
+// questions and messages.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Language.h"
+#include "app/StartupInfo.h"
+#include "engine/CleaningLog.h"
+#include "engine/LogActions.h"
+#include "engine/Report.h"
+#include "platform/Text.h"
+#include "support/Prompts.h"
+#include "support/TestSupport.h"
+
+using namespace vl;
+
+namespace {
+
+class ScriptedSaveDialog : public SaveFileDialog {
+public:
+    ScriptedSaveDialog() { SetSaveDialog(this); }
+    ~ScriptedSaveDialog() override { SetSaveDialog(nullptr); }
+    std::optional<std::string> answer;
+    std::vector<std::string> filters;
+    std::optional<std::string> AskFileName(const std::string& filter) override {
+        filters.push_back(filter);
+        return answer;
+    }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t eol; (eol = text.find("\r\n", start)) != std::string::npos; start = eol + 2)
+        lines.push_back(text.substr(start, eol - start));
+    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+    return lines;
+}
+
+const std::string kRule(55, '-');
+
+class Report : public ::testing::Test {
+protected:
+    void SetUp() override { TheLog().Clear(); }
+    void TearDown() override { TheLog().Clear(); }
+    vt::ScriptedPrompter prompts;
+};
+
+TEST_F(Report, LayoutByteForByte) {
+    ReportHeader h{"Velloran cleaning report", "Saturday, December 12, 2026  2:14:05 PM", "Windows 7", "root"};
+    std::vector<LogRow> rows = {
+        {"Run history cleared", "Saturday, December 12, 2026 @ 2:14:05 PM"},
+        {"  C:\\users\\root\\Temp\\a.tmp erased  ", "  done \t"},
+        {"Finished", ""},
+    };
+    std::string text = BuildReportText(h, rows);
+    EXPECT_EQ(text,
+              "Velloran cleaning report\r\n"
+              "Saturday, December 12, 2026  2:14:05 PM\r\n"
+              "\r\n"
+              "Windows 7\r\n"
+              "root\r\n"
+              "-------------------------------------------------------\r\n"
+              "Run history cleared, Saturday, December 12, 2026 @ 2:14:05 PM\r\n"
+              "C:\\users\\root\\Temp\\a.tmp erased, done \t\r\n"
+              "Finished, \r\n");
+    EXPECT_EQ(Lines(text).size(), 9u);
+    EXPECT_EQ(Lines(text)[5], kRule);
+    // No rows: the heading block alone.
+    EXPECT_EQ(Lines(BuildReportText(h, {})).size(), 6u);
+}
+
+TEST_F(Report, FileBytesStayInTheCodePageUnlessANameWouldBeLost) {
+    EXPECT_EQ(ReportFileBytes("plain, ascii\r\n"), "plain, ascii\r\n");
+    // A name the code page cannot hold: UTF-8 with a byte-order mark, nothing turned into "?".
+    std::string cjk = "C:\\\xE6\x96\x87\xE4\xBB\xB6.txt erased, now\r\n";
+    if (GetACP() != 936 && GetACP() != 54936 && GetACP() != 65001) {
+        EXPECT_EQ(ReportFileBytes(cjk), "\xEF\xBB\xBF" + cjk);
+    }
+    if (GetACP() == 1252) {
+        EXPECT_EQ(ReportFileBytes("caf\xC3\xA9\r\n"), "caf\xE9\r\n");
+    }
+}
+
+TEST_F(Report, SaveWritesTheLogAndReplacesAnExistingFile) {
+    const std::string path = "C:\\reports\\log.txt";
+    CreateDirectoryW(L"C:\\reports", nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes(path, std::string(5000, 'x')));
+    AddLogRow(" Clipboard cleared ", "Saturday @ 1:00");
+    AddLogRow("Finished", "");
+
+    ASSERT_TRUE(SaveLogReport(path));
+
+    std::vector<std::string> lines = Lines(vt::ReadFileBytes(path));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], LangText("KESH_LRep"));
+    EXPECT_FALSE(lines[0].empty());
+    EXPECT_NE(lines[1].find("  "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], TheStartupInfo().windowsVersionName);
+    EXPECT_EQ(lines[4], TheStartupInfo().userName);
+    EXPECT_EQ(lines[5], kRule);
+    EXPECT_EQ(lines[6], "Clipboard cleared, Saturday @ 1:00");
+    EXPECT_EQ(lines[7], "Finished, ");
+    EXPECT_EQ(TheLog().Rows().size(), 2u);  // saving leaves the log as it is
+
+    EXPECT_FALSE(SaveLogReport("C:\\no such folder\\log.txt"));
+}
+
+TEST_F(Report, SaveButton) {
+    ScriptedSaveDialog dialog;
+    const std::string path = "C:\\reports\\button.txt";
+    CreateDirectoryW(L"C:\\reports", nullptr);
+    DeleteFileW(Widen(path).c_str());
+
+    // An empty log: no dialog, no message.
+    SaveLogWithDialog();
+    EXPECT_TRUE(dialog.filters.empty());
+    EXPECT_TRUE(prompts.shown.empty());
+
+    AddLogRow("Run history cleared", "now");
+    // Cancelled, or a name of blanks only: nothing written, nothing shown.
+    for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("   ")}) {
+        dialog.answer = answer;
+        SaveLogWithDialog();
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+    EXPECT_FALSE(vt::PathExists(path));
+    ASSERT_EQ(dialog.filters.size(), 2u);
+    EXPECT_EQ(dialog.filters[0], LangText("KESH_TXTF") + "(*.txt)|*.txt");
+
+    // A name: the report under exactly that name, then the confirmation.
+    dialog.answer = path;
+    SaveLogWithDialog();
+    EXPECT_EQ(Lines(vt::ReadFileBytes(path)).back(), "Run history cleared, now");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, LangText("KESH_LRep6"));
+    EXPECT_EQ(prompts.shown[0].caption, LangText("KESH_LRep7"));
+    EXPECT_EQ(prompts.shown[0].flags, static_cast<unsigned>(MB_OK | MB_ICONINFORMATION));
+
+    // A file that cannot be written is not reported as saved.
+    prompts.shown.clear();
+    dialog.answer = "C:\\no such folder\\button.txt";
+    SaveLogWithDialog();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text, LangText("KESH_LRep6"));
+    EXPECT_NE(prompts.shown[0].text.find("C:\\no such folder\\button.txt"), std::string::npos);
+    EXPECT_TRUE(prompts.shown[0].flags & MB_ICONEXCLAMATION);
+}
+
+TEST_F(Report, ClearButtonAsksAndClearsOnYesOnly) {
+    ClearLogWithConfirmation();  // empty: no question
+    EXPECT_TRUE(prompts.shown.empty());
+
+    AddLogRow("a", "b");
+    AddLogRow("Finished", "");
+    prompts.answers = {IDNO, IDYES};
+    ClearLogWithConfirmation();
+    EXPECT_EQ(TheLog().Rows().size(), 2u);
+    ClearLogWithConfirmation();
+    EXPECT_TRUE(TheLog().Rows().empty());
+
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[0].text, LangText("KESH_ClearLogC"));
+    EXPECT_EQ(prompts.shown[0].caption, LangText("KESH_Confirm"));
+    EXPECT_EQ(prompts.shown[0].flags, static_cast<unsigned>(MB_YESNO));  // no icon
+}
+
+}  // namespace

@@ -1,0 +1,889 @@
+// The Windows cleaners against real traces in the Wine prefix: each test seeds what a user's system
+// holds, runs the cleaner and checks that exactly the traces are gone and everything beside them stays.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "engine/CleaningLog.h"
+#include "engine/RunDriver.h"
+#include "engine/RunState.h"
+#include "engine/SecureDelete.h"
+#include "engine/WindowsCleaners.h"
+#include "platform/MailAutomation.h"
+#include "platform/ShellFolders.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+#include "registry/Registry.h"
+#include "support/Prompts.h"
+#include "support/TestSupport.h"
+#include "support/WineLinks.h"
+
+using namespace vl;
+using vt::PathExists;
+
+namespace {
+
+const char* kExplorer = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer";
+const char* kRunMru = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\RunMRU";
+const char* kDocFind = "Software\\Microsoft\\Windows\\Currentversion\\Explorer\\Doc Find Spec MRU";
+const char* kBar = "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}";
+const char* kFilesNamed =
+    "Software\\Microsoft\\Internet Explorer\\Explorer Bars\\{C4EE31F3-4768-11D2-BE5C-00A0C9A83DA1}\\FilesNamedMRU";
+const char* kStreamMru = "Software\\Microsoft\\Windows\\CurrentVersion\\StreamMRU";
+const char* kMemoryManagement = "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Memory Management";
+
+std::string Completed(const char* objectKey) { return LangText(objectKey) + LangText("KESH_Stat4"); }
+
+void Seed(const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
+    CreateKey(HKEY_CURRENT_USER, key);
+    for (const auto& [name, data] : values) SetValue(HKEY_CURRENT_USER, key, name, data, REG_SZ);
+}
+
+void MakeDirs(const std::string& path) { SHCreateDirectoryExW(nullptr, Widen(path).c_str(), nullptr); }
+
+void MakeFile(const std::string& path, const std::string& bytes = "trace", DWORD attributes = 0) {
+    size_t slash = path.find_last_of('\\');
+    MakeDirs(path.substr(0, slash));
+    SetFileAttributesW(Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(vt::WriteFileBytes(path, bytes)) << path;
+    if (attributes) SetFileAttributesW(Widen(path).c_str(), attributes);
+}
+
+bool HasRow(const std::string& taskPart) {
+    for (const LogRow& r : TheLog().Rows())
+        if (r.task.find(taskPart) != std::string::npos) return true;
+    return false;
+}
+
+std::string Rows() {
+    std::string out;
+    for (const LogRow& r : TheLog().Rows()) out += "[" + r.task + " | " + r.status + "]\n";
+    return out;
+}
+
+class WindowsCleaners : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vl::Run() = RunState{};
+        TheLog().Clear();
+        SetYieldHook(nullptr);
+    }
+    void TearDown() override {
+        SetYieldHook(nullptr);
+        vl::Run() = RunState{};
+    }
+    // The only row, checked for task and a time-stamp status.
+    void ExpectSingleRow(const std::string& task) {
+        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+        EXPECT_EQ(TheLog().Rows()[0].task, task);
+        EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos) << TheLog().Rows()[0].status;
+    }
+};
+
+// ---- registry histories ----
+
+TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
+    Seed(kRunMru, {{"a", "notepad\\1"}, {"b", "regedit\\1"}, {"MRUList", "ab"}});
+    Seed(std::string(kRunMru) + "\\Sub", {{"x", "y"}});
+    Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
+    SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ);
+
+    ClearRunHistory();
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", "a").value_or(""), "stay");
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue").value_or(""), "stay");
+    EXPECT_EQ(vl::Run().keys, 1);
+    ExpectSingleRow(Completed("KESH_Obj2"));
+    EXPECT_EQ(TheLog().Rows()[0].task, "Run history cleared");
+}
+
+TEST_F(WindowsCleaners, RunHistoryMissingKeyStillCountsAndCompletes) {
+    DeleteKeyTree(HKEY_CURRENT_USER, kRunMru);
+    ClearRunHistory();
+    EXPECT_EQ(vl::Run().keys, 1);
+    ExpectSingleRow(Completed("KESH_Obj2"));
+}
+
+TEST_F(WindowsCleaners, RunHistoryUnderAbortStillDeletesTheKey) {
+    Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
+    vl::Run().abort = true;
+    ClearRunHistory();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
+    ASSERT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj2"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+}
+
+TEST_F(WindowsCleaners, FindHistoryClearsBothKeysInOneRow) {
+    Seed(kDocFind, {{"a", "*.doc"}, {"MRUList", "a"}});
+    Seed(kFilesNamed, {{"a", "secret"}, {"MRUList", "a"}});
+    Seed(std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
+
+    ClearFindHistory();
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""), "stay");
+    EXPECT_EQ(vl::Run().keys, 2);
+    ExpectSingleRow(Completed("KESH_Obj5"));
+
+    // Absent keys: the same count and the same single row.
+    vl::Run().keys = 0;
+    TheLog().Clear();
+    ClearFindHistory();
+    EXPECT_EQ(vl::Run().keys, 2);
+    ExpectSingleRow(Completed("KESH_Obj5"));
+}
+
+TEST_F(WindowsCleaners, FindHistoryUnderAbortStillDeletesBothKeys) {
+    Seed(kDocFind, {{"a", "*.doc"}});
+    Seed(kFilesNamed, {{"a", "secret"}});
+    vl::Run().abort = true;
+    ClearFindHistory();
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
+    EXPECT_EQ(vl::Run().keys, 2);
+    ASSERT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj5"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+}
+
+TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
+    Seed(kStreamMru, {{"0", "\x01\x02"}, {"MRUListEx", "x"}});
+    Seed(std::string(kStreamMru) + "\\Sub", {{"x", "y"}});
+    Seed("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    // The machine's own setting, as a user who wants the page file wiped would have it.
+    {
+        HKEY k;
+        ASSERT_EQ(RegCreateKeyW(HKEY_LOCAL_MACHINE, Widen(kMemoryManagement).c_str(), &k), ERROR_SUCCESS);
+        DWORD one = 1;
+        RegSetValueExW(k, L"ClearPageFileAtShutdown", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), sizeof one);
+        RegCloseKey(k);
+    }
+
+    ClearStreamHistory();
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
+    EXPECT_EQ(
+        ReadStringValue(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", "keep")
+            .value_or(""),
+        "stay");
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "SYSTEM"));
+    DWORD value = 0, size = sizeof value, type = 0;
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(kMemoryManagement).c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(k, L"ClearPageFileAtShutdown", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(value, 1u);
+    EXPECT_EQ(vl::Run().keys, 0);
+    ExpectSingleRow(Completed("KESH_Obj15"));
+}
+
+// ---- clipboard, recycle bin, recent documents ----
+
+bool PutClipboardText(const wchar_t* text) {
+    if (!OpenClipboard(nullptr)) return false;
+    EmptyClipboard();
+    size_t bytes = (wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(GlobalLock(mem), text, bytes);
+    GlobalUnlock(mem);
+    bool ok = SetClipboardData(CF_UNICODETEXT, mem) != nullptr;
+    CloseClipboard();
+    return ok;
+}
+
+TEST_F(WindowsCleaners, ClipboardIsEmptied) {
+    ASSERT_TRUE(PutClipboardText(L"my secret password"));
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    ClearClipboard();
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+    EXPECT_EQ(CountClipboardFormats(), 0);
+    ExpectSingleRow(Completed("KESH_Obj21"));
+}
+
+TEST_F(WindowsCleaners, ClipboardHeldByAnotherWindowGivesAFailureRow) {
+    ASSERT_TRUE(PutClipboardText(L"held"));
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    struct Ctx {
+        HANDLE opened, release;
+    } ctx{opened, release};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* p) -> DWORD {
+            auto* c = static_cast<Ctx*>(p);
+            HWND w = CreateWindowW(L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            BOOL ok = OpenClipboard(w);
+            SetEvent(c->opened);
+            WaitForSingleObject(c->release, INFINITE);
+            if (ok) CloseClipboard();
+            DestroyWindow(w);
+            return 0;
+        },
+        &ctx, 0, nullptr);
+    WaitForSingleObject(opened, INFINITE);
+
+    ClearClipboard();
+
+    SetEvent(release);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    CloseHandle(opened);
+    CloseHandle(release);
+    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj21"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));  // left as it was
+}
+
+int64_t RecycledItems() {
+    SHQUERYRBINFO info = {sizeof info};
+    if (FAILED(SHQueryRecycleBinW(nullptr, &info))) return -1;
+    return info.i64NumItems;
+}
+
+bool Recycle(const std::string& path) {
+    std::wstring from = Widen(path);
+    from.push_back(L'\0');
+    SHFILEOPSTRUCTW op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+TEST_F(WindowsCleaners, RecycleBinIsEmptied) {
+    MakeFile("C:\\rbin\\doomed.txt", "deleted but recoverable");
+    MakeFile("C:\\rbin\\keep.txt", "stays");
+    ASSERT_TRUE(Recycle("C:\\rbin\\doomed.txt"));
+    ASSERT_FALSE(PathExists("C:\\rbin\\doomed.txt"));
+    ASSERT_GE(RecycledItems(), 1);
+
+    EmptyRecycleBin("", true, true, true);
+
+    EXPECT_EQ(RecycledItems(), 0);
+    EXPECT_FALSE(PathExists("C:\\rbin\\doomed.txt"));
+    EXPECT_TRUE(PathExists("C:\\rbin\\keep.txt"));
+    ExpectSingleRow(Completed("KESH_Obj1"));
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(Widen(folder + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::string n = Narrow(fd.cFileName);
+        if (n != "." && n != "..") names.push_back(n);
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
+TEST_F(WindowsCleaners, RecentDocumentsListIsClearedButTheDocumentsStay) {
+    MakeFile("C:\\docs\\letter.txt", "the document itself");
+    SHAddToRecentDocs(SHARD_PATHW, L"C:\\docs\\letter.txt");
+    std::string recent = SpecialFolderPath(CSIDL_RECENT);
+    ASSERT_FALSE(recent.empty());
+    bool listed = false;
+    for (const std::string& n : FolderNames(recent)) listed = listed || n.find("letter") != std::string::npos;
+    ASSERT_TRUE(listed) << "the shell did not record the document";
+    const std::string recentDocsKey = std::string(kExplorer) + "\\RecentDocs";
+    ASSERT_TRUE(KeyExists(HKEY_CURRENT_USER, recentDocsKey));
+    // Beside the list: a file that is no shortcut, and a subfolder with a shortcut of its own.
+    MakeFile(recent + "\\notes.txt", "stays");
+    MakeFile(recent + "\\Sub\\inner.lnk", "stays");
+
+    ClearRecentDocs();
+
+    for (const std::string& n : FolderNames(recent)) EXPECT_EQ(n.find("letter"), std::string::npos) << n;
+    EXPECT_EQ(vt::ReadFileBytes("C:\\docs\\letter.txt"), "the document itself");
+    EXPECT_TRUE(PathExists(recent + "\\notes.txt"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, recentDocsKey));
+    EXPECT_TRUE(PathExists(recent + "\\Sub\\inner.lnk"));
+    ExpectSingleRow(Completed("KESH_Obj6"));
+}
+
+}  // namespace
+
+// ---- Outlook's Deleted Items, through late-bound automation ----
+
+namespace {
+
+// A small stand-in for Outlook's object model, reached by name through IDispatch as the real one is.
+struct FakeOutlook {
+    long items = 0;
+    bool failRemove = false;
+    bool removeKeepsItems = false;
+    std::vector<std::string> calls;
+};
+
+class FakeObject final : public IDispatch {
+public:
+    using Handler = std::function<HRESULT(DISPPARAMS*, VARIANT*)>;
+    explicit FakeObject(std::vector<std::pair<std::wstring, Handler>> members) : members_(std::move(members)) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *out = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG r = --refs_;
+        if (r == 0) delete this;
+        return r;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+        for (UINT i = 0; i < count; ++i) {
+            ids[i] = DISPID_UNKNOWN;
+            for (size_t m = 0; m < members_.size(); ++m)
+                if (_wcsicmp(members_[m].first.c_str(), names[i]) == 0) ids[i] = static_cast<DISPID>(m + 1);
+            if (ids[i] == DISPID_UNKNOWN) return DISP_E_UNKNOWNNAME;
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                                     UINT*) override {
+        if (id < 1 || static_cast<size_t>(id) > members_.size()) return DISP_E_MEMBERNOTFOUND;
+        return members_[id - 1].second(params, result);
+    }
+
+private:
+    ULONG refs_ = 1;
+    std::vector<std::pair<std::wstring, Handler>> members_;
+};
+
+std::string ArgText(DISPPARAMS* p) {
+    if (!p || p->cArgs != 1) return "?";
+    VARIANT v;
+    VariantInit(&v);
+    if (FAILED(VariantChangeType(&v, &p->rgvarg[0], 0, VT_BSTR))) return "?";
+    std::string s = Narrow(v.bstrVal);
+    VariantClear(&v);
+    return s;
+}
+
+HRESULT ReturnObject(VARIANT* result, IDispatch* object) {
+    VariantInit(result);
+    result->vt = VT_DISPATCH;
+    result->pdispVal = object;  // the new object's one reference goes to the caller
+    return S_OK;
+}
+
+IDispatch* MakeFakeOutlook(FakeOutlook& o) {
+    auto* items = new FakeObject({
+        {L"Count",
+         [&o](DISPPARAMS*, VARIANT* r) {
+             VariantInit(r);
+             r->vt = VT_I4;
+             r->lVal = o.items;
+             return S_OK;
+         }},
+        {L"Remove",
+         [&o](DISPPARAMS* p, VARIANT*) -> HRESULT {
+             o.calls.push_back("Remove(" + ArgText(p) + ")");
+             if (o.failRemove) return DISP_E_EXCEPTION;
+             if (!o.removeKeepsItems && o.items > 0) --o.items;
+             return S_OK;
+         }},
+    });
+    auto* folder = new FakeObject({{L"Items", [items](DISPPARAMS*, VARIANT* r) {
+                                        items->AddRef();
+                                        return ReturnObject(r, items);
+                                    }}});
+    auto* ns = new FakeObject({{L"GetDefaultFolder", [folder, &o](DISPPARAMS* p, VARIANT* r) {
+                                    o.calls.push_back("GetDefaultFolder(" + ArgText(p) + ")");
+                                    folder->AddRef();
+                                    return ReturnObject(r, folder);
+                                }}});
+    auto* app = new FakeObject({
+        {L"GetNamespace",
+         [ns, &o](DISPPARAMS* p, VARIANT* r) {
+             o.calls.push_back("GetNamespace(" + ArgText(p) + ")");
+             ns->AddRef();
+             return ReturnObject(r, ns);
+         }},
+        {L"Quit",
+         [&o](DISPPARAMS*, VARIANT*) {
+             o.calls.push_back("Quit");
+             return S_OK;
+         }},
+    });
+    // The app holds the chain for the test's lifetime; a few references leak with it, as a fake may.
+    return app;
+}
+
+class OutlookDeletedItemsTest : public WindowsCleaners {
+protected:
+    void UseFake() {
+        SetMailAppFactory([this](IDispatch** app) {
+            ++created;
+            *app = MakeFakeOutlook(outlook);
+            return S_OK;
+        });
+    }
+    void TearDown() override {
+        SetMailAppFactory(nullptr);
+        WindowsCleaners::TearDown();
+    }
+    FakeOutlook outlook;
+    int created = 0;
+};
+
+TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheCleanerWritesAFailureRowAndReturns) {
+    ClearOutlookDeletedItems();  // the real automation: this machine has no Outlook
+    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj19"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+}
+
+TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
+    struct Case {
+        const char* name;
+        long items;
+        bool failRemove, removeKeepsItems;
+        long abortAfterRemovals;  // 0: never
+        const char* status;       // nullptr: a completion row
+        long itemsLeft;
+        bool quit;
+    } cases[] = {
+        {"three items", 3, false, false, 0, nullptr, 0, true},
+        {"already empty", 0, false, false, 0, nullptr, 0, true},
+        {"removal refused", 2, true, false, 0, "KESH_Stat3", 2, false},
+        {"items remain", 2, false, true, 0, "KESH_Stat3", 2, true},
+        {"aborted after the first", 3, false, false, 1, "KESH_Stat2", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        outlook = FakeOutlook{};
+        outlook.items = c.items;
+        outlook.failRemove = c.failRemove;
+        outlook.removeKeepsItems = c.removeKeepsItems;
+        vl::Run() = RunState{};
+        TheLog().Clear();
+        UseFake();
+        long removals = 0;
+        SetYieldHook([&] {
+            if (c.abortAfterRemovals && ++removals == c.abortAfterRemovals) vl::Run().abort = true;
+        });
+
+        ClearOutlookDeletedItems();
+        SetYieldHook(nullptr);
+
+        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+        const LogRow& row = TheLog().Rows()[0];
+        if (c.status) {
+            EXPECT_EQ(row.task, LangText("KESH_Obj19"));
+            EXPECT_EQ(row.status, LangText(c.status));
+        } else {
+            EXPECT_EQ(row.task, Completed("KESH_Obj19"));
+            EXPECT_NE(row.status.find(" @ "), std::string::npos);
+        }
+        EXPECT_EQ(outlook.items, c.itemsLeft);
+        ASSERT_GE(outlook.calls.size(), 2u);
+        EXPECT_EQ(outlook.calls[0], "GetNamespace(MAPI)");
+        EXPECT_EQ(outlook.calls[1], "GetDefaultFolder(3)");
+        for (size_t i = 2; i < outlook.calls.size() && outlook.calls[i] != "Quit"; ++i)
+            EXPECT_EQ(outlook.calls[i], "Remove(1)");
+        EXPECT_EQ(!outlook.calls.empty() && outlook.calls.back() == "Quit", c.quit);
+    }
+}
+
+TEST_F(OutlookDeletedItemsTest, AbortBeforeTheCleanerLeavesOutlookAlone) {
+    UseFake();
+    outlook.items = 2;
+    vl::Run().abort = true;
+    ClearOutlookDeletedItems();
+    EXPECT_EQ(created, 0);
+    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_EQ(outlook.items, 2);
+}
+
+}  // namespace
+
+// ---- folders and patterns ----
+
+namespace {
+
+struct TempEnv {
+    explicit TempEnv(const std::string& value) {
+        wchar_t buf[1024];
+        DWORD n = GetEnvironmentVariableW(L"TMP", buf, 1024);
+        had = n > 0 && n < 1024;
+        if (had) old = buf;
+        SetEnvironmentVariableW(L"TMP", Widen(value).c_str());
+    }
+    ~TempEnv() { SetEnvironmentVariableW(L"TMP", had ? old.c_str() : nullptr); }
+    bool had = false;
+    std::wstring old;
+};
+
+bool RowFor(const std::string& path, std::string* status = nullptr) {
+    for (const LogRow& r : TheLog().Rows())
+        if (StartsWithNoCase(r.task, path)) {
+            if (status) *status = r.status;
+            return true;
+        }
+    return false;
+}
+
+TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
+    std::string temp = AddBackslash(TempFolderPath());
+    ASSERT_EQ(ToLowerAscii(temp), "c:\\users\\root\\temp\\");
+    MakeFile(temp + "a.tmp", std::string(3000, 'a'));
+    MakeFile(temp + "dir1\\x.tmp");
+    MakeFile(temp + "dir1\\dir2\\y.tmp");
+    MakeDirs(temp + "emptydir");
+    MakeFile(temp + "hidden.tmp", "h", FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(temp + "readonly.tmp", "r", FILE_ATTRIBUTE_READONLY);
+    const std::string unicode = temp + "\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xE6\x96\x87.tmp";  // outside the code page
+    MakeFile(unicode, "u");
+    std::string deep = temp + "deep";
+    CreateDirectoryW(Widen("\\\\?\\" + deep).c_str(), nullptr);
+    while (deep.size() < 300) {
+        deep += "\\" + std::string(40, 'd');
+        CreateDirectoryW(Widen("\\\\?\\" + deep).c_str(), nullptr);
+    }
+    MakeFile("\\\\?\\" + deep + "\\long.tmp", "long path");
+    ASSERT_TRUE(PathExists("\\\\?\\" + deep + "\\long.tmp"));
+    MakeFile("C:\\users\\root\\keep.txt", "profile file");
+    MakeFile("C:\\users\\root\\TempKeep\\k.txt", "sibling folder");
+    MakeFile("C:\\outside\\keep.txt", "elsewhere");
+
+    ClearTempFiles();
+
+    EXPECT_TRUE(PathExists(temp)) << "the folder itself stays";
+    EXPECT_FALSE(PathExists(temp + "a.tmp"));
+    EXPECT_FALSE(PathExists(temp + "dir1"));
+    EXPECT_FALSE(PathExists(temp + "emptydir"));
+    EXPECT_FALSE(PathExists(unicode));
+    EXPECT_FALSE(PathExists(temp + "deep"));
+    EXPECT_TRUE(PathExists(temp + "hidden.tmp")) << "hidden entries are not the walk's to erase";
+    // A read-only file is refused by the system: it stays, and its row says why.
+    std::string status;
+    EXPECT_TRUE(PathExists(temp + "readonly.tmp"));
+    EXPECT_TRUE(RowFor(temp + "readonly.tmp", &status)) << Rows();
+    EXPECT_EQ(status, SystemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\keep.txt"), "profile file");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\TempKeep\\k.txt"), "sibling folder");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\outside\\keep.txt"), "elsewhere");
+    EXPECT_TRUE(RowFor(temp + "a.tmp")) << Rows();
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, Completed("KESH_Obj16"));
+    EXPECT_GE(vl::Run().files, 3);
+    EXPECT_GE(vl::Run().bytes, 3000);
+}
+
+TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
+    MakeFile("C:\\canary.txt", "root");
+    MakeFile("C:\\velloran\\canary.txt", "program folder");
+    MakeFile("C:\\windows\\canary.txt", "windows");
+    MakeFile("C:\\users\\root\\canary.txt", "profile");
+    MakeFile("C:\\users\\canary.txt", "users");
+    const char* values[] = {
+        "c:\\windows",  // the system's own folder, in lower case without the backslash
+        "C:\\WINNT\\", "C:\\", "c:", ".", "C:\\velloran", "C:\\users\\root", "C:\\users", "C:\\windows\\..",
+    };
+    for (const char* v : values) {
+        SCOPED_TRACE(v);
+        TempEnv env(v);
+        TheLog().Clear();
+        ClearTempFiles();
+        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+        EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj16"));
+        EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+    }
+    EXPECT_EQ(vt::ReadFileBytes("C:\\canary.txt"), "root");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\canary.txt"), "program folder");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\windows\\canary.txt"), "windows");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\canary.txt"), "profile");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\canary.txt"), "users");
+    EXPECT_EQ(vl::Run().files, 0);
+    DeleteFileW(L"C:\\velloran\\canary.txt");
+}
+
+TEST(FolderSafeToEmpty, OnlyFullPathsAwayFromTheSystemsOwnPlaces) {
+    struct Case {
+        const char* folder;
+        bool safe;
+    } cases[] = {
+        {"", false},
+        {"   ", false},
+        {"\\", false},
+        {".", false},
+        {"Temp", false},  // relative: it would depend on the current folder
+        {"C:", false},    // the current folder of drive C:
+        {"C:\\", false},
+        {"c:/", false},
+        {"\\\\server\\share\\", false},
+        {"\\\\server\\share\\temp", true},
+        {"\\\\?\\C:\\", false},
+        {"C:\\Windows", false},
+        {"C:\\windows\\system32\\..", false},
+        {"C:\\users", false},
+        {"C:\\users\\root\\", false},
+        {"C:\\velloran", false},  // the program's folder (and the current one in the tests)
+        {"C:\\users\\root\\Temp\\", true},
+        {"C:\\users\\root\\AppData\\Local\\Temp", true},
+        {"C:\\windows\\temp", true},
+        {"C:\\velloran\\plugins", true},
+        {"D:\\scratch", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FolderSafeToEmpty(c.folder), c.safe) << "[" << c.folder << "]";
+    // A folder's short (8.3) name compares as its long one.
+    MakeDirs("C:\\a rather long folder name\\inside");
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(L"C:\\a rather long folder name\\inside", shortName, MAX_PATH), 0u);
+    EXPECT_NE(Narrow(shortName), "C:\\a rather long folder name\\inside");
+    EXPECT_TRUE(EqualsNoCase(NormalizedFolderPath(Narrow(shortName)), "C:\\a rather long folder name\\inside\\"));
+}
+
+TEST_F(WindowsCleaners, TempFilesAbortStopsTheWalkWithAnAbortRow) {
+    MakeFile("C:\\abortable\\1.tmp");
+    MakeFile("C:\\abortable\\2.tmp");
+    MakeFile("C:\\abortable\\3.tmp");
+    MakeFile("C:\\abortable\\4.tmp");
+    TempEnv env("C:\\abortable");
+    SetYieldHook([] { vl::Run().abort = true; });
+
+    ClearTempFiles();
+
+    int left = 0;
+    for (const char* f : {"1", "2", "3", "4"}) left += PathExists(std::string("C:\\abortable\\") + f + ".tmp");
+    EXPECT_GE(left, 2) << "the walk goes on after the abort";
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
+    EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat6"));
+}
+
+TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
+    MakeFile("C:\\linktarget\\precious.txt", "outside the temp folder");
+    MakeFile("C:\\linkedtemp\\plain.tmp", "temp");
+    ASSERT_TRUE(vt::MakeFolderLink("C:\\linktarget", "C:\\linkedtemp\\link"));
+    ASSERT_TRUE(PathExists("C:\\linkedtemp\\link\\precious.txt"));
+    TempEnv env("C:\\linkedtemp");
+
+    ClearTempFiles();
+
+    EXPECT_EQ(vt::ReadFileBytes("C:\\linktarget\\precious.txt"), "outside the temp folder");
+    EXPECT_FALSE(PathExists("C:\\linkedtemp\\plain.tmp"));
+}
+
+TEST_F(WindowsCleaners, ScanDiskFragmentsInTheDriveRootsOnly) {
+    std::vector<std::string> roots = {"C:\\"};
+    if (GetDriveTypeW(L"D:\\") == DRIVE_FIXED) roots.push_back("D:\\");
+    for (const std::string& root : roots) {
+        MakeFile(root + "FILE0000.CHK", "fragment");
+        MakeFile(root + "hidden0001.chk", "fragment", FILE_ATTRIBUTE_HIDDEN);
+        MakeFile(root + "keep.chk.txt", "not a fragment");
+        MakeFile(root + "chkdeep\\FILE0002.CHK", "in a subfolder");
+    }
+
+    ClearScanDiskFiles();
+
+    for (const std::string& root : roots) {
+        EXPECT_FALSE(PathExists(root + "FILE0000.CHK")) << root;
+        EXPECT_FALSE(PathExists(root + "hidden0001.chk")) << root;
+        EXPECT_TRUE(PathExists(root + "keep.chk.txt")) << root;
+        EXPECT_TRUE(PathExists(root + "chkdeep\\FILE0002.CHK")) << root;
+    }
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj14"));  // no " cleared"
+    EXPECT_NE(TheLog().Rows().back().status.find(" @ "), std::string::npos);
+}
+
+TEST_F(WindowsCleaners, DownloadedProgramFilesAreEmptiedNotRemoved) {
+    const std::string dpf = "C:\\windows\\Downloaded Program Files\\";
+    MakeFile(dpf + "control.ocx", "activex");
+    MakeFile(dpf + "CONFLICT.1\\setup.inf", "inf");
+    MakeFile(dpf + "desktop.ini", "[.ShellClassInfo]", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    MakeFile("C:\\windows\\Downloaded Program Files Old\\keep.ocx", "sibling");
+    MakeFile("C:\\windows\\keep.ocx", "windows folder");
+
+    ClearDownloadedPrograms();
+
+    EXPECT_TRUE(PathExists(dpf));
+    EXPECT_FALSE(PathExists(dpf + "control.ocx"));
+    EXPECT_FALSE(PathExists(dpf + "CONFLICT.1"));
+    EXPECT_TRUE(PathExists(dpf + "desktop.ini"));
+    EXPECT_TRUE(PathExists("C:\\windows\\Downloaded Program Files Old\\keep.ocx"));
+    EXPECT_TRUE(PathExists("C:\\windows\\keep.ocx"));
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj13"));
+}
+
+std::string OeStore(int csidl, const char* below) {
+    return SpecialFolderPath(csidl) + below + "\\{1A2B3C4D-0000-0000-0000-000000000001}\\Microsoft\\Outlook Express\\";
+}
+
+TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) {
+    // Nothing there yet: the single not-found row.
+    ClearOEDeletedItems();
+    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj26"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Obj20"));
+    TheLog().Clear();
+
+    const std::string local = OeStore(CSIDL_LOCAL_APPDATA, "\\Identities");
+    const std::string profile = OeStore(CSIDL_PROFILE, "\\Application Data\\Identities");
+    const std::string roaming = OeStore(CSIDL_APPDATA, "\\Identities");
+    MakeFile(local + "Deleted Items.dbx", "mail one");
+    MakeFile(local + "Inbox.dbx", "kept mail");
+    MakeFile(profile + "deleted items.dbx", "mail two");
+    MakeFile(roaming + "Old Deleted Items.dbx", "mail three");
+    MakeFile(roaming + "Sent Items.dbx", "kept mail");
+    MakeFile("C:\\outside\\Deleted Items.dbx", "not below an identity folder");
+
+    ClearOEDeletedItems();
+
+    EXPECT_FALSE(PathExists(local + "Deleted Items.dbx"));
+    EXPECT_FALSE(PathExists(profile + "deleted items.dbx"));
+    EXPECT_FALSE(PathExists(roaming + "Old Deleted Items.dbx"));
+    EXPECT_TRUE(PathExists(local + "Inbox.dbx"));
+    EXPECT_TRUE(PathExists(roaming + "Sent Items.dbx"));
+    EXPECT_TRUE(PathExists("C:\\outside\\Deleted Items.dbx"));
+    EXPECT_EQ(vl::Run().files, 3);
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, Completed("KESH_Obj26"));
+}
+
+}  // namespace
+
+// ---- a whole run with the Windows items selected ----
+
+namespace {
+
+const char* const kWindowsItems[] = {"RunHistory", "FileFind",  "EmailHistory",  "Clipboard",       "RecBin",
+                                     "RecentDocs", "TempFiles", "ScanDiscFiles", "DownloadedFiles", "RegistryStreams"};
+
+TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
+    vt::ScriptedPrompter prompts;
+    for (const SettingDef& d : SettingsCatalogue())
+        if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
+    for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
+
+    // Traces.
+    Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
+    Seed(kDocFind, {{"a", "*.xls"}});
+    Seed(kFilesNamed, {{"a", "budget"}});
+    Seed(kStreamMru, {{"0", "stream"}});
+    ASSERT_TRUE(PutClipboardText(L"copied secret"));
+    MakeFile("C:\\run\\recycled.txt", "in the bin");
+    ASSERT_TRUE(Recycle("C:\\run\\recycled.txt"));
+    MakeFile("C:\\run\\opened.txt", "a document");
+    SHAddToRecentDocs(SHARD_PATHW, L"C:\\run\\opened.txt");
+    const std::string temp = AddBackslash(TempFolderPath());
+    MakeFile(temp + "run.tmp", "temp");
+    MakeFile(temp + "rundir\\inner.tmp", "temp");
+    MakeFile("C:\\RUN0000.CHK", "fragment");
+    MakeFile("C:\\windows\\Downloaded Program Files\\run.ocx", "activex");
+    const std::string oe = OeStore(CSIDL_LOCAL_APPDATA, "\\Identities");
+    MakeFile(oe + "Deleted Items.dbx", "deleted mail");
+    // Beside them.
+    Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});
+    Seed("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    MakeFile("C:\\run\\keep.txt", "stays");
+    MakeFile(oe + "Inbox.dbx", "kept mail");
+    MakeFile("C:\\chkdir\\KEEP0000.CHK", "stays");
+    MakeFile("C:\\users\\root\\Documents\\report.doc", "stays");
+
+    ASSERT_TRUE(RunCleaning());
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
+    EXPECT_EQ(CountClipboardFormats(), 0);
+    EXPECT_EQ(RecycledItems(), 0);
+    for (const std::string& n : FolderNames(SpecialFolderPath(CSIDL_RECENT)))
+        EXPECT_EQ(n.find("opened"), std::string::npos) << n;
+    EXPECT_FALSE(PathExists(temp + "run.tmp"));
+    EXPECT_FALSE(PathExists(temp + "rundir"));
+    EXPECT_TRUE(PathExists(temp));
+    EXPECT_FALSE(PathExists("C:\\RUN0000.CHK"));
+    EXPECT_FALSE(PathExists("C:\\windows\\Downloaded Program Files\\run.ocx"));
+    EXPECT_FALSE(PathExists(oe + "Deleted Items.dbx"));
+
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams"));
+    EXPECT_EQ(vt::ReadFileBytes("C:\\run\\keep.txt"), "stays");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\run\\opened.txt"), "a document");
+    EXPECT_EQ(vt::ReadFileBytes(oe + "Inbox.dbx"), "kept mail");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\chkdir\\KEEP0000.CHK"), "stays");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\Documents\\report.doc"), "stays");
+
+    // Every Windows cleaner reported, Outlook's absence among them, and the run went to its end.
+    for (const char* key : {"KESH_Obj2", "KESH_Obj5", "KESH_Obj19", "KESH_Obj26", "KESH_Obj21", "KESH_Obj1",
+                            "KESH_Obj6", "KESH_Obj16", "KESH_Obj14", "KESH_Obj13", "KESH_Obj15"})
+        EXPECT_TRUE(HasRow(LangText(key))) << key << "\n" << Rows();
+    bool outlookFailed = false;
+    for (const LogRow& r : TheLog().Rows())
+        outlookFailed = outlookFailed || (r.task == LangText("KESH_Obj19") && r.status == LangText("KESH_Stat3"));
+    EXPECT_TRUE(outlookFailed) << "no Outlook here: its failure row, and the run goes on";
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
+    EXPECT_EQ(LastRunSummary().keys, 3);
+}
+
+TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
+    vt::ScriptedPrompter prompts;
+    for (const SettingDef& d : SettingsCatalogue())
+        if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
+    for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
+    TheSettings().Set(kCleanSettings, "EmailHistory", "0");  // its search yields before the temp folder's walk
+
+    Seed(kRunMru, {{"a", "cmd\\1"}});
+    const std::string temp = AddBackslash(TempFolderPath());
+    MakeFile(temp + "abort1.tmp");
+    MakeFile(temp + "abort2.tmp");
+    MakeFile(temp + "abort3.tmp");
+    MakeFile("C:\\ABORT000.CHK", "fragment");
+    MakeFile("C:\\windows\\Downloaded Program Files\\abort.ocx", "activex");
+    Seed(kStreamMru, {{"0", "stream"}});
+    SetYieldHook([] { vl::Run().abort = true; });  // the user confirms the abort at the first yield
+
+    ASSERT_TRUE(RunCleaning());
+    SetYieldHook(nullptr);
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));  // before the abort
+    int left = 0;
+    for (const char* f : {"abort1.tmp", "abort2.tmp", "abort3.tmp"}) left += PathExists(temp + f);
+    EXPECT_GE(left, 2);
+    EXPECT_TRUE(PathExists("C:\\ABORT000.CHK"));
+    EXPECT_TRUE(PathExists("C:\\windows\\Downloaded Program Files\\abort.ocx"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
+    bool tempAborted = false;
+    for (const LogRow& r : TheLog().Rows())
+        tempAborted = tempAborted || (r.task == LangText("KESH_Obj16") && r.status == LangText("KESH_Stat6"));
+    EXPECT_TRUE(tempAborted) << Rows();
+    EXPECT_FALSE(HasRow(LangText("KESH_Obj14")));
+    EXPECT_FALSE(HasRow(LangText("KESH_Obj13")));
+    EXPECT_FALSE(HasRow(LangText("KESH_Obj15")));
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
+    DeleteFileW(L"C:\\ABORT000.CHK");
+}
+
+}  // namespace

@@ -2,7 +2,7 @@
 # Installs what the build and the tests need on a Debian machine; does nothing when all is there.
 set -euo pipefail
 pkgs=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 xvfb googletest ccache
-      imagemagick x11-apps coreutils)
+      imagemagick x11-apps x11-utils coreutils)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

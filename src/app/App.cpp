@@ -1,7 +1,266 @@
 #include "app/App.h"
 
+#include <shellapi.h>
+
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "app/StartupInfo.h"
+#include "engine/CleaningLog.h"
+#include "engine/Report.h"
+#include "engine/RunDriver.h"
+#include "engine/RunState.h"
+#include "engine/SecureDelete.h"
+#include "engine/SecureLists.h"
+#include "platform/AppPaths.h"
+#include "platform/Handles.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
 namespace vl {
 
-int AppMain(HINSTANCE, int) { return 0; }
+namespace {
+
+// A GUI program has no console of its own: write to what the caller redirected, else to the console
+// of the caller, else nowhere.
+HANDLE StdHandle(DWORD which) {
+    HANDLE h = GetStdHandle(which);
+    if (h && h != INVALID_HANDLE_VALUE) return h;
+    static bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != FALSE;
+    if (!attached) return nullptr;
+    h = GetStdHandle(which);
+    if (h && h != INVALID_HANDLE_VALUE) return h;
+    h = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    SetStdHandle(which, h);
+    return h;
+}
+
+// Text goes out as UTF-8 (as typed on a console), so no path is lost.
+void Print(DWORD which, const std::string& text) {
+    HANDLE h = StdHandle(which);
+    if (!h) return;
+    DWORD mode = 0, written = 0;
+    if (GetConsoleMode(h, &mode)) {
+        std::wstring wide = Widen(text);
+        WriteConsoleW(h, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+void PrintError(const std::string& text) { Print(STD_ERROR_HANDLE, "Velloran: " + text + "\r\n"); }
+
+void PrintRowsAsAppended() {
+    TheLog().onAppend = [](const LogRow& row) { Print(STD_OUTPUT_HANDLE, row.task + "\t" + row.status + "\r\n"); };
+}
+
+// Ctrl+C or Ctrl+Break: the run stops at its next abort test, as with the abort button.
+BOOL WINAPI StopOnControl(DWORD) {
+    Run().abort = true;
+    return TRUE;
+}
+
+std::vector<std::string> Arguments() {
+    std::vector<std::string> args;
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!argv) return args;
+    for (int i = 1; i < count; ++i) args.push_back(Narrow(argv[i]));
+    LocalFree(argv);
+    return args;
+}
+
+// Options are spelled as the command line gives them, in UTF-16 (scripts search the program for them).
+bool IsOption(const std::string& arg, const wchar_t* option) { return _wcsicmp(Widen(arg).c_str(), option) == 0; }
+
+bool ParsePasses(const std::string& text, int& passes) {
+    if (text.empty() || text.size() > 5) return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value > 32767) return false;  // the deletion level is a 16-bit number
+    passes = value;
+    return true;
+}
+
+std::string FullPath(const std::string& path) {
+    std::wstring wide = Widen(path);
+    DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (!n) return path;
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    full.resize(n);
+    return Narrow(full);
+}
+
+int RunUnattendedCleaning(const CommandLine& cl) {
+    SilentPrompter silent;
+    SetPrompter(&silent);
+    ReadAllSettings();
+    LoadEraseSettings();
+    ComputeStartupInfo();
+    PrintRowsAsAppended();
+    SetConsoleCtrlHandler(StopOnControl, TRUE);
+
+    // The secure-deletion lists are one-shot: what a run erased leaves the list files too.
+    const bool hadFiles = !TheSecureLists().files.empty(), hadDirs = !TheSecureLists().dirs.empty();
+    RunCleaning();
+    const bool aborted = LastRunSummary().aborted;
+    if (hadFiles) SaveListFile(TheSecureLists().files, JoinPath(ExeFolder(), "files.dat"));
+    if (hadDirs) SaveListFile(TheSecureLists().dirs, JoinPath(ExeFolder(), "dirs.dat"));
+
+    int rc = aborted ? 1 : 0;
+    if (!cl.report.empty() && !SaveLogReport(cl.report)) {
+        PrintError("the report could not be written to " + cl.report);
+        rc = 3;
+    }
+    SetConsoleCtrlHandler(StopOnControl, FALSE);
+    TheLog().onAppend = nullptr;
+    SetPrompter(nullptr);
+    return rc;
+}
+
+int RunUnattendedErase(const CommandLine& cl) {
+    SilentPrompter silent;
+    SetPrompter(&silent);
+    ReadAllSettings();
+    if (cl.passes >= 0) TheSettings().noOverWrites = static_cast<int16_t>(cl.passes);
+    PrintRowsAsAppended();
+
+    const std::string path = FullPath(cl.eraseFile);
+    const std::wstring wpath = Widen(path);
+    DWORD attributes = GetFileAttributesW(wpath.c_str());
+    int rc = 1;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        PrintError("no such file: " + path);
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        PrintError("not a file: " + path);
+    } else {
+        Run().abort = false;
+        Run().files = Run().bytes = Run().keys = 0;
+        SetConsoleCtrlHandler(StopOnControl, TRUE);
+        SecureDeleteFile(path);
+        SetConsoleCtrlHandler(StopOnControl, FALSE);
+        bool gone = GetFileAttributesW(wpath.c_str()) == INVALID_FILE_ATTRIBUTES &&
+                    (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);
+        rc = gone ? 0 : 1;
+        if (!gone) PrintError("the file is still there: " + path);
+    }
+    TheLog().onAppend = nullptr;
+    SetPrompter(nullptr);
+    return rc;
+}
+
+int RunWindow(HINSTANCE instance, int show, const CommandLine& cl) {
+    MainWindow::Options options;
+    options.show = show;
+    options.startupArgument = cl.shellArgument;
+    std::unique_ptr<MainWindow> window = MainWindow::Create(instance, options);
+    if (!window) return 1;
+    MSG msg = {};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (window->hwnd() && IsDialogMessageW(window->hwnd(), &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage:\r\n"
+           "  Velloran.exe                         starts the program\r\n"
+           "  Velloran.exe /clean [/report FILE]   runs one cleaning with the stored settings, without a window or\r\n"
+           "                                       a question; each log row goes to standard output as\r\n"
+           "                                       TASK<TAB>STATUS; /report also saves the cleaning report\r\n"
+           "  Velloran.exe /erase FILE [/passes N] erases one file securely, overwritten N times (default: the\r\n"
+           "                                       stored deletion level)\r\n"
+           "  Velloran.exe /sh PATH...             erases or queues the files, then starts the program\r\n"
+           "  Velloran.exe /?                      shows this text\r\n"
+           "Exit codes: 0 done; 1 the cleaning was aborted (Ctrl+C) or the file is still there; 2 the command\r\n"
+           "line was not understood; 3 the report could not be written.\r\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    auto fail = [&](const std::string& why) {
+        cl.mode = CommandLine::kError;
+        cl.error = why;
+        return cl;
+    };
+    if (args.empty()) return cl;
+    // The start-with-Windows entry starts the program with "m".
+    if (args.size() == 1 && IsOption(args[0], L"m")) return cl;
+    if (args.size() == 1 && (args[0] == "/?" || args[0] == "-?")) {
+        cl.mode = CommandLine::kUsage;
+        return cl;
+    }
+    if (IsOption(args[0], L"/sh")) {
+        std::string paths;
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i].empty()) continue;
+            if (!paths.empty()) paths += "\r\n";
+            paths += args[i];
+        }
+        if (paths.empty()) return fail("/sh needs a path");
+        cl.shellArgument = "/sh" + paths;
+        return cl;
+    }
+
+    bool clean = false, erase = false, report = false, passes = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+            out = args[++i];
+            return true;
+        };
+        if (IsOption(a, L"/clean") && !clean) {
+            clean = true;
+        } else if (IsOption(a, L"/report") && !report) {
+            if (!value(cl.report)) return fail("/report needs a file name");
+            report = true;
+        } else if (IsOption(a, L"/erase") && !erase) {
+            if (!value(cl.eraseFile)) return fail("/erase needs a file name");
+            erase = true;
+        } else if (IsOption(a, L"/passes") && !passes) {
+            std::string text;
+            if (!value(text) || !ParsePasses(text, cl.passes)) return fail("/passes needs a number from 0 to 32767");
+            passes = true;
+        } else {
+            return fail("unknown or repeated option: " + a);
+        }
+    }
+    if (clean && erase) return fail("/clean and /erase cannot be combined");
+    if (report && !clean) return fail("/report goes with /clean");
+    if (passes && !erase) return fail("/passes goes with /erase");
+    cl.mode = clean ? CommandLine::kClean : CommandLine::kErase;
+    return cl;
+}
+
+int AppMain(HINSTANCE instance, int show) {
+    CommandLine cl = ParseCommandLine(Arguments());
+    ComScope com;
+    switch (cl.mode) {
+        case CommandLine::kUsage:
+            Print(STD_OUTPUT_HANDLE, UsageText());
+            return 0;
+        case CommandLine::kError:
+            PrintError(cl.error);
+            Print(STD_ERROR_HANDLE, UsageText());
+            return 2;
+        case CommandLine::kClean:
+            return RunUnattendedCleaning(cl);
+        case CommandLine::kErase:
+            return RunUnattendedErase(cl);
+        case CommandLine::kWindow:
+            break;
+    }
+    return RunWindow(instance, show, cl);
+}
 
 }  // namespace vl

@@ -19,4 +19,10 @@ std::string CurrentUserName();
 std::string WindowsFolderPath();
 std::string LocalAppDataPath();
 
+// The name for a version record's platform, major, minor and build numbers ("" for NT 6 and later).
+std::string WindowsVersionNameFor(unsigned long platformId, unsigned long major, unsigned long minor,
+                                  unsigned long build);
+// The local application data folder, or "<Windows folder>\Application Data" when it is unknown.
+std::string LocalAppDataOrFallback(const std::string& localAppData, const std::string& windowsFolder);
+
 }  // namespace vl

@@ -1,0 +1,229 @@
+// The command line: Velloran.exe started from the test with its output redirected, and the parser.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "app/App.h"
+#include "app/DebugLog.h"
+#include "app/Language.h"
+#include "app/Settings.h"
+#include "platform/Text.h"
+#include "registry/Registry.h"
+#include "support/AppHarness.h"
+#include "support/TestSupport.h"
+
+using namespace vl;
+
+namespace {
+
+const std::string kExe = "C:\\velloran\\Velloran.exe";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(pos));
+            break;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+class CommandLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vt::ResetSettingsStore();
+        vt::StoreAllCleanItemsOff();
+        DeleteFileW(L"C:\\velloran\\debug.txt");
+    }
+};
+
+TEST(ParseCommandLine, ModesAndErrors) {
+    using CL = CommandLine;
+    struct Case {
+        std::vector<std::string> args;
+        CL::Mode mode;
+    } cases[] = {
+        {{}, CL::kWindow},
+        {{"m"}, CL::kWindow},  // the start-with-Windows entry
+        {{"/?"}, CL::kUsage},
+        {{"/clean"}, CL::kClean},
+        {{"/CLEAN", "/report", "C:\\r.txt"}, CL::kClean},
+        {{"/report", "C:\\r.txt", "/clean"}, CL::kClean},
+        {{"/erase", "C:\\a b.txt"}, CL::kErase},
+        {{"/erase", "C:\\a.txt", "/passes", "7"}, CL::kErase},
+        {{"/sh", "C:\\a.txt"}, CL::kWindow},
+        {{"/bogus"}, CL::kError},
+        {{"m", "/clean"}, CL::kError},
+        {{"/clean", "/clean"}, CL::kError},
+        {{"/report", "C:\\r.txt"}, CL::kError},
+        {{"/clean", "/report"}, CL::kError},
+        {{"/erase"}, CL::kError},
+        {{"/passes", "3"}, CL::kError},
+        {{"/erase", "C:\\a.txt", "/passes", "x"}, CL::kError},
+        {{"/erase", "C:\\a.txt", "/passes", "-1"}, CL::kError},
+        {{"/erase", "C:\\a.txt", "/passes", "40000"}, CL::kError},
+        {{"/clean", "/erase", "C:\\a.txt"}, CL::kError},
+        {{"/sh"}, CL::kError},
+        {{"/?", "/clean"}, CL::kError},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        EXPECT_EQ(ParseCommandLine(c.args).mode, c.mode) << joined;
+    }
+    CommandLine erase = ParseCommandLine({"/erase", "C:\\a.txt", "/passes", "20"});
+    EXPECT_EQ(erase.eraseFile, "C:\\a.txt");
+    EXPECT_EQ(erase.passes, 20);
+    EXPECT_EQ(ParseCommandLine({"/erase", "C:\\a.txt"}).passes, -1);
+    EXPECT_EQ(ParseCommandLine({"/clean", "/report", "C:\\r.txt"}).report, "C:\\r.txt");
+    // The shell's hand-over keeps each path whole, one per line.
+    EXPECT_EQ(ParseCommandLine({"/sh", "C:\\a b.txt", "C:\\c.txt"}).shellArgument, "/shC:\\a b.txt\r\nC:\\c.txt");
+}
+
+TEST_F(CommandLineTest, UsageAndUnknownOptions) {
+    vt::ProcessResult help = vt::RunProcess(kExe, "/?");
+    EXPECT_EQ(help.exitCode, 0u);
+    EXPECT_NE(help.out.find("/clean"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("/erase FILE [/passes N]"), std::string::npos) << help.out;
+    EXPECT_TRUE(help.err.empty());
+
+    for (const char* args : {"/bogus", "/report C:\\r.txt", "/erase", "/passes 3", "/clean /erase C:\\x.txt"}) {
+        vt::ProcessResult r = vt::RunProcess(kExe, args);
+        EXPECT_EQ(r.exitCode, 2u) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos) << args;
+    }
+    // Nothing of the window ran.
+    EXPECT_FALSE(vt::PathExists("C:\\velloran\\debug.txt"));
+}
+
+TEST_F(CommandLineTest, CleanRunsOnceWithoutAWindowAndPrintsEveryRow) {
+    vt::ProcessResult r = vt::RunProcess(kExe, "/clean");
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    ASSERT_GE(r.out.size(), 2u);
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "\r\n");
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_NE(line.find('\t'), std::string::npos) << line;
+    EXPECT_EQ(lines.back(), "Finished\t");
+    // No window: no lifecycle entries, no manifest.
+    EXPECT_FALSE(vt::PathExists("C:\\velloran\\debug.txt"));
+    EXPECT_FALSE(vt::PathExists("C:\\velloran\\Velloran.exe.manifest"));
+}
+
+TEST_F(CommandLineTest, CleanFollowsTheStoredSettings) {
+    const std::string typed = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+    const std::string forms = "Software\\Microsoft\\Internet Explorer\\IntelliForms";
+    // Both gates test the numeric value: " 1" and "01" select, "2" does not.
+    struct Case {
+        const char* typedUrls;
+        const char* intelliForms;
+        bool typedGoes, formsGo;
+    } cases[] = {{"1", "0", true, false}, {"0", "1", false, true}, {" 1", "01", true, true}, {"2", "", false, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        SetValue(HKEY_CURRENT_USER, typed, "url1", "http://example.com/typed", REG_SZ);
+        SetValue(HKEY_CURRENT_USER, forms + "\\Storage1", "entry", "form data", REG_SZ);
+        SaveSetting(kCleanSettings, "NetTypedUrls", c.typedUrls);
+        SaveSetting(kCleanSettings, "IEAutoPass", c.intelliForms);
+        const bool typedGoes = c.typedGoes, formsGo = c.formsGo;
+
+        vt::ProcessResult r = vt::RunProcess(kExe, "/clean");
+        EXPECT_EQ(r.exitCode, 0u) << r.err;
+        EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, typed, "url1").has_value(), !typedGoes) << c.typedUrls;
+        EXPECT_EQ(KeyExists(HKEY_CURRENT_USER, forms), !formsGo) << c.intelliForms;
+        // Each cleaner that ran printed its row, as it was appended, before the final one.
+        std::vector<std::string> lines = Lines(r.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "Finished\t");
+        bool typedRow = false, formsRow = false;
+        for (const auto& line : lines) {
+            typedRow |= line.rfind(LangText("KESH_Obj3") + LangText("KESH_Stat4") + "\t", 0) == 0;
+            formsRow |= line.rfind(LangText("KESH_Obj25") + LangText("KESH_Stat4") + "\t", 0) == 0;
+        }
+        EXPECT_EQ(typedRow, typedGoes) << r.out;
+        EXPECT_EQ(formsRow, formsGo) << r.out;
+        DeleteKeyTree(HKEY_CURRENT_USER, typed);
+        DeleteKeyTree(HKEY_CURRENT_USER, forms);
+    }
+}
+
+TEST_F(CommandLineTest, CleanReportsAReportThatCannotBeWritten) {
+    vt::ProcessResult r = vt::RunProcess(kExe, "/clean /report \"C:\\no such folder\\report.txt\"");
+    EXPECT_EQ(r.exitCode, 3u);
+    EXPECT_NE(r.err.find("C:\\no such folder\\report.txt"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Finished\t\r\n"), std::string::npos) << r.out;
+}
+
+TEST_F(CommandLineTest, EraseOverwritesAndDeletesOneFile) {
+    const std::string path = "C:\\velloran\\erase me.txt";
+    ASSERT_TRUE(vt::WriteFileBytes(path, std::string(100000, 'x')));
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\keep me.txt", "keep"));
+    vt::ProcessResult r = vt::RunProcess(kExe, "/erase \"" + path + "\" /passes 7");
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_FALSE(vt::PathExists(path));
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\keep me.txt"), "keep");
+    EXPECT_NE(r.out.find("erase me.txt"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\t"), std::string::npos) << r.out;
+    // A relative name is taken from the current folder, with the stored deletion level.
+    ASSERT_TRUE(vt::WriteFileBytes(path, "again"));
+    SaveSetting(kCleanSettings, "NoOverWrites", "20");
+    wchar_t previous[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(L"C:\\velloran");
+    vt::ProcessResult relative = vt::RunProcess(kExe, "/erase \"erase me.txt\"");
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(relative.exitCode, 0u) << relative.err;
+    EXPECT_FALSE(vt::PathExists(path));
+}
+
+TEST_F(CommandLineTest, EraseRefusesWhatIsNoFile) {
+    vt::ProcessResult missing = vt::RunProcess(kExe, "/erase \"C:\\velloran\\not there.txt\"");
+    EXPECT_EQ(missing.exitCode, 1u);
+    EXPECT_NE(missing.err.find("not there.txt"), std::string::npos) << missing.err;
+
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\velloran\\a folder", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    vt::ProcessResult folder = vt::RunProcess(kExe, "/erase \"C:\\velloran\\a folder\" /passes 0");
+    EXPECT_EQ(folder.exitCode, 1u);
+    EXPECT_TRUE(vt::PathExists("C:\\velloran\\a folder"));
+}
+
+TEST_F(CommandLineTest, WindowedStartEndsWhenTheMainWindowCloses) {
+    // "m" is what the start-with-Windows entry passes.
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    std::wstring cmd = L"\"C:\\velloran\\Velloran.exe\" m";
+    ASSERT_TRUE(CreateProcessW(L"C:\\velloran\\Velloran.exe", cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &si, &pi));
+    HWND main = nullptr;
+    for (int i = 0; i < 300 && !main; ++i) {
+        HWND found = FindWindowW(L"VelloranMain", nullptr);
+        if (found && IsWindowVisible(found))
+            main = found;
+        else
+            Sleep(100);
+    }
+    ASSERT_TRUE(main) << "the main window did not come up";
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 99;
+    GetExitCodeProcess(pi.hProcess, &code);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    EXPECT_EQ(code, 0u);
+    std::vector<vt::DebugEntry> entries = vt::ReadDebugEntries("C:\\velloran\\debug.txt");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_TRUE(entries.front().started);
+    EXPECT_EQ(entries.back().message, "unloading main form");
+    // Unloading saved the settings.
+    EXPECT_EQ(GetSetting(kStartup, "LoadMin", "unsaved"), "0");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# make run: starts Velloran under Wine in a prefix of its own inside the build tree (BUILD/wine/app).
+# The prefix is a real copy of the template (no Z: drive, plain shell folders) and is kept between runs,
+# so settings and files persist; the program is installed to C:\Program Files\Velloran.
+# With a DISPLAY the program runs until it exits. Without one, it runs on a private Xvfb until its main
+# window is up, the screen is saved to BUILD/screenshot.png, and everything started here is ended.
+set -u
+BUILD=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+WINE=/usr/lib/wine/wine64
+[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
+WINESERVER=/usr/lib/wine/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+source "$here/wineprefix.sh"
+
+root="$BUILD/wine"
+velloran_make_template "$root"
+pfx="$root/app"
+if [ ! -f "$pfx/.velloran-app" ]; then
+    rm -rf "$pfx"
+    mkdir -p "$pfx"
+    cp -a "$root/template/." "$pfx/"
+    touch "$pfx/.velloran-app"
+fi
+rm -f "$pfx/dosdevices/z:"
+
+app="$pfx/drive_c/Program Files/Velloran"
+mkdir -p "$app"
+cp -r "$BUILD/dist/." "$app/"
+
+export WINEPREFIX="$pfx" WINEDEBUG=-all HOME="$pfx/home" XDG_DATA_HOME="$pfx/xdg/data"
+export XDG_CONFIG_HOME="$pfx/xdg/config" XDG_CACHE_HOME="$pfx/xdg/cache" XDG_RUNTIME_DIR="$pfx/xdg/run"
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+exe='C:\Program Files\Velloran\Velloran.exe'
+
+cd "$app"
+if [ -n "${DISPLAY:-}" ]; then
+    "$WINE" "$exe" "${@:2}"
+    rc=$?
+    "$WINESERVER" -w
+    exit $rc
+fi
+
+xvfb_pid=""
+velloran_start_xvfb "$BUILD"
+"$WINE" "$exe" >/dev/null 2>&1 &
+wine_pid=$!
+
+# The main window is the top-level window titled "Velloran" that is wider than the loading screen.
+up=0
+for _ in $(seq 1 120); do
+    if xwininfo -root -tree 2>/dev/null |
+        awk '/"Velloran": \(/ { split($0, a, ")  "); split(a[2], s, "x"); if (s[1] + 0 > 400) found = 1 } END { exit !found }'; then
+        up=1
+        break
+    fi
+    kill -0 "$wine_pid" 2>/dev/null || break
+    sleep 0.5
+done
+rc=0
+if [ "$up" = 1 ]; then
+    sleep 2  # let it paint
+    import -window root "$BUILD/screenshot.png" && echo "screenshot: $BUILD/screenshot.png"
+else
+    echo "the main window did not come up" >&2
+    rc=1
+fi
+
+"$WINESERVER" -k 2>/dev/null
+wait "$wine_pid" 2>/dev/null
+[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+exit $rc

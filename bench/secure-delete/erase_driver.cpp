@@ -20,7 +20,12 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (path.empty()) return 2;
     vl::TheSettings().noOverWrites = static_cast<int16_t>(passes);
+    LARGE_INTEGER t0, t1, f;
+    QueryPerformanceCounter(&t0);
     vl::SecureDeleteFile(path);
+    QueryPerformanceCounter(&t1);
+    QueryPerformanceFrequency(&f);
+    std::fprintf(stderr, "erase took %.3f s in the process\n", double(t1.QuadPart - t0.QuadPart) / f.QuadPart);
     for (const auto& row : vl::TheLog().Rows()) std::printf("%s\t%s\n", row.task.c_str(), row.status.c_str());
     return GetFileAttributesW(vl::Widen(path).c_str()) == INVALID_FILE_ATTRIBUTES ? 0 : 1;
 }

@@ -3,7 +3,9 @@
 # measured in the same run on the same file system:
 #   shred -n 7         coreutils, syncs each pass
 #   dd ... fdatasync   seven plain passes of zeros: the disk's limit for 7 x 256 MiB written and synced
-# Prints the median times and the median per-round ratios Velloran/shred and Velloran/dd.
+# Prints the median times and the median per-round ratios Velloran/shred and Velloran/dd. For reference it
+# also times dd writing non-zero bytes (from a cached file): storage that treats zeros specially makes the
+# zero-writing dd faster than any overwrite with a real pattern can be.
 #   bench/secure-delete/run.sh BUILD_DIR
 # BENCH_ROUNDS (default 5) rounds, each measuring the three in turn. BENCH_ERASER=velloran|driver picks the
 # eraser: Velloran.exe /erase FILE /passes 7, or a small driver over the same SecureDeleteFile (built here)
@@ -44,19 +46,12 @@ rm -rf "$app" "$work"
 mkdir -p "$app" "$work"
 cp -r "$BUILD/dist/." "$app/"
 
-eraser=${BENCH_ERASER:-}
-if [ -z "$eraser" ]; then
-    if LC_ALL=C grep -aqP '/\x00e\x00r\x00a\x00s\x00e\x00' "$app/Velloran.exe"; then eraser=velloran; else eraser=driver; fi
-fi
-if [ "$eraser" = driver ]; then
+build_driver() {
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -DUNICODE -D_UNICODE -DNOMINMAX \
         -D_WIN32_WINNT=0x0601 -I"$src/src" "$here/erase_driver.cpp" "$BUILD/libvelloran_core.a" \
         -lwininet -lurlmon -lole32 -loleaut32 -luuid -lwbemuuid -lshell32 -lshlwapi -lcomctl32 -lcomdlg32 \
         -ladvapi32 -lmpr -luser32 -lgdi32 -lmsimg32 -lversion -o "$app/erase_driver.exe"
-    exe='C:\velloran\erase_driver.exe'
-else
-    exe='C:\velloran\Velloran.exe'
-fi
+}
 
 xvfb_pid=""
 cleanup() {
@@ -70,6 +65,32 @@ trap cleanup EXIT
 "$WINESERVER" -p
 "$WINE" cmd /c exit >/dev/null 2>&1 || true
 
+# Velloran.exe when it erases a probe file given as /erase; otherwise the driver.
+eraser=${BENCH_ERASER:-}
+if [ -z "$eraser" ] || [ "$eraser" = velloran ]; then
+    if [ -z "$eraser" ] && ! LC_ALL=C grep -aqiP '(/\x00)?e\x00r\x00a\x00s\x00e\x00\x00\x00|/erase\x00' "$app/Velloran.exe"; then
+        eraser=driver
+    else
+        head -c 1048576 /dev/urandom >"$work/probe.bin"
+        (cd "$app" && timeout 60 "$WINE" 'C:\velloran\Velloran.exe' /erase 'C:\bench\probe.bin' /passes 1 >/dev/null 2>&1) || true
+        if [ -e "$work/probe.bin" ]; then
+            [ "$eraser" = velloran ] && { echo "Velloran.exe /erase left the probe file in place" >&2; exit 1; }
+            eraser=driver
+            # Whatever the probe left running goes with its server.
+            "$WINESERVER" -k 2>/dev/null || true
+            "$WINESERVER" -p
+        else
+            eraser=velloran
+        fi
+    fi
+fi
+if [ "$eraser" = driver ]; then
+    build_driver
+    exe='C:\velloran\erase_driver.exe'
+else
+    exe='C:\velloran\Velloran.exe'
+fi
+
 make_file() { # a file of random bytes, on disk before any timing starts
     head -c $((mib << 20)) /dev/urandom >"$1"
     sync "$1"
@@ -77,7 +98,9 @@ make_file() { # a file of random bytes, on disk before any timing starts
 now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
-v_times=() s_times=() d_times=() vs_ratios=() vd_ratios=()
+v_times=() s_times=() d_times=() n_times=() vs_ratios=() vd_ratios=() vn_ratios=()
+head -c $((mib << 20)) /dev/zero | tr '\0' '5' >"$work/fives.src"
+
 for r in $(seq 1 "$rounds"); do
     make_file "$work/velloran.bin"
     t0=$(now)
@@ -104,19 +127,34 @@ for r in $(seq 1 "$rounds"); do
     t1=$(now)
     d_times+=("$(echo "$t1 - $t0" | bc -l)")
     rm -f "$work/dd.bin"
+
+    make_file "$work/dd5.bin"
+    cat "$work/fives.src" >/dev/null
+    t0=$(now)
+    for p in $(seq 1 $passes); do
+        dd if="$work/fives.src" of="$work/dd5.bin" bs=4M count=$((mib / 4)) conv=notrunc,fdatasync status=none
+    done
+    t1=$(now)
+    n_times+=("$(echo "$t1 - $t0" | bc -l)")
+    rm -f "$work/dd5.bin"
     vs_ratios+=("$(echo "${v_times[-1]} / ${s_times[-1]}" | bc -l)")
     vd_ratios+=("$(echo "${v_times[-1]} / ${d_times[-1]}" | bc -l)")
-    printf 'round %d: velloran %.3f s, shred %.3f s, dd %.3f s\n' "$r" "${v_times[-1]}" "${s_times[-1]}" "${d_times[-1]}"
+    vn_ratios+=("$(echo "${v_times[-1]} / ${n_times[-1]}" | bc -l)")
+    printf 'round %d: velloran %.3f s, shred %.3f s, dd %.3f s, dd non-zero %.3f s\n' "$r" "${v_times[-1]}" \
+        "${s_times[-1]}" "${d_times[-1]}" "${n_times[-1]}"
 done
 
 v=$(printf '%s\n' "${v_times[@]}" | median)
 s=$(printf '%s\n' "${s_times[@]}" | median)
 d=$(printf '%s\n' "${d_times[@]}" | median)
+n=$(printf '%s\n' "${n_times[@]}" | median)
 echo "secure delete, $mib MiB, $passes passes, eraser: $eraser ($rounds rounds, medians)"
 printf '  velloran %8.3f s  (%.1f MiB/s written)\n' "$v" "$(echo "$mib * $passes / $v" | bc -l)"
 printf '  shred    %8.3f s  (%.1f MiB/s written)\n' "$s" "$(echo "$mib * $passes / $s" | bc -l)"
 printf '  dd       %8.3f s  (%.1f MiB/s written)\n' "$d" "$(echo "$mib * $passes / $d" | bc -l)"
+printf '  dd non-0 %8.3f s  (%.1f MiB/s written; reference)\n' "$n" "$(echo "$mib * $passes / $n" | bc -l)"
 # Ratios taken round by round (the three ran back to back), then the median: drift between rounds cancels.
 printf '  ratio velloran/shred %.3f  (target <= 1)\n' "$(printf '%s\n' "${vs_ratios[@]}" | median)"
 printf '  ratio velloran/dd    %.3f  (target <= 1.25, i.e. at least 80%% of the disk limit)\n' \
     "$(printf '%s\n' "${vd_ratios[@]}" | median)"
+printf '  ratio velloran/dd non-zero %.3f  (reference)\n' "$(printf '%s\n' "${vn_ratios[@]}" | median)"

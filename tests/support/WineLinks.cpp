@@ -24,7 +24,7 @@ bool MakeFolderLink(const std::string& target, const std::string& link) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     // Wine does not wait for a Unix child: look for the link itself.
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 400; ++i) {
         DWORD a = GetFileAttributesW(vl::Widen(link).c_str());
         if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
         Sleep(25);

@@ -182,6 +182,19 @@ TEST_F(CommandLineTest, EraseOverwritesAndDeletesOneFile) {
     EXPECT_FALSE(vt::PathExists(path));
 }
 
+TEST_F(CommandLineTest, EraseTakesPathsLongerThanMaxPath) {
+    std::string folder = "C:\\velloran\\" + std::string(150, 'd');
+    std::string deeper = folder + "\\" + std::string(150, 'e');
+    CreateDirectoryW((L"\\\\?\\" + Widen(folder)).c_str(), nullptr);
+    CreateDirectoryW((L"\\\\?\\" + Widen(deeper)).c_str(), nullptr);
+    const std::string path = deeper + "\\long.txt";
+    ASSERT_GT(path.size(), 300u);
+    ASSERT_TRUE(vt::WriteFileBytes("\\\\?\\" + path, "long"));
+    vt::ProcessResult r = vt::RunProcess(kExe, "/erase \"" + path + "\" /passes 7");
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_FALSE(vt::PathExists("\\\\?\\" + path));
+}
+
 TEST_F(CommandLineTest, EraseRefusesWhatIsNoFile) {
     vt::ProcessResult missing = vt::RunProcess(kExe, "/erase \"C:\\velloran\\not there.txt\"");
     EXPECT_EQ(missing.exitCode, 1u);

@@ -13,6 +13,7 @@
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
 #include "platform/Handles.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 
@@ -131,7 +132,8 @@ int RunUnattendedErase(const CommandLine& cl) {
     PrintRowsAsAppended();
 
     const std::string path = FullPath(cl.eraseFile);
-    const std::wstring wpath = Widen(path);
+    // The extended form reaches paths longer than MAX_PATH too.
+    const std::wstring wpath = ApiPath(path);
     DWORD attributes = GetFileAttributesW(wpath.c_str());
     int rc = 1;
     if (attributes == INVALID_FILE_ATTRIBUTES) {

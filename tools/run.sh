@@ -7,10 +7,6 @@
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-WINE=/usr/lib/wine/wine64
-[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
-WINESERVER=/usr/lib/wine/wineserver
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
 source "$here/wineprefix.sh"
 
 root="$BUILD/wine"
@@ -28,11 +24,7 @@ app="$pfx/drive_c/Program Files/Velloran"
 mkdir -p "$app"
 cp -r "$BUILD/dist/." "$app/"
 
-export WINEPREFIX="$pfx" WINEDEBUG=-all HOME="$pfx/home" XDG_DATA_HOME="$pfx/xdg/data"
-export XDG_CONFIG_HOME="$pfx/xdg/config" XDG_CACHE_HOME="$pfx/xdg/cache" XDG_RUNTIME_DIR="$pfx/xdg/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+velloran_enter_prefix "$pfx"
 exe='C:\Program Files\Velloran\Velloran.exe'
 
 cd "$app"

@@ -1,4 +1,20 @@
-# Shared by the Wine wrappers: the template prefix, its clones and a private X server.
+# Shared by the Wine wrappers: the Wine binaries, the template prefix, its clones, the environment of a
+# prefix and a private X server.
+
+WINE=/usr/lib/wine/wine64
+[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
+WINESERVER=/usr/lib/wine/wineserver
+[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+
+# Points Wine at the prefix, with HOME and the XDG folders (Wine's trash among them) inside it.
+velloran_enter_prefix() {
+    local p="$1"
+    export WINEPREFIX="$p" WINEDEBUG=-all HOME="$p/home" XDG_DATA_HOME="$p/xdg/data"
+    export XDG_CONFIG_HOME="$p/xdg/config" XDG_CACHE_HOME="$p/xdg/cache" XDG_RUNTIME_DIR="$p/xdg/run"
+    export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+    mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+}
 
 velloran_make_template() {
     local root="$1" t="$1/template"

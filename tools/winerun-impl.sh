@@ -2,10 +2,6 @@
 set -u
 BUILD="$1"; shift
 exe="$1"; shift
-WINE=/usr/lib/wine/wine64
-[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
-WINESERVER=/usr/lib/wine/wineserver
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
 root="$BUILD/wine"
 mkdir -p "$root/run"
 source "$(dirname "$0")/wineprefix.sh"
@@ -19,11 +15,7 @@ mkdir -p "$app"
 [ -d "$BUILD/dist" ] && cp -r "$BUILD/dist/." "$app/"
 cp "$exe" "$app/$name"
 
-export WINEPREFIX="$pfx" WINEDEBUG=-all HOME="$pfx/home" XDG_DATA_HOME="$pfx/xdg/data"
-export XDG_CONFIG_HOME="$pfx/xdg/config" XDG_CACHE_HOME="$pfx/xdg/cache" XDG_RUNTIME_DIR="$pfx/xdg/run"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+velloran_enter_prefix "$pfx"
 
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then

@@ -18,10 +18,6 @@ rounds=${BENCH_ROUNDS:-5}
 passes=7
 mib=256
 
-WINE=/usr/lib/wine/wine64
-[ -x "$WINE" ] || WINE=$(command -v wine64 || command -v wine)
-WINESERVER=/usr/lib/wine/wineserver
-[ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
 source "$src/tools/wineprefix.sh"
 
 # A prefix of the bench's own, kept between runs (no Z: drive, like every prefix of the project).
@@ -34,11 +30,7 @@ if [ ! -f "$pfx/.velloran-bench" ]; then
     velloran_clone_prefix "$root/template" "$pfx"
     touch "$pfx/.velloran-bench"
 fi
-export WINEPREFIX="$pfx" WINEDEBUG=-all HOME="$pfx/home" XDG_DATA_HOME="$pfx/xdg/data"
-export XDG_CONFIG_HOME="$pfx/xdg/config" XDG_CACHE_HOME="$pfx/xdg/cache" XDG_RUNTIME_DIR="$pfx/xdg/run"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+velloran_enter_prefix "$pfx"
 
 app="$pfx/drive_c/velloran"
 work="$pfx/drive_c/bench"

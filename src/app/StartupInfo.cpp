@@ -7,6 +7,7 @@
 
 #include "app/Language.h"
 #include "platform/AppPaths.h"
+#include "platform/ShellFolders.h"
 #include "platform/Text.h"
 
 namespace vl {
@@ -50,15 +51,7 @@ std::string CurrentUserName() {
     return Narrow(buf);
 }
 
-std::string LocalAppDataPath() {
-    PIDLIST_ABSOLUTE pidl = nullptr;
-    if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_LOCAL_APPDATA, &pidl)) || !pidl) return "";
-    wchar_t buf[MAX_PATH + 1] = {};
-    std::string path;
-    if (SHGetPathFromIDListW(pidl, buf)) path = Narrow(buf);
-    CoTaskMemFree(pidl);
-    return path;
-}
+std::string LocalAppDataPath() { return SpecialFolderPath(CSIDL_LOCAL_APPDATA); }
 
 std::string WindowsFolderPath() {
     wchar_t buf[MAX_PATH + 1] = {};

@@ -20,6 +20,7 @@
 #include "platform/MemoryBlock.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
+#include "platform/ShellFolders.h"
 #include "platform/UrlCache.h"
 
 namespace vl {
@@ -155,8 +156,8 @@ void ClearIECookies() {
 }
 
 void BlankIndexDatFiles() {
-    const std::string cookies = ShellFolderPath(CSIDL_COOKIES);
-    const std::string history = ShellFolderPath(CSIDL_HISTORY);
+    const std::string cookies = SpecialFolderPath(CSIDL_COOKIES);
+    const std::string history = SpecialFolderPath(CSIDL_HISTORY);
     struct Target {
         const std::string& folder;
         const char* file;

@@ -30,7 +30,4 @@ bool DeleteUrlCacheEntryNamed(const std::string& name);
 // Length of a file in bytes; -1 when it cannot be read.
 int64_t FileLength(const std::string& path);
 
-// Path of a shell special folder (CSIDL), "" when the system has none.
-std::string ShellFolderPath(int csidl);
-
 }  // namespace vl

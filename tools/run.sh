@@ -9,16 +9,7 @@ BUILD=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/wineprefix.sh"
 
-root="$BUILD/wine"
-velloran_make_template "$root"
-pfx="$root/app"
-if [ ! -f "$pfx/.velloran-app" ]; then
-    rm -rf "$pfx"
-    mkdir -p "$pfx"
-    cp -a "$root/template/." "$pfx/"
-    touch "$pfx/.velloran-app"
-fi
-rm -f "$pfx/dosdevices/z:"
+pfx=$(velloran_persistent_prefix "$BUILD/wine" app)
 
 app="$pfx/drive_c/Program Files/Velloran"
 mkdir -p "$app"

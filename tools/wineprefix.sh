@@ -36,6 +36,21 @@ velloran_make_template() {
     ) 9>"$root/template.lock"
 }
 
+# A prefix kept between runs under ROOT/NAME (make run, benchmarks): a real copy of the template, since
+# the program writes to it for as long as it is kept. Echoes the prefix's path.
+velloran_persistent_prefix() {
+    local root="$1" name="$2" p="$1/$2"
+    velloran_make_template "$root"
+    if [ ! -f "$p/.velloran-persistent" ]; then
+        rm -rf "$p"
+        mkdir -p "$p"
+        cp -a "$root/template/." "$p/"
+        touch "$p/.velloran-persistent"
+    fi
+    rm -f "$p/dosdevices/z:"
+    echo "$p"
+}
+
 # Hard links keep a clone cheap; the files Wine rewrites in place are copied for real.
 velloran_clone_prefix() {
     local t="$1" p="$2"

@@ -21,15 +21,7 @@ mib=256
 source "$src/tools/wineprefix.sh"
 
 # A prefix of the bench's own, kept between runs (no Z: drive, like every prefix of the project).
-root="$BUILD/wine"
-velloran_make_template "$root"
-pfx="$root/bench-secure-delete"
-if [ ! -f "$pfx/.velloran-bench" ]; then
-    rm -rf "$pfx"
-    mkdir -p "$pfx"
-    velloran_clone_prefix "$root/template" "$pfx"
-    touch "$pfx/.velloran-bench"
-fi
+pfx=$(velloran_persistent_prefix "$BUILD/wine" bench-secure-delete)
 velloran_enter_prefix "$pfx"
 
 app="$pfx/drive_c/velloran"

@@ -87,16 +87,6 @@ bool ParsePasses(const std::string& text, int& passes) {
     return true;
 }
 
-std::string FullPath(const std::string& path) {
-    std::wstring wide = Widen(path);
-    DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (!n) return path;
-    std::wstring full(n, L'\0');
-    n = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
-    full.resize(n);
-    return Narrow(full);
-}
-
 int RunUnattendedCleaning(const CommandLine& cl) {
     SilentPrompter silent;
     SetPrompter(&silent);
@@ -131,7 +121,7 @@ int RunUnattendedErase(const CommandLine& cl) {
     if (cl.passes >= 0) TheSettings().noOverWrites = static_cast<int16_t>(cl.passes);
     PrintRowsAsAppended();
 
-    const std::string path = FullPath(cl.eraseFile);
+    const std::string path = Narrow(AbsolutePath(cl.eraseFile));
     // The extended form reaches paths longer than MAX_PATH too.
     const std::wstring wpath = ApiPath(path);
     DWORD attributes = GetFileAttributesW(wpath.c_str());

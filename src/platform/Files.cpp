@@ -123,6 +123,17 @@ std::wstring ApiPath(const std::string& path) {
     return Widen(path);
 }
 
+std::wstring AbsolutePath(const std::string& path) {
+    std::wstring w = Widen(path);
+    DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+    if (!n) return w;
+    std::wstring out(n, L'\0');
+    n = GetFullPathNameW(w.c_str(), n, out.data(), nullptr);
+    if (!n || n >= out.size()) return w;
+    out.resize(n);
+    return out;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     if (path.empty()) return std::nullopt;
     UniqueFileHandle f(CreateFileW(ApiPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

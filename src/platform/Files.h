@@ -52,6 +52,9 @@ std::wstring ShortPathOf(const std::wstring& extended);
 std::optional<std::string> ReadWholeFile(const std::string& path);
 [[nodiscard]] bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
+// A path as Windows resolves it against the working folder; the path itself when it cannot be resolved.
+std::wstring AbsolutePath(const std::string& path);
+
 // Any path the program is given, relative ones resolved by Windows as usual, as a wide path that
 // the W APIs accept at any length.
 std::wstring ApiPath(const std::string& path);

@@ -8,6 +8,7 @@
 #include "app/Language.h"
 #include "app/Settings.h"
 #include "platform/AppPaths.h"
+#include "platform/Files.h"
 #include "platform/Folders.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
@@ -71,16 +72,7 @@ bool SameFile(const std::string& a, const std::string& b) {
             return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
                    ia.nFileIndexLow == ib.nFileIndexLow;
     }
-    auto full = [](const std::string& path) {
-        std::wstring w = Widen(path);
-        DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
-        if (!n) return w;
-        std::wstring out(n, L'\0');
-        n = GetFullPathNameW(w.c_str(), n, out.data(), nullptr);
-        out.resize(n);
-        return out;
-    };
-    return EqualsNoCase(Narrow(full(a)), Narrow(full(b)));
+    return EqualsNoCase(Narrow(AbsolutePath(a)), Narrow(AbsolutePath(b)));
 }
 
 void ShowImportFailure() {

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "app/App.h"
-#include "app/DebugLog.h"
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "core/DebugLog.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "platform/Text.h"
 #include "registry/Registry.h"
 #include "support/AppHarness.h"

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Language.h"
-#include "app/Settings.h"
-#include "browsers/IECache.h"
+#include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "platform/MemoryBlock.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Language.h"
+#include "core/Language.h"
 #include "plugin_test_support.h"
 #include "plugins/Ini.h"
 #include "plugins/PluginPaths.h"

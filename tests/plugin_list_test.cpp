@@ -2,7 +2,7 @@
 // after windows.h
 #include <commctrl.h>
 
-#include "app/Language.h"
+#include "core/Language.h"
 #include "plugins/Ini.h"
 #include "ui/PluginListView.h"
 

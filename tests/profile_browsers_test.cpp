@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "browsers/ProfileBrowsers.h"
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "support/WineLinks.h"

@@ -3,12 +3,12 @@
 
 #include <stdexcept>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "app/RunDriver.h"
 #include "automation/Scheduler.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "registry/Registry.h"
 #include "support/Prompts.h"
 

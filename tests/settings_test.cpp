@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
-#include "app/Settings.h"
+#include "app/SettingsLifecycle.h"
 #include "automation/Scheduler.h"
 #include "platform/AppPaths.h"
 #include "platform/Handles.h"

@@ -5,25 +5,25 @@
 // needs windows.h first
 #include <commctrl.h>
 
-#include "app/DebugLog.h"
-#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Manifest.h"
-#include "app/Settings.h"
-#include "app/StartupInfo.h"
-#include "engine/CleaningLog.h"
-#include "engine/LogActions.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "app/RunDriver.h"
+#include "core/CleaningLog.h"
+#include "core/DebugLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
+#include "core/StartupInfo.h"
 #include "engine/SecureLists.h"
-#include "plugins/Plugins.h"
-#include "ui/PluginListView.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
+#include "plugins/Plugins.h"
 #include "registry/Registry.h"
 #include "support/AppHarness.h"
 #include "support/Prompts.h"
 #include "support/TestSupport.h"
+#include "ui/LogActions.h"
+#include "ui/PluginListView.h"
 
 using namespace vl;
 using vt::DebugEntry;

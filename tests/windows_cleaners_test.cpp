@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Language.h"
-#include "app/Settings.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "app/RunDriver.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "engine/SecureDelete.h"
 #include "engine/WindowsCleaners.h"
 #include "platform/MailAutomation.h"

@@ -6,8 +6,8 @@
 #include <cwchar>
 #include <string>
 
-#include "app/Settings.h"
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
+#include "core/Settings.h"
 #include "engine/SecureDelete.h"
 #include "platform/Text.h"
 

@@ -3,17 +3,17 @@
 #include <shellapi.h>
 
 #include "app/MainWindow.h"
-#include "app/Settings.h"
-#include "app/StartupInfo.h"
-#include "engine/CleaningLog.h"
+#include "app/RunDriver.h"
+#include "app/SettingsLifecycle.h"
+#include "core/CleaningLog.h"
+#include "core/RunState.h"
+#include "core/StartupInfo.h"
 #include "engine/Report.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
 #include "engine/SecureDelete.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
-#include "platform/Handles.h"
 #include "platform/Files.h"
+#include "platform/Handles.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 

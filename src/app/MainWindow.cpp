@@ -6,24 +6,24 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/DebugLog.h"
-#include "app/Language.h"
 #include "app/Manifest.h"
-#include "app/Settings.h"
-#include "app/StartupInfo.h"
+#include "app/RunDriver.h"
+#include "app/SettingsLifecycle.h"
 #include "cookies/CookieManager.h"
-#include "engine/LogActions.h"
-#include "ui/CookiesWindow.h"
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
+#include "core/DebugLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/StartupInfo.h"
 #include "engine/Report.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
-#include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
+#include "ui/CookiesWindow.h"
+#include "ui/ListActions.h"
+#include "ui/LogActions.h"
 
 namespace vl {
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "app/Language.h"
-#include "app/StartupInfo.h"
+#include "core/Language.h"
+#include "core/StartupInfo.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Language.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
 #include "engine/SecureDelete.h"
 #include "platform/AppPaths.h"
 #include "platform/Clipboard.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "platform/AppPaths.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"

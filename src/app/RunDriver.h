@@ -40,6 +40,10 @@ void StartCleaningWithConfirmation();
 // The abort button: asks, and on Yes sets the abort flag.
 void AbortButtonClick();
 
+// The Internet Explorer cookie cleaners with the cookie manager's keep list, as the run calls them.
+void ClearIECookies();
+void BlankIndexDatFiles();
+
 // Summary texts: "0:1:15" for 75 seconds, "1.5 KB", ...
 std::string ElapsedText(int64_t seconds);
 std::string BytesText(int64_t bytes);

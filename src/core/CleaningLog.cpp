@@ -1,8 +1,8 @@
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
 
 #include <windows.h>
 
-#include "engine/RunState.h"
+#include "core/RunState.h"
 #include "platform/Text.h"
 
 namespace vl {

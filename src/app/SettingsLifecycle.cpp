@@ -7,6 +7,7 @@
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
 #include "platform/Folders.h"
+#include "platform/LocalTime.h"
 #include "platform/Text.h"
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
@@ -23,14 +24,6 @@ void ReadInto(const char* section, const char* name) {
 }
 
 void Write(const char* section, const char* name) { SaveSetting(section, name, TheSettings().Get(section, name)); }
-
-std::string CurrentTimeOfDayText() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t buf[64] = {};
-    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, nullptr, buf, 64);
-    return Narrow(buf);
-}
 
 std::string ListPath(const char* file) { return JoinPath(ExeFolder(), file); }
 
@@ -66,7 +59,7 @@ void ReadAllSettings() {
     }
     std::string last = GetSetting(kStartup, "LastRunTime", "0");
     if (last == "0") {
-        last = CurrentTimeOfDayText();
+        last = LocalNowText(DateForm::None);
         SaveSetting(kStartup, "LastRunTime", last);
     }
     s.Set(kStartup, "LastRunTime", last);

@@ -4,6 +4,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/Handles.h"
+#include "platform/LocalTime.h"
 #include "platform/Text.h"
 
 namespace vl {
@@ -19,20 +20,11 @@ void Append(const std::string& block) {
     DWORD written = 0;
     WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
-
-std::string GeneralDateTime() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t date[128] = {}, time[128] = {};
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128);
-    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, nullptr, time, 128);
-    return Narrow(date) + " " + Narrow(time);
-}
 }  // namespace
 
 std::string DebugLogPath() { return JoinPath(ExeFolder(), "debug.txt"); }
 
-void DebugLogStart() { Append(kRule + "\r\nApplication Started at: " + GeneralDateTime() + "\r\n" + kRule + "\r\n"); }
+void DebugLogStart() { Append(kRule + "\r\nApplication Started at: " + LocalNowText(DateForm::Short, " ") + "\r\n" + kRule + "\r\n"); }
 
 void DebugLog(const std::string& message, const std::string& procedure, const std::string& module) {
     Append(kRule + "\r\nFile: " + module + "\r\nFunction: " + procedure + "\r\nMsg: " + message + "\r\n" + kRule +

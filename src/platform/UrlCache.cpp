@@ -67,7 +67,7 @@ std::string CookieKey(const std::string& localFile) {
 void WalkUrlCache(const wchar_t* pattern, const std::function<bool()>& stop,
                   const std::function<void(const CacheEntry&)>& onEntry, const std::function<void()>& afterFirst) {
     MemoryBlock block;
-    UniqueAny<HANDLE, CloseCacheEnum, nullptr> find;
+    UniqueCacheEnum find;
     const uint32_t firstSize = UrlCacheFirstEntrySize(pattern);
     if (firstSize > 0) {
         block.Allocate(firstSize);

@@ -34,7 +34,7 @@ build_driver() {
     x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -DUNICODE -D_UNICODE -DNOMINMAX \
         -D_WIN32_WINNT=0x0601 -I"$src/src" "$here/erase_driver.cpp" "$BUILD/libvelloran_core.a" \
         -lwininet -lurlmon -lole32 -loleaut32 -luuid -lwbemuuid -lshell32 -lshlwapi -lcomctl32 -lcomdlg32 \
-        -ladvapi32 -lmpr -luser32 -lgdi32 -lmsimg32 -lversion -o "$app/erase_driver.exe"
+        -ladvapi32 -lmpr -luser32 -lgdi32 -lmsimg32 -lversion -luserenv -o "$app/erase_driver.exe"
 }
 
 xvfb_pid=""

@@ -5,9 +5,10 @@
 
 #include "app/Language.h"
 #include "app/Settings.h"
+#include "engine/CleaningLog.h"
+#include "engine/GuardedFolders.h"
 #include "engine/RunState.h"
 #include "engine/SecureDelete.h"
-#include "platform/AppPaths.h"
 #include "platform/FilePickers.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -57,17 +58,29 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 const char* kQueueQuestion = "Press Yes to Delete now, No to put into queue to delete at scheduled time";
 const char* kQueued = "Files queued for secure deletion";
 
-// Folders whose erasure would take Windows or this program with it.
-bool HoldsWindowsOrProgram(const std::wstring& folder) {
-    auto inside = [&](const std::wstring& path) {
-        std::wstring p = path;
-        if (p.empty() || p.back() != L'\\') p += L'\\';
-        return StartsWithNoCase(Narrow(p), Narrow(folder));
-    };
-    wchar_t windows[MAX_PATH] = {};
-    if (GetWindowsDirectoryW(windows, MAX_PATH) && inside(windows)) return true;
-    if (auto exe = ResolveFullPath(ExeFolder())) return inside(*exe);
-    return false;
+// A list entry that would take a guarded folder with it: the language key of its row, or null.
+const char* GuardedRow(const std::string& entry) {
+    switch (GuardOf(entry)) {
+        case FolderGuard::kRoot:
+            return "KESH_SDRoot";
+        case FolderGuard::kSystem:
+            return "KESH_SDSystem";
+        case FolderGuard::kProfiles:
+            return "KESH_SDProfiles";
+        default:
+            // Paths that are no full paths get their own row from the erasure itself.
+            return nullptr;
+    }
+}
+
+// The entry is checked as it stands in the list when the run reaches it, whatever was checked when it
+// was added. Text that the system would not take whole is left to the erasure, which refuses it before
+// anything resolves it.
+bool EntryRefused(const std::string& entry) {
+    if (Trim(entry).empty() || HasControlCharacter(entry) || HasDotsAndBlanksPart(entry)) return false;
+    const char* key = GuardedRow(entry);
+    if (key) AddLogRow(entry, LangText(key));
+    return key != nullptr;
 }
 
 }  // namespace
@@ -105,7 +118,7 @@ void EraseFileList() {
     TextList& files = TheSecureLists().files;
     while (!files.empty() && !Run().abort) {
         const std::string entry = files.front();
-        SecureDeleteFile(entry);
+        if (!EntryRefused(entry)) SecureDeleteFile(entry);
         files.erase(files.begin());
     }
 }
@@ -114,7 +127,7 @@ void EraseFolderList() {
     TextList& dirs = TheSecureLists().dirs;
     while (!dirs.empty()) {
         const std::string entry = dirs.front();
-        EraseFolderTree(entry, true, true);
+        if (!EntryRefused(entry)) EraseFolderTree(entry, true, true);
         dirs.erase(dirs.begin());
         DoEvents();
         if (Run().abort) break;
@@ -147,14 +160,25 @@ ListButtons AddFolderToList(TextList& dirs, int selected) {
     std::string folder = Pickers().PickFolder(kFolderPickerTitle);
     if (!Trim(folder).empty()) {
         folder = AddBackslash(folder);
-        auto full = ResolveFullPath(folder);
-        if (!full || IsRootPath(*full)) {
-            Prompts().Show(LangText("KESH_DirRoot"), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
-        } else if (HoldsWindowsOrProgram(*full)) {
-            Prompts().Show(LangText("KESH_DirSystem"), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
-        } else if (!ListContains(dirs, folder)) {
-            dirs.push_back(folder);
+        const char* refused = nullptr;
+        switch (GuardOf(folder)) {
+            case FolderGuard::kNotFull:
+            case FolderGuard::kRoot:
+                refused = "KESH_DirRoot";
+                break;
+            case FolderGuard::kSystem:
+                refused = "KESH_DirSystem";
+                break;
+            case FolderGuard::kProfiles:
+                refused = "KESH_DirProfile";
+                break;
+            case FolderGuard::kNone:
+                break;
         }
+        if (refused)
+            Prompts().Show(LangText(refused), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+        else if (!ListContains(dirs, folder))
+            dirs.push_back(folder);
     }
     return ButtonsFor(dirs, selected);
 }

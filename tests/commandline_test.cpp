@@ -10,6 +10,7 @@
 #include "registry/Registry.h"
 #include "support/AppHarness.h"
 #include "support/TestSupport.h"
+#include "support/WineLinks.h"
 
 using namespace vl;
 
@@ -193,6 +194,22 @@ TEST_F(CommandLineTest, EraseTakesPathsLongerThanMaxPath) {
     vt::ProcessResult r = vt::RunProcess(kExe, "/erase \"" + path + "\" /passes 7");
     EXPECT_EQ(r.exitCode, 0u) << r.err;
     EXPECT_FALSE(vt::PathExists("\\\\?\\" + path));
+}
+
+// A file link (Wine shows it as a plain file) is left with its target, at every level.
+TEST_F(CommandLineTest, EraseLeavesAFileLinkAndItsTarget) {
+    const std::string target = vt::OutsideTheDrives() + "\\cl-canary.txt";
+    const std::string link = "C:\\velloran\\linked.txt";
+    ASSERT_TRUE(vt::WriteFileBytes(target, "outside the drives"));
+    ASSERT_TRUE(vt::MakeFileLink(target, link));
+    for (const char* passes : {"0", "7"}) {
+        vt::ProcessResult r = vt::RunProcess(kExe, "/erase \"" + link + "\" /passes " + passes);
+        EXPECT_EQ(r.exitCode, 1u) << passes;
+        EXPECT_NE(r.out.find(link + "\t" + LangText("KESH_SDLinkKept")), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("linked.txt"), std::string::npos) << r.err;
+        EXPECT_EQ(vt::ReadFileBytes(target), "outside the drives") << passes;
+        EXPECT_EQ(vt::ReadFileBytes(link), "outside the drives") << passes;
+    }
 }
 
 TEST_F(CommandLineTest, EraseRefusesWhatIsNoFile) {

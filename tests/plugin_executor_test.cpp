@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Language.h"
+#include "core/Settings.h"
 #include "plugin_test_support.h"
 #include "plugins/Ini.h"
 #include "plugins/PluginPaths.h"
+#include "support/WineLinks.h"
 
 using namespace vl;
 using namespace vt;
@@ -243,6 +245,40 @@ TEST_F(PluginExecutorTest, UnsafeFileEntriesEraseNothing) {
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_TRUE(StartsWith(TheLog().Rows().back().status, "Completed : "));
     DeleteFileW(L"C:\\vellorand-root-canary.txt");
+}
+
+// File entries whose pattern meets a link, or whose folder is one, leave what the link points to; an
+// extended-length path is a path like any other.
+TEST_F(PluginExecutorTest, FileEntriesNeverEraseThroughLinks) {
+    const std::string base = TheStartupInfo().localAppData + "\\VellorandLinks";
+    WriteText("C:\\VellorandLinkTarget\\canary.log", "link target");
+    const std::string outside = OutsideTheDrives() + "\\pe-canary.log";
+    ASSERT_TRUE(WriteFileBytes(outside, "outside the drives"));
+    MakeFolders(base);
+    ASSERT_TRUE(MakeFileLink("C:\\VellorandLinkTarget\\canary.log", base + "\\in.log"));
+    ASSERT_TRUE(MakeFileLink(outside, base + "\\out.log"));
+    ASSERT_TRUE(MakeFolderLink("C:\\VellorandLinkTarget", base + "\\linked"));
+    const int16_t level = TheSettings().noOverWrites;
+    for (int16_t passes : {0, 7}) {
+        SCOPED_TRACE(passes);
+        TheSettings().noOverWrites = passes;
+        TheLog().Clear();
+        vl::Run() = RunState{};
+        WriteText(base + "\\own.log", "own");
+        WriteText(base + "\\ext.tmp", "own");
+        RunOne("Links", {"DelFile1=%APPDATA%\\VellorandLinks\\*.log",
+                         "DelFile2=%APPDATA%\\VellorandLinks\\linked\\*.log", "DelFile3=\\\\?\\" + base + "\\*.tmp"});
+        EXPECT_FALSE(PathExists(base + "\\own.log"));
+        EXPECT_FALSE(PathExists(base + "\\ext.tmp"));
+        EXPECT_EQ(ReadFileBytes("C:\\VellorandLinkTarget\\canary.log"), "link target");
+        EXPECT_EQ(ReadFileBytes(outside), "outside the drives");
+        EXPECT_EQ(ReadFileBytes(base + "\\in.log"), "link target");
+        int kept = 0;
+        for (const auto& r : TheLog().Rows()) kept += r.status == LangText("KESH_SDLinkKept");
+        EXPECT_EQ(kept, 3);
+        EXPECT_EQ(vl::Run().files, 2);
+    }
+    TheSettings().noOverWrites = level;
 }
 
 // The path check alone, including the forms a run above does not reach.

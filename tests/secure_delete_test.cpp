@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <map>
 
 #include "core/CleaningLog.h"
@@ -19,7 +20,7 @@ using namespace vl;
 namespace {
 
 std::wstring W(const std::string& s) { return Widen(s); }
-std::wstring Ext(const std::string& s) { return L"\\\\?\\" + Widen(s); }
+std::wstring Ext(const std::string& s) { return s.rfind("\\\\?\\", 0) == 0 ? Widen(s) : L"\\\\?\\" + Widen(s); }
 
 bool Exists(const std::string& path) { return GetFileAttributesW(Ext(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -66,7 +67,7 @@ void MakeDir(const std::string& path, DWORD attributes = 0) {
 }
 
 class SecureDelete : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::string("C:\\sd\\") + info->name() + "\\";
@@ -446,6 +447,100 @@ TEST_F(SecureDelete, LinksInsideATreeAreNeverFollowed) {
     for (const auto& r : Rows())
         if (r.task == tree + "link" || r.task == tree + "link" + stat7) reported = true;
     EXPECT_TRUE(reported);
+}
+
+// Wine shows a symlink to a file as a plain file, and whatever is written or deleted through it reaches the
+// target. At every level and through every operation, the link stays, its target keeps its bytes, and the
+// row says the link was left.
+TEST_F(SecureDelete, FileLinksAreLeftWithTheirTargetsUntouched) {
+    const std::string outside = vt::OutsideTheDrives() + "\\sd-canary.txt";
+    const std::string inDrive = dir + "elsewhere\\canary.txt";
+    MakeDir(dir + "elsewhere");
+    MakeFile(outside, "outside the drives");
+    MakeFile(inDrive, "beside the cleaned folder");
+    const std::string folder = dir + "cleaned\\";
+    MakeDir(folder);
+    const std::string linkOut = folder + "link-out.txt", linkIn = folder + "link-in.txt", own = folder + "own.txt";
+    ASSERT_TRUE(vt::MakeFileLink(outside, linkOut));
+    ASSERT_TRUE(vt::MakeFileLink(inDrive, linkIn));
+
+    const std::function<void()> operations[] = {
+        [&] {
+            for (const auto& f : {linkOut, linkIn, own}) SecureDeleteFile(f);
+        },
+        [&] { EraseFolderTree(folder, true, true); },
+        [&] { ErasePattern(folder + "*.txt"); },
+        [&] {
+            // The mail cleaner's way: found by part of the name, erased by the short path.
+            std::vector<std::string> found;
+            FindFilesNamed(folder, ".txt", found);
+            ASSERT_EQ(found.size(), 3u);
+            for (const auto& f : found) SecureDeleteFile(f);
+        },
+    };
+    for (int16_t passes : {0, 7, 20}) {
+        for (size_t op = 0; op < std::size(operations); ++op) {
+            SCOPED_TRACE("passes " + std::to_string(passes) + ", operation " + std::to_string(op));
+            TheSettings().noOverWrites = passes;
+            vl::Run() = RunState{};
+            TheLog().Clear();
+            MakeFile(own, "own bytes");
+            operations[op]();
+            EXPECT_EQ(ReadAll(outside), "outside the drives");
+            EXPECT_EQ(ReadAll(inDrive), "beside the cleaned folder");
+            EXPECT_EQ(ReadAll(linkOut), "outside the drives") << "the link itself stays";
+            EXPECT_EQ(ReadAll(linkIn), "beside the cleaned folder");
+            EXPECT_FALSE(Exists(own));
+            int kept = 0;
+            for (const auto& r : Rows()) {
+                EXPECT_EQ(r.task.find(stat7) != std::string::npos,
+                          r.task.find("own.txt") != std::string::npos || r.task == folder + stat7)
+                    << r.task << " | " << r.status;
+                kept += r.status == LangText("KESH_SDLinkKept");
+            }
+            EXPECT_EQ(kept, 2);
+            EXPECT_EQ(vl::Run().files, 1);
+            EXPECT_EQ(vl::Run().bytes, 9);
+        }
+    }
+}
+
+// A folder a walk, a pattern or a search starts from is not taken when it is a link itself; a link in the
+// middle of the path resolves as Windows resolves it.
+TEST_F(SecureDelete, FoldersThatAreLinksAreNotWalked) {
+    const std::string target = dir + "target\\";
+    MakeDir(target);
+    MakeDir(target + "sub");
+    MakeFile(target + "canary.txt", "stays");
+    MakeFile(target + "sub\\inner.txt", "reached through a link on the way");
+    const std::string outside = vt::OutsideTheDrives() + "\\sd-tree";
+    MakeDir(outside);
+    MakeFile(outside + "\\canary.txt", "outside the drives");
+    ASSERT_TRUE(vt::MakeFolderLink(target, dir + "linked"));
+    ASSERT_TRUE(vt::MakeFolderLink(outside, dir + "linked-out"));
+
+    for (int16_t passes : {0, 7}) {
+        TheSettings().noOverWrites = passes;
+        TheLog().Clear();
+        for (const std::string link : {dir + "linked", dir + "linked-out"}) {
+            EraseFolderTree(link, true, true);
+            EraseFolderTree(link + "\\", false, true);
+            ErasePattern(link + "\\*.txt");
+            std::vector<std::string> found;
+            FindFilesNamed(link, "canary", found);
+            EXPECT_TRUE(found.empty());
+        }
+        EXPECT_EQ(ReadAll(target + "canary.txt"), "stays");
+        EXPECT_EQ(ReadAll(outside + "\\canary.txt"), "outside the drives");
+        EXPECT_TRUE(Exists(dir + "linked"));
+        ASSERT_EQ(Rows().size(), 8u);
+        for (const auto& r : Rows()) EXPECT_EQ(r.status, LangText("KESH_SDLinkKept")) << r.task;
+        EXPECT_EQ(vl::Run().files, 0);
+    }
+    EXPECT_EQ(ReadAll(target + "sub\\inner.txt"), "reached through a link on the way");
+    EraseFolderTree(dir + "linked\\sub\\", true, true);
+    EXPECT_FALSE(Exists(target + "sub"));
+    EXPECT_EQ(ReadAll(target + "canary.txt"), "stays");
 }
 
 TEST_F(SecureDelete, AbortInsideATreeStopsBetweenFilesAndKeepsTheFolder) {

@@ -13,6 +13,7 @@
 #include "platform/Ui.h"
 #include "support/Prompts.h"
 #include "support/TestSupport.h"
+#include "support/WineLinks.h"
 #include "ui/ListActions.h"
 
 using namespace vl;
@@ -22,7 +23,7 @@ namespace {
 bool Exists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 class FakePicker : public PathPicker {
-  public:
+public:
     FakePicker() { SetPicker(this); }
     ~FakePicker() override { SetPicker(nullptr); }
     std::string file, folder;
@@ -40,7 +41,7 @@ class FakePicker : public PathPicker {
 };
 
 class SecureListsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = std::string("C:\\sl\\") + info->name() + "\\";
@@ -129,6 +130,129 @@ TEST_F(SecureListsTest, RunErasesEveryListedEntryAndEmptiesTheLists) {
     for (const char* gone : {"one.txt", "two.txt", "folder"}) EXPECT_FALSE(Exists(dir + gone)) << gone;
     EXPECT_EQ(vl::Run().files, 3);
     EXPECT_EQ(TheLog().Rows().back().task, dir + "two.txt" + LangText("KESH_Stat7"));
+}
+
+// A listed file or folder, or a file the shell hands over, that is a link is left in place at every level,
+// and what it points to keeps its bytes.
+TEST_F(SecureListsTest, ListedLinksLeaveTheirTargetsAlone) {
+    const std::string target = dir + "target\\";
+    CreateDirectoryW(Widen(target).c_str(), nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes(target + "canary.txt", "listed link target"));
+    const std::string outside = vt::OutsideTheDrives() + "\\sl-canary.txt";
+    ASSERT_TRUE(vt::WriteFileBytes(outside, "outside the drives"));
+    const std::string fileLink = dir + "file-link.txt", outLink = dir + "out-link.txt", own = dir + "own.txt";
+    ASSERT_TRUE(vt::MakeFileLink(target + "canary.txt", fileLink));
+    ASSERT_TRUE(vt::MakeFileLink(outside, outLink));
+    ASSERT_TRUE(vt::MakeFolderLink(target, dir + "folder-link"));
+
+    auto check = [&](const char* what) {
+        EXPECT_EQ(vt::ReadFileBytes(target + "canary.txt"), "listed link target") << what;
+        EXPECT_EQ(vt::ReadFileBytes(outside), "outside the drives") << what;
+        EXPECT_EQ(vt::ReadFileBytes(fileLink), "listed link target") << what;
+        EXPECT_TRUE(Exists(dir + "folder-link")) << what;
+        EXPECT_FALSE(Exists(own)) << what;
+        EXPECT_EQ(vl::Run().files, 1) << what;
+        int kept = 0;
+        for (const auto& r : TheLog().Rows()) kept += r.status == LangText("KESH_SDLinkKept");
+        EXPECT_GE(kept, 2) << what;
+    };
+    for (int16_t passes : {0, 7}) {
+        SCOPED_TRACE(passes);
+        TheSettings().noOverWrites = passes;
+        vl::Run() = RunState{};
+        TheLog().Clear();
+        ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
+        TheSecureLists().files = {fileLink, outLink, own};
+        TheSecureLists().dirs = {dir + "folder-link\\"};
+        EraseFolderList();
+        EraseFileList();
+        check("lists");
+
+        vl::Run() = RunState{};
+        TheLog().Clear();
+        ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
+        vt::ScriptedPrompter prompts;
+        prompts.answers = {IDYES};
+        QueueOrEraseFiles(fileLink + "\r\n" + outLink + "\r\n" + own);
+        check("shell hand-over");
+    }
+}
+
+// A list line is checked as it stands when the run reaches it, whatever was checked when it was added: text
+// the system would not take whole and folders no erasure may take with it are refused with a row.
+TEST_F(SecureListsTest, BadListEntriesAreRefusedWithARow) {
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string parent = dir + "parent\\";
+    CreateDirectoryW(Widen(parent).c_str(), nullptr);
+    const std::vector<std::pair<std::string, std::string>> canaries = {
+        {dir + "victim.txt", "what a cut line names"},
+        {parent + "canary.txt", "in the folder above"},
+        {"C:\\sl-canary.txt", "drive root"},
+        {std::string(windows) + "\\sl-canary.txt", "windows"},
+        {ExeFolder() + "\\sl-canary.txt", "program"},
+        {"C:\\users\\sl-canary.txt", "profiles"},
+        {"C:\\users\\root\\sl-canary.txt", "own profile"},
+        {"C:\\users\\Public\\sl-canary.txt", "shared profile"},
+    };
+    for (const auto& [path, text] : canaries) ASSERT_TRUE(vt::WriteFileBytes(path, text)) << path;
+    ASSERT_TRUE(vt::MakeFolderLink("C:\\users", dir + "to-users"));
+    ASSERT_TRUE(vt::WriteFileBytes(dir + "ext.txt", "x"));
+    CreateDirectoryW(Widen(dir + "extdir").c_str(), nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes(dir + "extdir\\x.txt", "x"));
+
+    struct Case {
+        bool folder;
+        std::string entry;
+        const char* status;  // key of the refusal; null: taken
+    } cases[] = {
+        {false, dir + "victim.txt" + std::string("\0.bak", 5), "KESH_SDControl"},
+        {true, parent + std::string("\0child\\", 7), "KESH_SDControl"},
+        {false, dir + "tab\there.txt", "KESH_SDControl"},
+        {true, parent + "esc\x1b\\", "KESH_SDControl"},
+        {false, parent + "...\\canary.txt", "KESH_SDDots"},
+        {true, parent + ". \\", "KESH_SDDots"},
+        {true, "C:\\", "KESH_SDRoot"},
+        {true, std::string(windows) + "\\..\\", "KESH_SDRoot"},
+        {false, "c:/", "KESH_SDRoot"},
+        {true, std::string(windows) + "\\", "KESH_SDSystem"},
+        {false, windows, "KESH_SDSystem"},
+        {true, ExeFolder() + "\\", "KESH_SDSystem"},
+        {true, "C:\\users\\", "KESH_SDProfiles"},
+        {true, "C:\\USERS\\ROOT", "KESH_SDProfiles"},
+        {true, "C:\\users\\Public\\", "KESH_SDProfiles"},
+        {true, "C:\\users\\root\\..\\", "KESH_SDProfiles"},
+        {false, "C:\\users\\root", "KESH_SDProfiles"},
+        {true, dir + "to-users\\root\\", "KESH_SDProfiles"},  // a link on the way leads to a profile
+        {false, "\\\\?\\" + dir + "ext.txt", nullptr},
+        {true, "\\\\?\\" + dir + "extdir\\", nullptr},
+    };
+    // Through the list files, as a user's editor or another program left them.
+    std::string filesDat, dirsDat;
+    for (const Case& c : cases) (c.folder ? dirsDat : filesDat) += ToAcp(c.entry) + "\r\n";
+    ASSERT_TRUE(vt::WriteFileBytes(dir + "files.dat", filesDat));
+    ASSERT_TRUE(vt::WriteFileBytes(dir + "dirs.dat", dirsDat));
+    LoadListFile(TheSecureLists().files, dir + "files.dat");
+    LoadListFile(TheSecureLists().dirs, dir + "dirs.dat");
+    ASSERT_EQ(TheSecureLists().files.size() + TheSecureLists().dirs.size(), std::size(cases));
+    EraseFolderList();
+    EraseFileList();
+
+    for (const Case& c : cases) {
+        std::vector<std::string> statuses;
+        for (const auto& r : TheLog().Rows())
+            if (r.task == c.entry || r.task == c.entry + LangText("KESH_Stat7")) statuses.push_back(r.status);
+        ASSERT_EQ(statuses.size(), 1u) << c.entry;
+        if (c.status)
+            EXPECT_EQ(statuses[0], LangText(c.status)) << c.entry;
+        else
+            EXPECT_NE(statuses[0].find(" @ "), std::string::npos) << c.entry << " | " << statuses[0];
+    }
+    for (const auto& [path, text] : canaries) EXPECT_EQ(vt::ReadFileBytes(path), text) << path;
+    EXPECT_FALSE(Exists(dir + "ext.txt"));
+    EXPECT_FALSE(Exists(dir + "extdir"));
+    EXPECT_EQ(vl::Run().files, 2);
+    for (const auto& [path, text] : canaries) DeleteFileW(Widen(path).c_str());
 }
 
 TEST_F(SecureListsTest, AbortLeavesTheRestOfTheLists) {
@@ -238,7 +362,10 @@ TEST_F(SecureListsTest, AddingFoldersRefusesDrivesWindowsAndTheProgram) {
                    {"D:", "KESH_DirRoot"},
                    {"C:\\temp\\..", "KESH_DirRoot"},
                    {windows, "KESH_DirSystem"},
-                   {ExeFolder(), "KESH_DirSystem"}};
+                   {ExeFolder(), "KESH_DirSystem"},
+                   {"C:\\users", "KESH_DirProfile"},
+                   {"C:\\users\\root\\", "KESH_DirProfile"},
+                   {"C:\\users\\Public", "KESH_DirProfile"}};
     for (const auto& c : refused) {
         prompts.shown.clear();
         picker.folder = c.folder;

@@ -312,11 +312,11 @@ TEST_F(MainWindowTest, NavigationLinksShowTheirPagesAndThePluginPageMirrorsTheLi
     for (size_t i = 0; i < ThePluginList().Count(); ++i)
         if (ThePluginList().Rows()[i].name == "Nav Test") found = !IsItemChecked(list, static_cast<int>(i));
     EXPECT_TRUE(found);
-    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdSelectAllPlugins, BN_CLICKED), 0);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(PluginsPage::kIdSelectAllPlugins, BN_CLICKED), 0);
     for (int i = 0; i < rows; ++i) EXPECT_TRUE(IsItemChecked(list, i)) << i;
-    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdDeSelectAllPlugins, BN_CLICKED), 0);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(PluginsPage::kIdDeSelectAllPlugins, BN_CLICKED), 0);
     for (int i = 0; i < rows; ++i) EXPECT_FALSE(IsItemChecked(list, i)) << i;
-    EXPECT_NE(window->control(MainWindow::kIdCookiesCust), nullptr);
+    EXPECT_NE(window->control(BrowsersPage::kIdCookiesCust), nullptr);
 }
 
 TEST_F(MainWindowTest, ReturningFromAnOwnWindowShowsTheMainPageAgain) {
@@ -403,7 +403,7 @@ TEST_F(MainWindowTest, StartButtonAsksThenRunsAndTheLogListMirrorsTheLog) {
     EXPECT_TRUE(window->pageVisible(0));
     EXPECT_FALSE(window->pageVisible(2));
     EXPECT_FALSE(Visible(window->progress().hwnd()));
-    EXPECT_TRUE(Visible(window->control(MainWindow::kIdSaveLog)));
+    EXPECT_TRUE(Visible(window->control(MainPage::kIdSaveLog)));
 
     // The list follows the log row for row, and empties with it.
     AddLogRow("task one", "status one");
@@ -415,15 +415,15 @@ TEST_F(MainWindowTest, StartButtonAsksThenRunsAndTheLogListMirrorsTheLog) {
     // Clear log asks first; No keeps the rows.
     prompts.shown.clear();
     prompts.answers = {IDNO, IDYES};
-    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdClearLog, BN_CLICKED), 0);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainPage::kIdClearLog, BN_CLICKED), 0);
     EXPECT_GT(list.RowCount(), 0);
-    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdClearLog, BN_CLICKED), 0);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainPage::kIdClearLog, BN_CLICKED), 0);
     EXPECT_EQ(list.RowCount(), 0);
     EXPECT_TRUE(TheLog().Rows().empty());
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].caption, LangText("KESH_Confirm"));
     // An empty log asks nothing.
-    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdClearLog, BN_CLICKED), 0);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainPage::kIdClearLog, BN_CLICKED), 0);
     EXPECT_EQ(prompts.shown.size(), 2u);
 }
 
@@ -434,7 +434,7 @@ TEST_F(MainWindowTest, AReportThatCannotBeWrittenIsNotReportedAsSaved) {
         std::optional<std::string> AskFileName(const std::string&) override { return "C:\\no such folder\\report.txt"; }
     } dialog;
     SetSaveDialog(&dialog);
-    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kIdSaveLog, BN_CLICKED), 0);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainPage::kIdSaveLog, BN_CLICKED), 0);
     SetSaveDialog(nullptr);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text.find("C:\\no such folder\\report.txt"), std::string::npos);
@@ -449,8 +449,8 @@ TEST_F(MainWindowTest, RunHooksShowTheRunOnTheWindow) {
     hooks.runStarted();
     EXPECT_TRUE(window->busy());
     EXPECT_TRUE(IsWindowEnabled(window->control(MainWindow::kIdAbort)));
-    EXPECT_FALSE(Visible(window->control(MainWindow::kIdSaveLog)));
-    EXPECT_FALSE(Visible(window->control(MainWindow::kIdClearLog)));
+    EXPECT_FALSE(Visible(window->control(MainPage::kIdSaveLog)));
+    EXPECT_FALSE(Visible(window->control(MainPage::kIdClearLog)));
 
     // The blocks travel from 4 to 104 in ten steps and back in ten.
     hooks.startProgress();
@@ -470,8 +470,8 @@ TEST_F(MainWindowTest, RunHooksShowTheRunOnTheWindow) {
     hooks.runFinished();
     EXPECT_FALSE(window->busy());
     EXPECT_FALSE(IsWindowEnabled(window->control(MainWindow::kIdAbort)));
-    EXPECT_TRUE(Visible(window->control(MainWindow::kIdSaveLog)));
-    EXPECT_TRUE(Visible(window->control(MainWindow::kIdClearLog)));
+    EXPECT_TRUE(Visible(window->control(MainPage::kIdSaveLog)));
+    EXPECT_TRUE(Visible(window->control(MainPage::kIdClearLog)));
 
     // Once the window is gone the hooks do nothing.
     window->Close(kUnloadByProgram);
@@ -509,7 +509,7 @@ TEST_F(RunningWindowTest, DuringARunAbortWorksAndASecondStartIsRefused) {
     SetYieldHook([&] {
         if (++yields != 2) return;
         abortEnabled = IsWindowEnabled(window->control(MainWindow::kIdAbort));
-        saveHidden = !Visible(window->control(MainWindow::kIdSaveLog));
+        saveHidden = !Visible(window->control(MainPage::kIdSaveLog));
         busy = window->busy();
         stripShown = Visible(window->progress().hwnd());
         Click(MainWindow::kIdStart);  // refused without a question

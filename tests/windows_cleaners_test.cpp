@@ -691,6 +691,54 @@ TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
     EXPECT_FALSE(PathExists("C:\\linkedtemp\\plain.tmp"));
 }
 
+// Links in or as the folders the cleaners empty: what they point to keeps its bytes at every level.
+TEST_F(WindowsCleaners, LinksInTheCleanedFoldersLeaveTheirTargetsAlone) {
+    MakeFile("C:\\wl-target\\canary.txt", "link target");
+    MakeFile("C:\\wl-target\\notes.lnk", "a shortcut's bytes");
+    const std::string outside = vt::OutsideTheDrives() + "\\wc-canary.txt";
+    ASSERT_TRUE(vt::WriteFileBytes(outside, "outside the drives"));
+    MakeDirs("C:\\wl-temp");
+    ASSERT_TRUE(vt::MakeFileLink("C:\\wl-target\\canary.txt", "C:\\wl-temp\\in.tmp"));
+    ASSERT_TRUE(vt::MakeFileLink(outside, "C:\\wl-temp\\out.tmp"));
+    const std::string recent = SpecialFolderPath(CSIDL_RECENT);
+    ASSERT_TRUE(vt::MakeFileLink("C:\\wl-target\\notes.lnk", recent + "\\notes.lnk"));
+    const std::string dpf = "C:\\windows\\Downloaded Program Files";
+    RemoveDirectoryW(Widen(dpf).c_str());
+    ASSERT_FALSE(PathExists(dpf));
+    ASSERT_TRUE(vt::MakeFolderLink("C:\\wl-target", dpf));
+
+    for (int16_t passes : {0, 7}) {
+        SCOPED_TRACE(passes);
+        TheSettings().noOverWrites = passes;
+        TheLog().Clear();
+        MakeFile("C:\\wl-temp\\own.tmp", "own");
+        {
+            TempEnv env("C:\\wl-temp");
+            ClearTempFiles();
+        }
+        EXPECT_FALSE(PathExists("C:\\wl-temp\\own.tmp"));
+        EXPECT_EQ(vt::ReadFileBytes("C:\\wl-temp\\in.tmp"), "link target");
+        std::string status;
+        EXPECT_TRUE(RowFor("C:\\wl-temp\\out.tmp", &status)) << Rows();
+        EXPECT_EQ(status, LangText("KESH_SDLinkKept"));
+        {
+            // The temporary folder itself a link.
+            TempEnv env("C:\\wl-temp\\..\\windows\\Downloaded Program Files");
+            ClearTempFiles();
+        }
+        ClearDownloadedPrograms();
+        ClearRecentDocs();
+        EXPECT_EQ(vt::ReadFileBytes("C:\\wl-target\\canary.txt"), "link target");
+        EXPECT_EQ(vt::ReadFileBytes("C:\\wl-target\\notes.lnk"), "a shortcut's bytes");
+        EXPECT_EQ(vt::ReadFileBytes(outside), "outside the drives");
+        EXPECT_TRUE(RowFor(dpf, &status)) << Rows();
+        EXPECT_EQ(status, LangText("KESH_SDLinkKept"));
+    }
+    EXPECT_TRUE(vt::RemoveLink(dpf));
+    EXPECT_TRUE(vt::RemoveLink(recent + "\\notes.lnk"));
+    EXPECT_EQ(vt::ReadFileBytes("C:\\wl-target\\notes.lnk"), "a shortcut's bytes");
+}
+
 TEST_F(WindowsCleaners, ScanDiskFragmentsInTheDriveRootsOnly) {
     std::vector<std::string> roots = {"C:\\"};
     if (GetDriveTypeW(L"D:\\") == DRIVE_FIXED) roots.push_back("D:\\");

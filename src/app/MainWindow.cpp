@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include <exception>
 #include <stdexcept>
@@ -10,20 +9,17 @@
 #include "app/RunDriver.h"
 #include "app/SettingsLifecycle.h"
 #include "cookies/CookieManager.h"
-#include "core/CleaningLog.h"
 #include "core/DebugLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
-#include "engine/Report.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
-#include "ui/CookiesWindow.h"
+#include "ui/controls/Factory.h"
 #include "ui/ListActions.h"
-#include "ui/LogActions.h"
 
 namespace vl {
 
@@ -31,8 +27,6 @@ namespace {
 
 constexpr char kModule[] = "frmMain";
 constexpr wchar_t kClass[] = L"VelloranMain";
-constexpr wchar_t kPageClass[] = L"VelloranPage";
-constexpr UINT_PTR kTimerProgress = 1;
 constexpr char kAppPathKey[] = "Software\\Quorvane Zirovir";
 
 // Panel and window geometry (twips where the layout gives them, pixels inside the panels).
@@ -61,8 +55,19 @@ constexpr MenuName kMenus[] = {
     {kMnuRCExit, "mnuRCExit"},
 };
 
-constexpr const char* kLinkKeys[MainWindow::kLinkCount] = {"KESH_Main", "KESH_WinHist", "KESH_IEHist", "KESH_Plugin",
-                                                           "KESH_Opt"};
+// The navigation links in their order: the page each shows, its caption's key and the page's heading.
+struct Navigation {
+    int page;
+    const char* linkKey;
+    const char* heading;
+};
+constexpr Navigation kNavigation[MainWindow::kLinkCount] = {
+    {MainPage::kIndex, "KESH_Main", "General"},
+    {WindowsHistoriesPage::kIndex, "KESH_WinHist", "Windows histories"},
+    {BrowsersPage::kIndex, "KESH_IEHist", "IE histories"},
+    {PluginsPage::kIndex, "KESH_Plugin", "Plugin's"},
+    {OptionsPage::kIndex, "KESH_Opt", "Options"},
+};
 
 void Log(const char* message, const char* procedure) { DebugLog(message, procedure, kModule); }
 
@@ -84,8 +89,13 @@ void Step(const char* procedure, Fn&& fn) {
     }
 }
 
-void SetText(HWND hwnd, const std::string& text) {
-    if (hwnd) SetWindowTextW(hwnd, Widen(text).c_str());
+// Captions are set one by one; one that fails leaves the others.
+template <typename Fn>
+void Quietly(Fn&& fn) {
+    try {
+        fn();
+    } catch (...) {
+    }
 }
 
 bool IsOwnWindow(HWND hwnd) {
@@ -102,78 +112,45 @@ bool IsSystemDialog(HWND hwnd) {
     return wcscmp(name, L"#32770") == 0;
 }
 
-LRESULT CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_COMMAND:
-        case WM_NOTIFY:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORBTN:
-            return SendMessageW(GetParent(hwnd), msg, wp, lp);
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-HWND MakeChild(const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w, int h, HWND parent, int id) {
-    return CreateWindowExW(0, cls, text, WS_CHILD | style, x, y, w, h, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
-
 }  // namespace
 
 std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, const Options& options) {
     Initialize();
 
     std::unique_ptr<MainWindow> window(new MainWindow(options));
-    window->instance_ = instance;
-
-    WNDCLASSEXW wc = {sizeof wc};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-    wc.lpszClassName = kClass;
-    RegisterClassExW(&wc);
-    WNDCLASSEXW pc = {sizeof pc};
-    pc.lpfnWndProc = PageProc;
-    pc.hInstance = instance;
-    pc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    pc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    pc.lpszClassName = kPageClass;
-    RegisterClassExW(&pc);
-
+    WndClass cls = {kClass, GetSysColorBrush(COLOR_BTNFACE)};
+    cls.icon = LoadIconW(nullptr, IDI_APPLICATION);
+    cls.instance = instance;
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    RECT rc = {0, 0, 0, 0};
-    HWND created = CreateWindowExW(WS_EX_CONTROLPARENT, kClass, L"Velloran", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   rc.right, rc.bottom, nullptr, nullptr, instance, window.get());
-    if (!created) return nullptr;
+    if (!window->CreateWnd(cls, WS_EX_CONTROLPARENT, style, "Velloran", {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0}, nullptr))
+        return nullptr;
 
     window->Load();
     if (!window->alive()) return window;
     if (TheSettings().Get(kStartup, "LoadMin") != "1") {
-        ShowWindow(window->hwnd_, options.show);
-        UpdateWindow(window->hwnd_);
+        ShowWindow(window->hwnd(), options.show);
+        UpdateWindow(window->hwnd());
     }
     return window;
 }
 
 MainWindow::~MainWindow() {
-    if (hwnd_) DestroyWindow(hwnd_);
+    Destroy();
     if (font_) DeleteObject(font_);
     if (trayMenu_) DestroyMenu(trayMenu_);
 }
 
 HWND MainWindow::control(int id) const {
-    if (!hwnd_) return nullptr;
-    if (HWND direct = GetDlgItem(hwnd_, id)) return direct;
-    for (HWND page : pages_)
-        if (HWND inner = page ? GetDlgItem(page, id) : nullptr) return inner;
+    if (!hwnd()) return nullptr;
+    if (HWND direct = GetDlgItem(hwnd(), id)) return direct;
+    for (const Page* page : pages_)
+        if (HWND inner = page->control(id)) return inner;
     return nullptr;
 }
 
 bool MainWindow::pageVisible(int index) const {
-    return index >= 0 && index < kPageCount && pages_[index] &&
-           (GetWindowLongPtrW(pages_[index], GWL_STYLE) & WS_VISIBLE);
+    return index >= 0 && index < kPageCount && pages_[index]->hwnd() &&
+           (GetWindowLongPtrW(pages_[index]->hwnd(), GWL_STYLE) & WS_VISIBLE);
 }
 
 int MainWindow::Twips(int twips, bool horizontal) const {
@@ -206,7 +183,7 @@ void MainWindow::Initialize() {
     }
 }
 
-// ---- Controls ------------------------------------------------------------------------------------
+// ---- Frame ---------------------------------------------------------------------------------------
 
 void MainWindow::CreateControls() {
     NONCLIENTMETRICSW metrics = {sizeof metrics};
@@ -217,59 +194,26 @@ void MainWindow::CreateControls() {
     const int pageLeft = Twips(kPageLeftTwips, true), pageTop = Twips(kPageTopTwips, false);
     RECT client = {0, 0, pageLeft + kPageWidth + 12, pageTop + kPageHeight + 12};
     CreateMenus();
-    AdjustWindowRectEx(&client, GetWindowLongW(hwnd_, GWL_STYLE), TRUE, GetWindowLongW(hwnd_, GWL_EXSTYLE));
-    SetWindowPos(hwnd_, nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
+    AdjustWindowRectEx(&client, GetWindowLongW(hwnd(), GWL_STYLE), TRUE, GetWindowLongW(hwnd(), GWL_EXSTYLE));
+    SetWindowPos(hwnd(), nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    const int width = pageLeft + kPageWidth;
-    MakeChild(L"STATIC", L"Protect your internet security and online privacy", WS_VISIBLE, 12, 10, width, 22, hwnd_,
-              kIdLabel1);
-    MakeChild(L"STATIC", L"", WS_VISIBLE, 12, 38, width, pageTop - 50, hwnd_, kIdLabel2);
-
+    const int width = pageLeft + kPageWidth, sideWidth = pageLeft - 30;
+    controls::Label(hwnd(), kIdLabel1, "Protect your internet security and online privacy", {12, 10, width, 22});
+    controls::Label(hwnd(), kIdLabel2, "", {12, 38, width, pageTop - 50});
     for (int i = 0; i < kLinkCount; ++i)
-        links_[i] = MakeChild(L"BUTTON", L"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 12, pageTop + i * 32,
-                              pageLeft - 30, 28, hwnd_, kIdLinkFirst + i);
+        links_[i] = controls::PushButton(hwnd(), kIdLinkFirst + i, "", {12, pageTop + i * 32, sideWidth, 28});
     const int buttonsTop = pageTop + kLinkCount * 32 + 24;
-    MakeChild(L"BUTTON", L"&Start cleaning", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 12, buttonsTop, pageLeft - 30,
-              32, hwnd_, kIdStart);
-    MakeChild(L"BUTTON", L"Stop (Esc)", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 12, buttonsTop + 40, pageLeft - 30, 32,
-              hwnd_, kIdAbort);
-    MakeChild(L"BUTTON", L"&Close", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 12, buttonsTop + 80, pageLeft - 30, 32,
-              hwnd_, kIdClose);
+    controls::PushButton(hwnd(), kIdStart, "&Start cleaning", {12, buttonsTop, sideWidth, 32}, true);
+    controls::PushButton(hwnd(), kIdAbort, "Stop (Esc)", {12, buttonsTop + 40, sideWidth, 32});
+    controls::PushButton(hwnd(), kIdClose, "&Close", {12, buttonsTop + 80, sideWidth, 32});
 
-    for (int i = 0; i < kPageCount; ++i)
-        pages_[i] = CreateWindowExW(
-            WS_EX_CONTROLPARENT, kPageClass, L"", WS_CHILD | WS_CLIPCHILDREN, pageLeft, pageTop, kPageWidth,
-            kPageHeight, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPageFirst + i)), instance_, nullptr);
-
-    // Page 0: the cleaning log.
-    HWND page = pages_[0];
-    MakeChild(L"STATIC", L"Cleaning progress:", WS_VISIBLE, 0, 3, 120, 20, page, kIdLabel4);
-    progress_.Create(page, kIdProgress, 125, 0, 140, 20);
-    log_.Create(page, kIdLog, 0, 26, kPageWidth, kPageHeight - 70);
-    MakeChild(L"BUTTON", L"Save &Log", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kPageHeight - 36, 110, 30, page,
-              kIdSaveLog);
-    MakeChild(L"BUTTON", L"Clea&r Log", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 120, kPageHeight - 36, 110, 30, page,
-              kIdClearLog);
-    log_.Attach();
-
-    // Page 2: the browser page's way to the cookie manager.
-    MakeChild(L"BUTTON", L"Cookies...", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kPageHeight - 36, 110, 30, pages_[2],
-              kIdCookiesCust);
-
-    // Page 5: the plug-in list and its buttons.
-    page = pages_[5];
-    MakeChild(L"STATIC", L"Select a plugin to clear program's Recent files, logs etc. ", WS_VISIBLE, 0, 3, kPageWidth,
-              20, page, kIdLabel7);
-    plugins_.Create(page, RECT{0, 26, kPageWidth, kPageHeight - 44}, kIdPluginList);
-    const wchar_t* const pluginButtons[] = {L"&Select all", L"&Deselect all", L"Import", L"Download"};
-    for (int i = 0; i < 4; ++i)
-        MakeChild(L"BUTTON", pluginButtons[i], WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, i * 120, kPageHeight - 36, 110,
-                  30, page, kIdSelectAllPlugins + i);
+    for (Page* page : pages_)
+        page->Create(hwnd(), kIdPageFirst + page->index(), {pageLeft, pageTop, kPageWidth, kPageHeight});
 
     if (font_) {
         EnumChildWindows(
-            hwnd_,
+            hwnd(),
             [](HWND child, LPARAM font) -> BOOL {
                 SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
                 return TRUE;
@@ -291,7 +235,7 @@ void MainWindow::CreateMenus() {
     item.hSubMenu = action;
     item.dwTypeData = const_cast<wchar_t*>(L"Action");
     InsertMenuItemW(menuBar_, 0, TRUE, &item);
-    SetMenu(hwnd_, menuBar_);
+    SetMenu(hwnd(), menuBar_);
 
     // The tray menu lives outside the menu bar.
     trayMenu_ = CreatePopupMenu();
@@ -312,65 +256,39 @@ void MainWindow::InstallRunHooks() {
         busy_ = true;
         SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         EnableWindow(control(kIdAbort), TRUE);
-        ShowWindow(control(kIdSaveLog), SW_HIDE);
-        ShowWindow(control(kIdClearLog), SW_HIDE);
+        mainPage_.ShowLogButtons(false);
         // Esc reaches the abort through the log list while the run yields.
-        if (IsWindowVisible(hwnd_) && GetActiveWindow() == hwnd_) SetFocus(log_.hwnd());
+        if (IsWindowVisible(hwnd()) && GetActiveWindow() == hwnd()) SetFocus(mainPage_.log().hwnd());
     };
     hooks.runFinished = [this] {
         busy_ = false;
         SetCursor(LoadCursorW(nullptr, IDC_ARROW));
         EnableWindow(control(kIdAbort), FALSE);
-        ShowWindow(control(kIdSaveLog), SW_SHOW);
-        ShowWindow(control(kIdClearLog), SW_SHOW);
-        EnableWindow(hwnd_, TRUE);
+        mainPage_.ShowLogButtons(true);
+        EnableWindow(hwnd(), TRUE);
     };
     hooks.showLogPage = [this] {
         ResetPages();
         EnableWindow(links_[0], FALSE);
-        ShowWindow(pages_[0], SW_SHOW);
+        ShowPage(MainPage::kIndex);
     };
-    hooks.startProgress = [this] {
-        progress_.Start();
-        SetTimer(hwnd_, kTimerProgress, 100, nullptr);
-    };
-    hooks.stopProgress = [this] {
-        progress_.Stop();
-        if (hwnd_) KillTimer(hwnd_, kTimerProgress);
-    };
+    hooks.startProgress = [this] { mainPage_.progress().Start(); };
+    hooks.stopProgress = [this] { mainPage_.progress().Stop(); };
 }
 
-// ---- Texts and pages -----------------------------------------------------------------------------
-
 void MainWindow::ApplyMainWindowTexts() {
-    if (!hwnd_) return;
-    auto apply = [](auto&& fn) {
-        try {
-            fn();
-        } catch (...) {
-        }
-    };
-    apply([&] { SetText(control(kIdAbort), LangText("KESH_Cmd1")); });
-    apply([&] { SetText(control(kIdClearLog), LangText("KESH_Cmd3")); });
-    apply([&] { SetText(control(kIdClose), LangText("KESH_Cmd4")); });
-    apply([&] { SetText(control(kIdClearLog), LangText("KESH_Cmd3")); });
-    apply([&] { SetText(control(kIdSaveLog), LangText("KESH_Cmd14")); });
-    apply([&] { SetText(control(kIdStart), LangText("KESH_Cmd15")); });
-    apply([&] { SetText(control(kIdCookiesCust), LangText("KESH_Cmd5")); });
-    apply([&] { SetText(control(kIdSelectAllPlugins), LangText("KESH_Cmd9")); });
-    apply([&] { SetText(control(kIdDeSelectAllPlugins), LangText("KESH_Cmd6")); });
-    apply([&] { SetText(control(kIdImport), LangText("KESH_Cmd10")); });
-    apply([&] { SetText(control(kIdDownload), LangText("KESH_Cmd7")); });
-    apply([&] { SetText(control(kIdLabel7), LangText("KESH_Lbl5")); });
-    apply([&] { plugins_.ApplyTexts(); });
-    apply([&] { SetText(control(kIdLabel1), LangText("KESH_Lbl1")); });
-    apply([&] { SetText(control(kIdLabel2), LangText("KESH_Lbl2")); });
-    apply([&] { SetText(control(kIdLabel4), LangText("KESH_Lbl4")); });
-    for (int i = 0; i < kLinkCount; ++i) apply([&] { SetText(links_[i], LangText(kLinkKeys[i])); });
-    apply([&] { log_.SetColumnHeaders(LangText("KESH_lst1"), LangText("KESH_lst2")); });
-    apply([&] { SetText(hwnd_, LangText("TTL_Kesh")); });
+    if (!hwnd()) return;
+    Quietly([&] { controls::SetCaption(control(kIdAbort), LangText("KESH_Cmd1")); });
+    Quietly([&] { controls::SetCaption(control(kIdClose), LangText("KESH_Cmd4")); });
+    Quietly([&] { controls::SetCaption(control(kIdStart), LangText("KESH_Cmd15")); });
+    for (Page* page : pages_) Quietly([&] { page->ApplyTexts(); });
+    Quietly([&] { controls::SetCaption(control(kIdLabel1), LangText("KESH_Lbl1")); });
+    Quietly([&] { controls::SetCaption(control(kIdLabel2), LangText("KESH_Lbl2")); });
+    for (int i = 0; i < kLinkCount; ++i)
+        Quietly([&] { controls::SetCaption(links_[i], LangText(kNavigation[i].linkKey)); });
+    Quietly([&] { controls::SetCaption(hwnd(), LangText("TTL_Kesh")); });
     for (const MenuName& menu : kMenus) {
-        apply([&] {
+        Quietly([&] {
             std::wstring text = Widen(LangText(std::string("KESH_") + menu.name));
             MENUITEMINFOW item = {sizeof item};
             item.fMask = MIIM_STRING;
@@ -378,19 +296,39 @@ void MainWindow::ApplyMainWindowTexts() {
             if (!SetMenuItemInfoW(menuBar_, menu.id, FALSE, &item)) SetMenuItemInfoW(trayMenu_, menu.id, FALSE, &item);
         });
     }
-    DrawMenuBar(hwnd_);
+    DrawMenuBar(hwnd());
 }
 
+// ---- Navigation ----------------------------------------------------------------------------------
+
 void MainWindow::ResetPages() {
-    for (HWND page : pages_)
-        if (page) ShowWindow(page, SW_HIDE);
+    for (Page* page : pages_)
+        if (page->hwnd()) ShowWindow(page->hwnd(), SW_HIDE);
     for (HWND link : links_)
         if (link) EnableWindow(link, TRUE);
 }
 
 void MainWindow::ShowPage(int index) {
-    if (index < 0 || index >= kPageCount || !pages_[index]) return;
-    ShowWindow(pages_[index], SW_SHOW);
+    if (index < 0 || index >= kPageCount || !pages_[index]->hwnd()) return;
+    ShowWindow(pages_[index]->hwnd(), SW_SHOW);
+}
+
+void MainWindow::Navigate(int link) {
+    ResetPages();
+    EnableWindow(links_[link], FALSE);
+    ShowPage(kNavigation[link].page);
+}
+
+Page* MainWindow::PageOwning(int id) const {
+    for (Page* page : pages_)
+        if (page->Owns(id)) return page;
+    return nullptr;
+}
+
+void MainWindow::PlacePages() {
+    const int left = Twips(kPageLeftTwips, true), top = Twips(kPageTopTwips, false);
+    for (Page* page : pages_)
+        SetWindowPos(page->hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---- Load ----------------------------------------------------------------------------------------
@@ -406,19 +344,19 @@ void MainWindow::Load() {
         SetValue(HKEY_CURRENT_USER, kAppPathKey, "App.Path", JoinPath(ExeFolder(), Trim(ExeBaseName())) + ".exe",
                  REG_SZ);
     });
-    Step(proc, [&] { log_.MakeHeaderFlat(); });
-    Step(proc, [&] { EnableListCheckBoxes(plugins_.List()); });
+    Step(proc, [&] { mainPage_.log().MakeHeaderFlat(); });
+    Step(proc, [&] { EnableListCheckBoxes(pluginsPage_.list().List()); });
     Step(proc, [&] { DoEvents(); });
     Step(proc, [&] {
-        loading_.Show(instance_);
+        loading_.Show();
         Log("In between form loading", proc);
     });
     Step(proc, [&] {
         RECT rc;
-        GetWindowRect(hwnd_, &rc);
+        GetWindowRect(hwnd(), &rc);
         int left = (GetSystemMetrics(SM_CXSCREEN) - (rc.right - rc.left)) / 2;
         int top = (GetSystemMetrics(SM_CYSCREEN) - (rc.bottom - rc.top)) / 2;
-        SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     });
     Step(proc, [&] {
         Log("loadding gGetSetting", proc);
@@ -432,6 +370,7 @@ void MainWindow::Load() {
         Log("loadding General Settings", proc);
         LoadGeneralSettings();
     });
+    for (Page* page : pages_) Step(proc, [&] { page->ShowSettings(); });
     Step(proc, [&] {
         Log("loadding frmCookies", proc);
         LoadCookies();
@@ -440,7 +379,7 @@ void MainWindow::Load() {
         Log("unloading frmLoading", proc);
         loading_.Unload();
     });
-    Step(proc, [&] { log_.SetColumnWidths(Twips(4500, true), Twips(4000, true)); });
+    Step(proc, [&] { mainPage_.log().SetColumnWidths(Twips(4500, true), Twips(4000, true)); });
     Step(proc, [&] {
         StartupInfo& info = TheStartupInfo();
         info.windowsVersionName = WindowsVersionName();
@@ -450,21 +389,19 @@ void MainWindow::Load() {
         info.localAppData = LocalAppDataOrFallback(LocalAppDataPath(), info.windowsFolder);
     });
     // The tray menu was never part of the menu bar.
-    Step(proc, [&] { tray_.Fill(hwnd_, icon_); });
+    Step(proc, [&] { tray_.Fill(hwnd(), icon_); });
     Step(proc, [&] {
         tray_.Add();
-        if (TheSettings().Get(kStartup, "LoadMin") == "1") ShowWindow(hwnd_, SW_HIDE);
+        if (TheSettings().Get(kStartup, "LoadMin") == "1") ShowWindow(hwnd(), SW_HIDE);
     });
     Step(proc, [&] {
         if (TheSettings().Get(kStartup, "Startup") == "1") RunCleaning();
     });
-    Step(proc, [&] { SetWindowTextW(hwnd_, L"Velloran"); });
+    Step(proc, [&] { SetWindowTextW(hwnd(), L"Velloran"); });
     Step(proc, [&] { EnableWindow(control(kIdAbort), FALSE); });
     Step(proc, [&] {
-        const int left = Twips(kPageLeftTwips, true), top = Twips(kPageTopTwips, false);
-        for (HWND page : pages_)
-            SetWindowPos(page, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ShowWindow(pages_[0], SW_SHOW);
+        PlacePages();
+        ShowPage(MainPage::kIndex);
     });
     loaded_ = true;
 }
@@ -487,7 +424,7 @@ void MainWindow::Activate() {
     Step(proc, [&] { LoadPlugins(); });
     Step(proc, [&] {
         ResetPages();
-        ShowPage(0);
+        ShowPage(MainPage::kIndex);
     });
     Step(proc, [&] { Log("going in out of function", proc); });
 }
@@ -496,15 +433,13 @@ void MainWindow::Resize() {
     const char* const proc = "form_resize";
     Step(proc, [&] { Log("going in resize controls", proc); });
     Step(proc, [&] {
-        const int left = Twips(kPageLeftTwips, true), top = Twips(kPageTopTwips, false);
-        for (HWND page : pages_)
-            SetWindowPos(page, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PlacePages();
         EnableWindow(links_[0], FALSE);
     });
     Step(proc, [&] {
         // Minimizing never ends the program: the window lives on behind the tray icon.
-        if (!IsIconic(hwnd_)) return;
-        ShowWindow(hwnd_, SW_HIDE);
+        if (!IsIconic(hwnd())) return;
+        ShowWindow(hwnd(), SW_HIDE);
         Log("going out resize controls", proc);
     });
 }
@@ -532,17 +467,17 @@ void MainWindow::Unload() {
     Step(proc, [&] { tray_.Remove(); });
     Step(proc, [&] { UnloadCookieManager(); });
     Step(proc, [&] {
-        if (hwnd_) KillTimer(hwnd_, kTimerProgress);
-        log_.Detach();
+        mainPage_.progress().Stop();
+        mainPage_.log().Detach();
         TheRunUiHooks() = RunUiHooks{};
     });
 }
 
 void MainWindow::Close(int mode) {
-    if (closing_ || !hwnd_) return;
+    if (closing_ || !hwnd()) return;
     closing_ = true;
     QueryUnload(mode);
-    if (hwnd_) DestroyWindow(hwnd_);
+    Destroy();
 }
 
 void MainWindow::CloseButtonClick() {
@@ -553,24 +488,24 @@ void MainWindow::CloseButtonClick() {
 // ---- Commands ------------------------------------------------------------------------------------
 
 void MainWindow::ShowFromTray() {
-    ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOWNORMAL);
-    SetForegroundWindow(hwnd_);
+    ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOWNORMAL);
+    SetForegroundWindow(hwnd());
 }
 
 void MainWindow::OnTrayEvent(UINT mouseMessage) {
     if (mouseMessage == WM_LBUTTONUP) {
         ShowFromTray();
     } else if (mouseMessage == WM_RBUTTONUP) {
-        if (IsWindowVisible(hwnd_) && !IsIconic(hwnd_)) return;
+        if (IsWindowVisible(hwnd()) && !IsIconic(hwnd())) return;
         POINT pt;
         GetCursorPos(&pt);
-        SetForegroundWindow(hwnd_);
-        TrackPopupMenu(GetSubMenu(trayMenu_, 0), TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd_, nullptr);
-        PostMessageW(hwnd_, WM_NULL, 0, 0);
+        SetForegroundWindow(hwnd());
+        TrackPopupMenu(GetSubMenu(trayMenu_, 0), TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd(), nullptr);
+        PostMessageW(hwnd(), WM_NULL, 0, 0);
     }
 }
 
-void MainWindow::OnCommand(int id) {
+void MainWindow::OnCommand(int id, int code) {
     switch (id) {
         case kIdStart:
         case kMnuStartCleaning:
@@ -584,27 +519,6 @@ void MainWindow::OnCommand(int id) {
         case kIdClose:
             CloseButtonClick();
             return;
-        case kIdSaveLog:
-            SaveLogWithDialog();
-            return;
-        case kIdClearLog:
-            ClearLogWithConfirmation();
-            return;
-        case kIdCookiesCust:
-            ShowCookieManager(hwnd_);
-            return;
-        case kIdSelectAllPlugins:
-            ThePluginList().SelectAll();
-            return;
-        case kIdDeSelectAllPlugins:
-            ThePluginList().DeselectAll();
-            return;
-        case kIdImport:
-            ImportPlugin(hwnd_);
-            return;
-        case kIdDownload:
-            OpenPluginDownloadPage(hwnd_);
-            return;
         case kMnuExit:
         case kMnuRCExit:
             Close(kUnloadByProgram);
@@ -614,47 +528,26 @@ void MainWindow::OnCommand(int id) {
             return;
     }
     if (id >= kIdLinkFirst && id < kIdLinkFirst + kLinkCount) {
-        // lnkMain, lnkCleanSettings, lnkIEhistories, lnkPlugins, lnkOptions
-        static constexpr int kLinkPage[kLinkCount] = {0, 1, 2, 5, 6};
-        ResetPages();
-        EnableWindow(links_[id - kIdLinkFirst], FALSE);
-        ShowPage(kLinkPage[id - kIdLinkFirst]);
+        Navigate(id - kIdLinkFirst);
+        return;
     }
+    // A page's id sent to the frame (as a test or an accelerator does) is the page's business.
+    if (Page* page = PageOwning(id)) page->OnCommand(id, code);
 }
 
 // ---- Window procedure ----------------------------------------------------------------------------
 
-LRESULT CALLBACK MainWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    MainWindow* self = nullptr;
-    if (msg == WM_NCCREATE) {
-        self = reinterpret_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    } else {
-        self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    }
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    try {
-        return self->Handle(msg, wp, lp);
-    } catch (...) {
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-}
-
-LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
-    const HWND hwnd = hwnd_;
+LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
             CreateControls();
             return 0;
         case WM_COMMAND:
-            OnCommand(LOWORD(wp));
+            OnCommand(LOWORD(wp), HIWORD(wp));
             return 0;
         case WM_NOTIFY: {
-            auto* header = reinterpret_cast<NMHDR*>(lp);
-            if (header->idFrom == static_cast<UINT_PTR>(kIdLog) && header->code == LVN_KEYDOWN &&
-                reinterpret_cast<NMLVKEYDOWN*>(lp)->wVKey == VK_ESCAPE)
-                OnCommand(IDCANCEL);
+            const auto& header = *reinterpret_cast<const NMHDR*>(lp);
+            if (Page* page = PageOwning(static_cast<int>(header.idFrom))) return page->OnNotify(header);
             return 0;
         }
         case WM_ACTIVATE:
@@ -673,9 +566,6 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_SIZE:
             if (loaded_) Resize();
-            return 0;
-        case WM_TIMER:
-            if (wp == kTimerProgress) progress_.Tick();
             return 0;
         case WM_SETCURSOR:
             if (busy_) {
@@ -699,13 +589,11 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             Unload();
             return 0;
         case WM_NCDESTROY:
-            hwnd_ = nullptr;
-            pages_ = {};
             links_ = {};
             if (options_.quitWhenGone) PostQuitMessage(0);
             break;
     }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return DefaultProc(msg, wp, lp);
 }
 
 }  // namespace vl

@@ -1,6 +1,7 @@
 #pragma once
-// frmMain: the main window and its lifecycle (initialization, load, activation, resize, query-unload,
-// unload). The lifecycle steps are public so that tests can drive a window inside their own process.
+// frmMain: the main window's frame (header, navigation links, command buttons, menus, tray icon), its
+// seven pages and its lifecycle (initialization, load, activation, resize, query-unload, unload). The
+// lifecycle steps are public so that tests can drive a window inside their own process.
 #include <windows.h>
 
 #include <array>
@@ -8,10 +9,15 @@
 #include <string>
 
 #include "ui/LoadingScreen.h"
-#include "ui/LogListView.h"
-#include "ui/PluginListView.h"
-#include "ui/ProgressStrip.h"
 #include "ui/TrayIcon.h"
+#include "ui/Wnd.h"
+#include "ui/pages/BrowsersPage.h"
+#include "ui/pages/MainPage.h"
+#include "ui/pages/NetscapePage.h"
+#include "ui/pages/OptionsPage.h"
+#include "ui/pages/PluginsPage.h"
+#include "ui/pages/SecureDeletionPage.h"
+#include "ui/pages/WindowsHistoriesPage.h"
 
 namespace vl {
 
@@ -24,8 +30,8 @@ enum UnloadMode : int {
     kUnloadOwnerClosing = 4,
 };
 
-class MainWindow {
-  public:
+class MainWindow : public Wnd {
+public:
     struct Options {
         int show = SW_SHOWNORMAL;
         std::string startupArgument;  // "/sh" followed by CR LF-separated paths: the shell's hand-over
@@ -35,12 +41,7 @@ class MainWindow {
     // Runs initialization, creates the window, runs the load step and shows the window (or leaves it
     // hidden in the tray). nullptr when the window cannot be created.
     static std::unique_ptr<MainWindow> Create(HINSTANCE instance, const Options& options);
-    ~MainWindow();
-    MainWindow(const MainWindow&) = delete;
-    MainWindow& operator=(const MainWindow&) = delete;
-
-    HWND hwnd() const { return hwnd_; }
-    bool alive() const { return hwnd_ != nullptr; }
+    ~MainWindow() override;
 
     // The lifecycle steps.
     static void Initialize();
@@ -60,66 +61,62 @@ class MainWindow {
     void ShowPage(int index);
 
     // What tests look at.
-    const LogListView& logList() const { return log_; }
+    const LogListView& logList() const { return mainPage_.log(); }
     const TrayIcon& tray() const { return tray_; }
+    // A control of the frame or of any page, by its id.
     HWND control(int id) const;
     bool pageVisible(int index) const;
     int activations() const { return activations_; }
     bool busy() const { return busy_; }
-    const ProgressStrip& progress() const { return progress_; }
-    const PluginListView& pluginList() const { return plugins_; }
+    const ProgressStrip& progress() const { return mainPage_.progress(); }
+    const PluginListView& pluginList() const { return pluginsPage_.list(); }
 
-    // Control identifiers.
+    // The frame's control ids; each page numbers its own controls (Page::FirstId).
     enum : int {
-        kIdLog = 100,
-        kIdStart,
+        kIdStart = 100,
         kIdAbort,
         kIdClose,
-        kIdSaveLog,
-        kIdClearLog,
-        kIdProgress,
         kIdLabel1,
         kIdLabel2,
-        kIdLabel4,
-        kIdLabel7,
-        kIdCookiesCust,  // cmdCookiesCust on the browser page
-        kIdPluginList,   // lstPlugins on the plug-in page and its four buttons
-        kIdSelectAllPlugins,
-        kIdDeSelectAllPlugins,
-        kIdImport,
-        kIdDownload,
         kIdLinkFirst = 120,  // lnkMain, lnkCleanSettings, lnkIEhistories, lnkPlugins, lnkOptions
         kIdPageFirst = 140,  // picFrames 0 to 6
-        kIdPageTitleFirst = 160,
         kIdMenuFirst = 200,
     };
     static constexpr int kPageCount = 7;
     static constexpr int kLinkCount = 5;
 
-  private:
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
     explicit MainWindow(const Options& options) : options_(options) {}
-    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
-    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     void CreateControls();
     void CreateMenus();
-    void OnCommand(int id);
+    void InstallRunHooks();
+    void OnCommand(int id, int code);
+    void Navigate(int link);
+    Page* PageOwning(int id) const;
     void OnTrayEvent(UINT mouseMessage);
     void ShowFromTray();
-    void InstallRunHooks();
+    void PlacePages();
     int Twips(int twips, bool horizontal) const;
 
     Options options_;
-    HINSTANCE instance_ = nullptr;
-    HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     HICON icon_ = nullptr;
     HMENU menuBar_ = nullptr;
     HMENU trayMenu_ = nullptr;
-    std::array<HWND, kPageCount> pages_{};
     std::array<HWND, kLinkCount> links_{};
-    LogListView log_;
-    PluginListView plugins_;
-    ProgressStrip progress_;
+    MainPage mainPage_;
+    WindowsHistoriesPage windowsPage_;
+    BrowsersPage browsersPage_;
+    NetscapePage netscapePage_;
+    SecureDeletionPage securePage_;
+    PluginsPage pluginsPage_;
+    OptionsPage optionsPage_;
+    // picFrames: the pages by their index.
+    const std::array<Page*, kPageCount> pages_ = {&mainPage_,   &windowsPage_, &browsersPage_, &netscapePage_,
+                                                  &securePage_, &pluginsPage_, &optionsPage_};
     TrayIcon tray_;
     LoadingScreen loading_;
     bool loaded_ = false;

@@ -113,9 +113,36 @@ int Passes() { return std::max<int>(0, TheSettings().noOverWrites); }
 
 void RowRefused(const std::string& path, const char* key) { AddLogRow(path, LangText(key)); }
 
-void RowFailed(const std::string& path, DWORD error, uint64_t bytes) {
+// Text the system would not take whole, refused before anything resolves it.
+const char* TextProblem(const std::string& path) {
+    if (HasControlCharacter(path)) return "KESH_SDControl";
+    // A blank path is no full path, and is told so.
+    if (!Trim(path).empty() && HasDotsAndBlanksPart(path)) return "KESH_SDDots";
+    return nullptr;
+}
+
+// A folder a walk or a pattern starts from is taken only when it is no link itself: what it points to
+// was not asked for. Links in the middle of its path resolve as usual. False after a row saying why.
+bool FolderIsNoLink(const std::string& display, const std::wstring& resolved) {
+    bool link = false;
+    DWORD e = IsFolderLink(resolved, link);
+    // A missing folder has nothing to walk; the walk finds that out itself.
+    if (e && !IsMissingError(e)) {
+        AddLogRow(display, SystemErrorText(e));
+        return false;
+    }
+    if (link) RowRefused(display, "KESH_SDLinkKept");
+    return !link;
+}
+
+// The file is not erased: the counters give back what it added.
+void Uncount(uint64_t bytes) {
     Run().files -= 1;
     Run().bytes -= static_cast<int64_t>(bytes);
+}
+
+void RowFailed(const std::string& path, DWORD error, uint64_t bytes) {
+    Uncount(bytes);
     AddLogRow(path, SystemErrorText(error));
 }
 
@@ -144,22 +171,16 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
     run.bytes += static_cast<int64_t>(length);
     const int passes = Passes();
 
-    if (passes == 0) {
-        if (run.abort) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
-        if (!DeleteFileW(path.c_str())) return RowFailed(display, GetLastError(), length);
-        return AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
-    }
-
     // The name itself is opened, never what a link points to; the same handle is overwritten and deleted.
-    UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    // Without passes nothing is written: the handle only has to delete.
+    const DWORD access = passes ? GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES : DELETE | FILE_READ_ATTRIBUTES;
+    const DWORD share =
+        passes ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    UniqueFileHandle file(
+        CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) return RowFailed(display, GetLastError(), length);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file.get(), &info)) return RowFailed(display, GetLastError(), length);
-    // Windows refuses to write a read-only file; an administrator (or Wine run as root) may not be refused,
-    // and the file would be overwritten yet never deleted.
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
 
     bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
     if (link) {
@@ -168,13 +189,33 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
         FILE_ATTRIBUTE_TAG_INFO tag{};
         if (GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
             !IsReparseTagNameSurrogate(tag.ReparseTag)) {
-            file.reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+            file.reset(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
             if (!file) return RowFailed(display, GetLastError(), length);
             if (!GetFileInformationByHandle(file.get(), &info)) return RowFailed(display, GetLastError(), length);
             link = false;
         }
     }
+    // A link that does not show as one (Wine) leads the handle to its target: nothing is written or deleted
+    // through it, not even the link, whose deletion would reach the target too.
+    bool elsewhere = false;
+    if (DWORD e = LeadsElsewhere(file.get(), path, elsewhere)) return RowFailed(display, e, length);
+    if (elsewhere) {
+        file.reset();
+        Uncount(length);
+        return AddLogRow(display, LangText("KESH_SDLinkKept"));
+    }
+
+    if (passes == 0) {
+        if (run.abort) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+        if (DWORD e = DeleteByHandle(file.get())) return RowFailed(display, e, length);
+        file.reset();
+        return AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
+    }
+
+    // Windows refuses to write a read-only file; an administrator (or Wine run as root) may not be refused,
+    // and the file would be overwritten yet never deleted.
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
+
     if (link || info.nNumberOfLinks > 1) {
         // Overwriting would destroy the data under the other names (or the link's target): only this name goes.
         run.bytes -= static_cast<int64_t>(length);
@@ -222,6 +263,10 @@ std::wstring WithBackslash(std::wstring w) {
 // nothing was erased. Empty paths name nothing and pass silently.
 std::optional<std::wstring> FolderToErase(const std::string& folder) {
     if (folder.empty()) return std::nullopt;
+    if (const char* problem = TextProblem(folder)) {
+        RowRefused(folder, problem);
+        return std::nullopt;
+    }
     auto full = HasWildcard(folder) ? std::nullopt : ResolveFullPath(folder);
     if (!full) {
         RowRefused(folder, "KESH_SDNotFull");
@@ -231,6 +276,7 @@ std::optional<std::wstring> FolderToErase(const std::string& folder) {
         RowRefused(folder, "KESH_SDRoot");
         return std::nullopt;
     }
+    if (!FolderIsNoLink(folder, *full)) return std::nullopt;
     return ExtendedPath(WithBackslash(*full));
 }
 
@@ -300,6 +346,7 @@ void FindNamed(const std::wstring& path, const std::string& text, std::vector<st
 
 void SecureDeleteFile(const std::string& path) {
     if (Trim(path).empty()) return;
+    if (const char* problem = TextProblem(path)) return RowRefused(path, problem);
     auto full = HasWildcard(path) ? std::nullopt : ResolveFullPath(path);
     if (!full) return RowRefused(path, "KESH_SDNotFull");
     EraseOneFile(path, ExtendedPath(*full));
@@ -313,6 +360,7 @@ void EraseFolderTree(const std::string& folder, bool removeItself, bool removeSu
 
 void ErasePattern(const std::string& pattern) {
     if (pattern.empty()) return;
+    if (const char* problem = TextProblem(pattern)) return RowRefused(pattern, problem);
     const size_t cut = pattern.find_last_of("\\/");
     if (cut == std::string::npos) return RowRefused(pattern, "KESH_SDNotFull");
     const std::string folderText = pattern.substr(0, cut + 1);
@@ -322,6 +370,7 @@ void ErasePattern(const std::string& pattern) {
     if (!full) return RowRefused(pattern, "KESH_SDNotFull");
     // "C:\*.chk" is a pattern; "C:\*" is the whole root folder.
     if (IsRootPath(*full) && OnlyWildcards(name)) return RowRefused(pattern, "KESH_SDRoot");
+    if (!FolderIsNoLink(folderText, *full)) return;
     const std::wstring folder = ExtendedPath(WithBackslash(*full));
 
     std::vector<DirEntry> entries;
@@ -337,12 +386,13 @@ void ErasePattern(const std::string& pattern) {
 
 void FindFilesNamed(const std::string& folder, const std::string& name, std::vector<std::string>& found) {
     // An empty name would match every file, and what is found here gets erased.
-    if (name.empty() || HasWildcard(folder)) return;
+    if (name.empty() || HasWildcard(folder) || TextProblem(folder)) return;
     auto full = ResolveFullPath(folder);
     if (!full) return;
     const std::wstring path = ExtendedPath(WithBackslash(*full));
     auto attrs = QueryAttributes(path);
     if (!attrs || !(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (!FolderIsNoLink(folder, *full)) return;
     FindNamed(path, name, found);
 }
 

@@ -2,10 +2,11 @@
 
 #include <windows.h>
 
+#include "core/CleaningLog.h"
+#include "core/Language.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "engine/SecureDelete.h"
-#include "platform/AppPaths.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -19,19 +20,6 @@ SecureLists& TheSecureLists() {
 
 namespace {
 
-// Folders whose erasure would take Windows or this program with it.
-bool HoldsWindowsOrProgram(const std::wstring& folder) {
-    auto inside = [&](const std::wstring& path) {
-        std::wstring p = path;
-        if (p.empty() || p.back() != L'\\') p += L'\\';
-        return StartsWithNoCase(Narrow(p), Narrow(folder));
-    };
-    wchar_t windows[MAX_PATH] = {};
-    if (GetWindowsDirectoryW(windows, MAX_PATH) && inside(windows)) return true;
-    if (auto exe = ResolveFullPath(ExeFolder())) return inside(*exe);
-    return false;
-}
-
 std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> pieces;
     size_t start = 0;
@@ -44,13 +32,38 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
     return pieces;
 }
 
+// A list entry that would take a guarded folder with it: the language key of its row, or null.
+const char* GuardedRow(const std::string& entry) {
+    switch (GuardOf(entry)) {
+        case FolderGuard::kRoot:
+            return "KESH_SDRoot";
+        case FolderGuard::kSystem:
+            return "KESH_SDSystem";
+        case FolderGuard::kProfiles:
+            return "KESH_SDProfiles";
+        default:
+            // Paths that are no full paths get their own row from the erasure itself.
+            return nullptr;
+    }
+}
+
+// The entry is checked as it stands in the list when the run reaches it, whatever was checked when it
+// was added. Text that the system would not take whole is left to the erasure, which refuses it before
+// anything resolves it.
+bool EntryRefused(const std::string& entry) {
+    if (Trim(entry).empty() || HasControlCharacter(entry) || HasDotsAndBlanksPart(entry)) return false;
+    const char* key = GuardedRow(entry);
+    if (key) AddLogRow(entry, LangText(key));
+    return key != nullptr;
+}
+
 }  // namespace
 
 void EraseFileList() {
     TextList& files = TheSecureLists().files;
     while (!files.empty() && !Run().abort) {
         const std::string entry = files.front();
-        SecureDeleteFile(entry);
+        if (!EntryRefused(entry)) SecureDeleteFile(entry);
         files.erase(files.begin());
     }
 }
@@ -59,7 +72,7 @@ void EraseFolderList() {
     TextList& dirs = TheSecureLists().dirs;
     while (!dirs.empty()) {
         const std::string entry = dirs.front();
-        EraseFolderTree(entry, true, true);
+        if (!EntryRefused(entry)) EraseFolderTree(entry, true, true);
         dirs.erase(dirs.begin());
         DoEvents();
         if (Run().abort) break;
@@ -86,15 +99,12 @@ bool AddFileEntry(TextList& files, const std::string& name) {
     return true;
 }
 
-FolderEntry AddFolderEntry(TextList& dirs, const std::string& picked) {
-    if (Trim(picked).empty()) return FolderEntry::Ignored;
+FolderGuard AddFolderEntry(TextList& dirs, const std::string& picked) {
+    if (Trim(picked).empty()) return FolderGuard::kNone;
     const std::string folder = AddBackslash(picked);
-    auto full = ResolveFullPath(folder);
-    if (!full || IsRootPath(*full)) return FolderEntry::Root;
-    if (HoldsWindowsOrProgram(*full)) return FolderEntry::System;
-    if (ListContains(dirs, folder)) return FolderEntry::Ignored;
-    dirs.push_back(folder);
-    return FolderEntry::Added;
+    const FolderGuard guard = GuardOf(folder);
+    if (guard == FolderGuard::kNone && !ListContains(dirs, folder)) dirs.push_back(folder);
+    return guard;
 }
 
 ListButtons RemoveSelected(TextList& list, int& selected) {

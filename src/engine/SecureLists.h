@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ListFiles.h"
+#include "engine/GuardedFolders.h"
 
 namespace vl {
 
@@ -31,9 +32,8 @@ void SetDeletionLevel(int option);                          // optDelLevel_Click
 
 // Adds a chosen file unless it is blank or listed already; true when it was added.
 bool AddFileEntry(TextList& files, const std::string& name);
-// Adds a chosen folder (with a trailing backslash) unless it is blank or listed already. A drive root,
-// and a folder that holds Windows or this program, are refused: erasing them would take the system along.
-enum class FolderEntry { Added, Ignored, Root, System };
-FolderEntry AddFolderEntry(TextList& dirs, const std::string& folder);
+// Adds a chosen folder (with a trailing backslash) unless it is blank, listed already or guarded. Returns
+// the guard that refused it; kNone when it was added, was listed already or was blank.
+FolderGuard AddFolderEntry(TextList& dirs, const std::string& folder);
 
 }  // namespace vl

@@ -10,8 +10,8 @@
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"
+#include "engine/GuardedFolders.h"
 #include "engine/SecureDelete.h"
-#include "platform/AppPaths.h"
 #include "platform/Clipboard.h"
 #include "platform/MailAutomation.h"
 #include "platform/RecycleBin.h"
@@ -43,55 +43,14 @@ void EmptyRegistryKey(const char* subkey) {
     DeleteKeyTree(HKEY_CURRENT_USER, subkey);
 }
 
-bool IsSameOrInside(const std::string& inner, const std::string& outer) {
-    return !outer.empty() && StartsWithNoCase(inner, outer);
-}
-
-// A drive root or a share root (also in the long-path form), or no full path at all.
-bool IsRootOrRelative(const std::string& normalized, const std::string& original) {
-    std::string t = Trim(original);
-    bool qualified = (t.size() >= 3 && t[1] == ':' && (t[2] == '\\' || t[2] == '/')) ||
-                     (t.size() >= 2 && (t[0] == '\\' || t[0] == '/') && (t[1] == '\\' || t[1] == '/'));
-    if (!qualified) return true;
-    std::string p = normalized;
-    bool unc = false;
-    if (StartsWithNoCase(p, "\\\\?\\UNC\\")) {
-        p = p.substr(8);
-        unc = true;
-    } else if (StartsWithNoCase(p, "\\\\?\\") || StartsWithNoCase(p, "\\\\.\\")) {
-        p = p.substr(4);
-    } else if (StartsWithNoCase(p, "\\\\")) {
-        p = p.substr(2);
-        unc = true;
-    }
-    int parts = 0;
-    size_t i = 0;
-    while (i < p.size()) {
-        size_t next = p.find('\\', i);
-        if (next == std::string::npos) next = p.size();
-        if (next > i) ++parts;
-        i = next + 1;
-    }
-    return parts <= (unc ? 2 : 1);
-}
-
 }  // namespace
 
 // A folder a cleaner is about to empty must be a full path that is no drive root, holds neither the Windows
-// folder, the user's profile nor the program's own folder, and is not the current folder: a misconfigured
-// TMP (".", "C:\", the profile) must never empty those.
+// folder, a user profile nor the program's own folder, and is not the current folder: a misconfigured TMP
+// (".", "C:\", the profile) must never empty those.
 bool FolderSafeToEmpty(const std::string& folder) {
-    if (Trim(folder).empty()) return false;
-    std::string normalized = NormalizedFolderPath(Trim(folder));
-    if (normalized.empty() || IsRootOrRelative(normalized, folder)) return false;
-    const std::string guarded[] = {
-        NormalizedFolderPath(SystemWindowsFolder()),
-        NormalizedFolderPath(SpecialFolderPath(CSIDL_PROFILE)),
-        NormalizedFolderPath(ExeFolder()),
-    };
-    for (const std::string& g : guarded)
-        if (IsSameOrInside(g, normalized)) return false;
-    return !EqualsNoCase(normalized, NormalizedFolderPath(CurrentFolderPath()));
+    if (Trim(folder).empty() || GuardOf(Trim(folder)) != FolderGuard::kNone) return false;
+    return !EqualsNoCase(NormalizedFolderPath(Trim(folder)), NormalizedFolderPath(CurrentFolderPath()));
 }
 
 void ClearRunHistory() {

@@ -17,8 +17,8 @@ void ClearScanDiskFiles();
 void ClearDownloadedPrograms();
 void ClearStreamHistory();
 
-// False for a folder no cleaner may empty: an empty, relative or root path, or one that holds the Windows
-// folder, the user's profile, the program's folder, or is the current folder.
+// False for a folder no cleaner may empty: an empty, relative or root path, one that holds the Windows
+// folder, a user profile or the program's folder (GuardOf), or the current folder.
 bool FolderSafeToEmpty(const std::string& folder);
 
 }  // namespace vl

@@ -36,7 +36,41 @@ bool IsFullPathW(const std::wstring& w) {
 
 bool IsFullPath(const std::string& path) { return IsFullPathW(WithoutPrefix(Widen(path))); }
 
-bool HasWildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
+bool HasWildcard(const std::string& text) {
+    // The '?' of "\\?\" (also written with '/') marks an extended-length path, not a wildcard.
+    auto sep = [](char c) { return c == '\\' || c == '/'; };
+    size_t from = text.size() >= 4 && sep(text[0]) && sep(text[1]) && text[2] == '?' && sep(text[3]) ? 4 : 0;
+    return text.find_first_of("*?", from) != std::string::npos;
+}
+
+bool HasControlCharacter(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        // U+0080..U+009F in UTF-8.
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+    }
+    return false;
+}
+
+bool IsDotsAndBlanksPart(std::string_view part) {
+    return !part.empty() && part != "." && part != ".." && part.find_first_not_of(". ") == std::string_view::npos;
+}
+
+bool HasDotsAndBlanksPart(std::string_view path) {
+    std::string p(path);
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    if (p.rfind("\\\\?\\", 0) == 0) p.erase(0, 4);
+    size_t from = 0;
+    while (from <= p.size()) {
+        size_t at = p.find('\\', from);
+        if (at == std::string::npos) at = p.size();
+        if (IsDotsAndBlanksPart(std::string_view(p).substr(from, at - from))) return true;
+        from = at + 1;
+    }
+    return false;
+}
 
 std::optional<std::wstring> ResolveFullPath(const std::string& path) {
     std::wstring w = WithoutPrefix(Widen(path));
@@ -110,6 +144,108 @@ std::wstring ShortPathOf(const std::wstring& extended) {
     if (n == 0 || n >= out.size()) return PlainPath(extended);
     out.resize(n);
     return PlainPath(out);
+}
+
+namespace {
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+std::wstring WithoutTrailingSeparator(std::wstring w) {
+    while (w.size() > 1 && IsSep(w.back()) && !IsRootPath(w)) w.pop_back();
+    return w;
+}
+
+// The object's own name in the "\\??\" namespace; "" when it has another kind of name. Wine's final-path
+// call stops at MAX_PATH characters, its object names do not.
+std::wstring DosObjectName(HANDLE handle) {
+    struct NameInfo {
+        USHORT length, maximumLength;
+        PWSTR buffer;
+    };
+    using QueryObject = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    static const auto query =
+        reinterpret_cast<QueryObject>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject"));
+    if (!query) return {};
+    constexpr int kObjectNameInformation = 1;
+    std::vector<unsigned char> buf(sizeof(NameInfo) + 65536);
+    ULONG size = 0;
+    if (query(handle, kObjectNameInformation, buf.data(), static_cast<ULONG>(buf.size()), &size) != 0) return {};
+    const auto* info = reinterpret_cast<const NameInfo*>(buf.data());
+    std::wstring name(info->buffer, info->length / sizeof(wchar_t));
+    if (name.rfind(L"\\??\\", 0) != 0) return {};
+    return L"\\\\?\\" + name.substr(4);
+}
+
+}  // namespace
+
+DWORD FinalPathOf(HANDLE handle, std::wstring& finalPath) {
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetFinalPathNameByHandleW(handle, buf.data(), static_cast<DWORD>(buf.size()),
+                                            FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) {
+            DWORD e = GetLastError();
+            buf = DosObjectName(handle);
+            if (buf.empty()) return e;
+            break;
+        }
+        if (n < buf.size()) {
+            buf.resize(n);
+            break;
+        }
+        buf.resize(n + 1);
+    }
+    finalPath = WithoutTrailingSeparator(WithoutPrefix(buf));
+    return 0;
+}
+
+DWORD LeadsElsewhere(HANDLE handle, const std::wstring& path, bool& elsewhere) {
+    elsewhere = false;
+    std::wstring finalPath;
+    if (DWORD e = FinalPathOf(handle, finalPath)) return e;
+    const std::wstring plain = WithoutTrailingSeparator(WithoutPrefix(path));
+    const size_t cut = plain.find_last_of(L'\\');
+    if (IsRootPath(plain) || cut == std::wstring::npos) {
+        elsewhere = !SamePath(finalPath, plain);
+        return 0;
+    }
+    std::wstring parent = plain.substr(0, cut);
+    if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
+    UniqueFileHandle folder(CreateFileW(ExtendedPath(parent).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) return GetLastError();
+    std::wstring parentFinal;
+    if (DWORD e = FinalPathOf(folder.get(), parentFinal)) return e;
+    if (parentFinal.empty() || !IsSep(parentFinal.back())) parentFinal += L'\\';
+    const std::wstring name = plain.substr(cut + 1);
+    if (SamePath(finalPath, parentFinal + name)) return 0;
+    // The name may have been given in its short (8.3) form; the entry's own long name is what the final
+    // path shows. The listing names the entry itself, never what it points to.
+    WIN32_FIND_DATAW fd;
+    UniqueFind find(
+        FindFirstFileExW(ExtendedPath(plain).c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0));
+    elsewhere = !(find && SamePath(finalPath, parentFinal + fd.cFileName));
+    return 0;
+}
+
+DWORD IsFolderLink(const std::wstring& path, bool& link) {
+    link = false;
+    DWORD error = 0;
+    auto attrs = QueryAttributes(ExtendedPath(path), &error);
+    if (!attrs) return error;
+    if (attrs->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        link = true;
+        return 0;
+    }
+    UniqueFileHandle folder(CreateFileW(ExtendedPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) return GetLastError();
+    return LeadsElsewhere(folder.get(), path, link);
 }
 
 DWORD DeleteByHandle(HANDLE file) {

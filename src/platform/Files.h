@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vl {
@@ -27,7 +28,15 @@ std::wstring ExtendedPath(const std::wstring& resolved);
 // The plain form of an extended or resolved path (for rows and lists).
 std::wstring PlainPath(const std::wstring& path);
 
+// '*' or '?' anywhere but in a "\\?\" prefix.
 bool HasWildcard(const std::string& text);
+
+// Path text the system would not take whole: a control character (a name is cut at a NUL, so a parent
+// folder or another file would be named), or a path part made only of dots and blanks other than "." and
+// ".." (the system trims such a part away, which may name the folder above).
+bool HasControlCharacter(std::string_view text);
+bool IsDotsAndBlanksPart(std::string_view part);
+bool HasDotsAndBlanksPart(std::string_view path);
 
 // Attributes of a path; nullopt with the error code when the system cannot tell.
 [[nodiscard]] std::optional<WIN32_FILE_ATTRIBUTE_DATA> QueryAttributes(const std::wstring& path,
@@ -44,6 +53,22 @@ struct DirEntry {
 
 // The 8.3 path of an existing file or folder (plain form); the path itself when the system has none.
 std::wstring ShortPathOf(const std::wstring& extended);
+
+// Where an open handle leads, every link on the way resolved: a plain path without "\\?\" and without a
+// trailing backslash (but on a root). 0 or the error code.
+[[nodiscard]] DWORD FinalPathOf(HANDLE handle, std::wstring& finalPath);
+
+// Whether an open handle on `path` (a resolved or extended full path) reaches the entry that `path` names
+// or something else. Under Wine a symlink to a file shows as a plain file, also on a handle opened with
+// FILE_FLAG_OPEN_REPARSE_POINT, and every write or deletion through it reaches the target: only where the
+// handle leads tells. Links in the middle of the path count as Windows resolves them: the handle's final
+// path is compared with the parent folder's final path and the entry's own name. 0 or the error code.
+[[nodiscard]] DWORD LeadsElsewhere(HANDLE handle, const std::wstring& path, bool& elsewhere);
+
+// Whether the folder `path` (a resolved or extended full path) is itself a link: a junction, a symlink or
+// a mount point by its attributes, or a folder that leads elsewhere. 0 or the error code (the missing-path
+// codes for a folder that is not there).
+[[nodiscard]] DWORD IsFolderLink(const std::wstring& path, bool& link);
 
 // Deletes what an open handle refers to (the handle needs DELETE access); 0 or the error code.
 [[nodiscard]] DWORD DeleteByHandle(HANDLE file);

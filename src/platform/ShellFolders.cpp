@@ -2,7 +2,9 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <userenv.h>
 
+#include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 
@@ -35,6 +37,13 @@ std::string SystemWindowsFolder() {
     return Narrow(CutAtNul(buf));
 }
 
+std::string ProfilesFolderPath() {
+    wchar_t buf[MAX_PATH + 1] = {};
+    DWORD size = MAX_PATH + 1;
+    if (!GetProfilesDirectoryW(buf, &size)) return {};
+    return Narrow(CutAtNul(buf));
+}
+
 std::string CurrentFolderPath() {
     DWORD need = GetCurrentDirectoryW(0, nullptr);
     if (need == 0) return {};
@@ -47,19 +56,34 @@ std::string CurrentFolderPath() {
 
 std::string NormalizedFolderPath(const std::string& path) {
     if (Trim(path).empty()) return {};
-    std::wstring in = Widen(path);
-    DWORD need = GetFullPathNameW(in.c_str(), 0, nullptr, nullptr);
-    if (need == 0) return {};
-    std::wstring buf(need, L'\0');
-    DWORD n = GetFullPathNameW(in.c_str(), need, buf.data(), nullptr);
-    if (n == 0 || n >= need) return {};
-    buf.resize(n);
-    // Short (8.3) forms name the same folder: compare long names.
-    DWORD longNeed = GetLongPathNameW(buf.c_str(), nullptr, 0);
-    if (longNeed > 0) {
-        std::wstring longName(longNeed, L'\0');
-        DWORD m = GetLongPathNameW(buf.c_str(), longName.data(), longNeed);
-        if (m > 0 && m < longNeed) buf = longName.substr(0, m);
+    std::wstring buf;
+    if (auto full = ResolveFullPath(path)) {
+        buf = *full;
+    } else {
+        std::wstring in = Widen(path);
+        DWORD need = GetFullPathNameW(in.c_str(), 0, nullptr, nullptr);
+        if (need == 0) return {};
+        buf.assign(need, L'\0');
+        DWORD n = GetFullPathNameW(in.c_str(), need, buf.data(), nullptr);
+        if (n == 0 || n >= need) return {};
+        buf.resize(n);
+    }
+    // An existing folder compares as the system reaches it: long names, and links on the way resolved
+    // ("C:\Documents and Settings\x" is the profile "C:\Users\x").
+    UniqueFileHandle folder(CreateFileW(ExtendedPath(buf).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::wstring finalPath;
+    if (folder && FinalPathOf(folder.get(), finalPath) == 0 && ResolveFullPath(Narrow(finalPath))) {
+        buf = finalPath;
+    } else {
+        // Short (8.3) forms name the same folder: compare long names.
+        DWORD longNeed = GetLongPathNameW(buf.c_str(), nullptr, 0);
+        if (longNeed > 0) {
+            std::wstring longName(longNeed, L'\0');
+            DWORD m = GetLongPathNameW(buf.c_str(), longName.data(), longNeed);
+            if (m > 0 && m < longNeed) buf = longName.substr(0, m);
+        }
     }
     if (buf.back() != L'\\') buf.push_back(L'\\');
     return Narrow(buf);
@@ -68,8 +92,12 @@ std::string NormalizedFolderPath(const std::string& path) {
 void ClearRecentDocuments() { SHAddToRecentDocs(SHARD_PIDL, nullptr); }
 
 void DeleteShortcutsIn(const std::string& folder) {
-    if (Trim(folder).empty()) return;
-    std::wstring base = Widen(folder);
+    auto full = ResolveFullPath(folder);
+    if (!full || IsRootPath(*full)) return;
+    // Only the shell's own folder is emptied, never a folder it links to.
+    bool link = true;
+    if (IsFolderLink(*full, link) != 0 || link) return;
+    std::wstring base = ExtendedPath(*full);
     if (base.back() != L'\\') base.push_back(L'\\');
     WIN32_FIND_DATAW fd;
     UniqueFind find(
@@ -81,6 +109,14 @@ void DeleteShortcutsIn(const std::string& folder) {
         std::wstring name = fd.cFileName;
         if (name.size() < 4 || _wcsicmp(name.c_str() + name.size() - 4, L".lnk") != 0) continue;
         std::wstring path = base + name;
+        {
+            // A link that shows as a plain file (Wine) would take its target with it.
+            UniqueFileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+            bool elsewhere = true;
+            if (!file || LeadsElsewhere(file.get(), path, elsewhere) != 0 || elsewhere) continue;
+        }
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
             SetFileAttributesW(path.c_str(), fd.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
         DeleteFileW(path.c_str());

@@ -10,10 +10,12 @@ std::string TempFolderPath();
 std::string SpecialFolderPath(int csidl);
 // The Windows folder without a trailing backslash; "" on failure.
 std::string SystemWindowsFolder();
+// The folder that holds the users' profile folders (e.g. "C:\Users"); "" on failure.
+std::string ProfilesFolderPath();
 // The process's current folder; "" on failure.
 std::string CurrentFolderPath();
-// A full path with "." and ".." resolved, short names made long (when the folder exists) and a trailing
-// backslash, for comparing folders; "" on failure.
+// A full path with "." and ".." resolved and a trailing backslash, for comparing folders: an existing
+// folder as the system reaches it (long names, links on the way resolved); "" on failure.
 std::string NormalizedFolderPath(const std::string& path);
 
 // Empties the shell's recent-documents list.

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace vl {
@@ -26,8 +27,6 @@ std::string ReplaceAll(const std::string& text, const std::string& token, const 
 }
 
 bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool OnlyDotsAndBlanks(const std::string& s) { return s.find_first_not_of(". ") == std::string::npos; }
 
 bool OnlyWildcards(const std::string& s) { return s.find_first_not_of("*?. ") == std::string::npos; }
 
@@ -101,7 +100,7 @@ PluginPath CheckPluginFilePath(const std::string& input) {
             continue;
         }
         // "...", ". " and the like are trimmed away by the system in ways that may name the folder above.
-        if (OnlyDotsAndBlanks(part)) return Problem("KESH_PSkipDots");
+        if (IsDotsAndBlanksPart(part)) return Problem("KESH_PSkipDots");
         parts.push_back(part);
     }
     if (index < rootParts) return Problem("KESH_PSkipPath");

@@ -3,6 +3,8 @@
 // (OK, Cancel) keeps the model, closing it from the title bar discards the model's unsaved changes.
 #include <windows.h>
 
+#include "ui/Wnd.h"
+
 namespace vl {
 
 // Shows the manager modally over `owner` and returns once the user has hidden or closed it.
@@ -23,6 +25,26 @@ enum CookieWindowControl : int {
     kIdOk,
     kIdCancel,
     kIdApply,
+};
+
+// The window object lives as long as its window: it deletes itself after the last message.
+class CookiesWindow : public Wnd {
+public:
+    static HWND Create(HWND owner);
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnFinalMessage() override;
+
+private:
+    CookiesWindow() = default;
+    void Build();
+    void Mirror();
+    void OnCommand(int id, int code);
+
+    HWND cookies_ = nullptr;
+    HWND safeList_ = nullptr;
+    bool ownsItself_ = false;
 };
 
 }  // namespace vl

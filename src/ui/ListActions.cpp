@@ -34,17 +34,22 @@ ListButtons AddFileToList(TextList& files, int selected) {
 }
 
 ListButtons AddFolderToList(TextList& dirs, int selected) {
+    const char* refused = nullptr;
     switch (AddFolderEntry(dirs, Pickers().PickFolder(kFolderPickerTitle))) {
-        case FolderEntry::Root:
-            Prompts().Show(LangText("KESH_DirRoot"), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+        case FolderGuard::kNotFull:
+        case FolderGuard::kRoot:
+            refused = "KESH_DirRoot";
             break;
-        case FolderEntry::System:
-            Prompts().Show(LangText("KESH_DirSystem"), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+        case FolderGuard::kSystem:
+            refused = "KESH_DirSystem";
             break;
-        case FolderEntry::Added:
-        case FolderEntry::Ignored:
+        case FolderGuard::kProfiles:
+            refused = "KESH_DirProfile";
+            break;
+        case FolderGuard::kNone:
             break;
     }
+    if (refused) Prompts().Show(LangText(refused), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
     return ButtonsFor(dirs, selected);
 }
 

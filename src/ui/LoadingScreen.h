@@ -2,17 +2,17 @@
 // The small splash window shown while the main window loads.
 #include <windows.h>
 
+#include "ui/Wnd.h"
+
 namespace vl {
 
-class LoadingScreen {
-  public:
-    ~LoadingScreen() { Unload(); }
-    void Show(HINSTANCE instance);
-    void Unload();
-    HWND hwnd() const { return hwnd_; }
+class LoadingScreen : public Wnd {
+public:
+    void Show();
+    void Unload() { Destroy(); }
 
-  private:
-    HWND hwnd_ = nullptr;
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 }  // namespace vl

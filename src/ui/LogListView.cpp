@@ -7,32 +7,32 @@
 
 namespace vl {
 
-HWND LogListView::Create(HWND parent, int id, int x, int y, int width, int height) {
-    hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, x, y,
-                            width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd_) return nullptr;
-    ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT);
+HWND LogListView::Create(HWND parent, int id, const Place& at) {
+    HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                                at.x, at.y, at.width, at.height, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    if (!list || !Subclass(list)) return nullptr;
+    ListView_SetExtendedListViewStyle(hwnd(), LVS_EX_FULLROWSELECT);
     LVCOLUMNW col = {};
     col.mask = LVCF_TEXT | LVCF_WIDTH;
     col.cx = 300;
     col.pszText = const_cast<wchar_t*>(L"Task");
-    ListView_InsertColumn(hwnd_, 0, &col);
+    ListView_InsertColumn(hwnd(), 0, &col);
     col.cx = 267;
     col.pszText = const_cast<wchar_t*>(L"Status");
-    ListView_InsertColumn(hwnd_, 1, &col);
-    return hwnd_;
+    ListView_InsertColumn(hwnd(), 1, &col);
+    return hwnd();
 }
 
 void LogListView::Attach() {
-    if (!hwnd_) return;
-    ListView_DeleteAllItems(hwnd_);
+    if (!hwnd()) return;
+    ListView_DeleteAllItems(hwnd());
     for (const LogRow& row : TheLog().Rows()) AppendRow(row.task, row.status);
     TheLog().onAppend = [this](const LogRow& row) { AppendRow(row.task, row.status); };
     TheLog().onClear = [this] {
-        ListView_DeleteAllItems(hwnd_);
-        InvalidateRect(hwnd_, nullptr, TRUE);
+        ListView_DeleteAllItems(hwnd());
+        InvalidateRect(hwnd(), nullptr, TRUE);
     };
     attached_ = true;
 }
@@ -44,16 +44,22 @@ void LogListView::Detach() {
     attached_ = false;
 }
 
+LRESULT LogListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // A list that is gone mirrors nothing.
+    if (msg == WM_DESTROY) Detach();
+    return DefaultProc(msg, wp, lp);
+}
+
 void LogListView::AppendRow(const std::string& task, const std::string& status) {
     std::wstring wtask = Widen(task), wstatus = Widen(status);
     LVITEMW item = {};
     item.mask = LVIF_TEXT;
-    item.iItem = ListView_GetItemCount(hwnd_);
+    item.iItem = ListView_GetItemCount(hwnd());
     item.pszText = wtask.data();
-    int index = ListView_InsertItem(hwnd_, &item);
+    int index = ListView_InsertItem(hwnd(), &item);
     if (index < 0) return;
-    ListView_SetItemText(hwnd_, index, 1, wstatus.data());
-    ListView_EnsureVisible(hwnd_, index, FALSE);
+    ListView_SetItemText(hwnd(), index, 1, wstatus.data());
+    ListView_EnsureVisible(hwnd(), index, FALSE);
 }
 
 void LogListView::SetColumnHeaders(const std::string& task, const std::string& status) {
@@ -61,28 +67,28 @@ void LogListView::SetColumnHeaders(const std::string& task, const std::string& s
     LVCOLUMNW col = {};
     col.mask = LVCF_TEXT;
     col.pszText = wtask.data();
-    ListView_SetColumn(hwnd_, 0, &col);
+    ListView_SetColumn(hwnd(), 0, &col);
     col.pszText = wstatus.data();
-    ListView_SetColumn(hwnd_, 1, &col);
+    ListView_SetColumn(hwnd(), 1, &col);
 }
 
 void LogListView::SetColumnWidths(int taskPixels, int statusPixels) {
-    ListView_SetColumnWidth(hwnd_, 0, taskPixels);
-    ListView_SetColumnWidth(hwnd_, 1, statusPixels);
+    ListView_SetColumnWidth(hwnd(), 0, taskPixels);
+    ListView_SetColumnWidth(hwnd(), 1, statusPixels);
 }
 
 void LogListView::MakeHeaderFlat() {
-    HWND header = reinterpret_cast<HWND>(SendMessageW(hwnd_, LVM_GETHEADER, 0, 0));
+    HWND header = reinterpret_cast<HWND>(SendMessageW(hwnd(), LVM_GETHEADER, 0, 0));
     if (!header) return;
     LONG_PTR style = GetWindowLongPtrW(header, GWL_STYLE);
     SetWindowLongPtrW(header, GWL_STYLE, style ^ HDS_BUTTONS);
 }
 
-int LogListView::RowCount() const { return hwnd_ ? ListView_GetItemCount(hwnd_) : 0; }
+int LogListView::RowCount() const { return hwnd() ? ListView_GetItemCount(hwnd()) : 0; }
 
 std::string LogListView::CellText(int row, int column) const {
     wchar_t buf[1024] = {};
-    ListView_GetItemText(hwnd_, row, column, buf, 1024);
+    ListView_GetItemText(hwnd(), row, column, buf, 1024);
     return Narrow(buf);
 }
 

@@ -4,16 +4,17 @@
 
 #include <string>
 
+#include "ui/Wnd.h"
+
 namespace vl {
 
-class LogListView {
-  public:
-    ~LogListView() { Detach(); }
-    HWND Create(HWND parent, int id, int x, int y, int width, int height);
+class LogListView : public Wnd {
+public:
+    ~LogListView() override { Detach(); }
+    HWND Create(HWND parent, int id, const Place& at);
     // Starts mirroring the log (shows the rows it already holds).
     void Attach();
     void Detach();
-    HWND hwnd() const { return hwnd_; }
 
     void SetColumnHeaders(const std::string& task, const std::string& status);
     void SetColumnWidths(int taskPixels, int statusPixels);
@@ -22,9 +23,11 @@ class LogListView {
     int RowCount() const;
     std::string CellText(int row, int column) const;
 
-  private:
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
     void AppendRow(const std::string& task, const std::string& status);
-    HWND hwnd_ = nullptr;
     bool attached_ = false;
 };
 

@@ -25,19 +25,6 @@ void SetSubItemText(HWND list, int index, int column, const std::string& text) {
     SendMessageW(list, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&item));
 }
 
-bool RegisterClassOnce() {
-    static bool registered = false;
-    if (registered) return true;
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcW;  // replaced per window at WM_NCCREATE
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    registered = RegisterClassExW(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    return registered;
-}
-
 }  // namespace
 
 void EnableListCheckBoxes(HWND list) {
@@ -60,26 +47,18 @@ PluginListView::~PluginListView() {
     PluginList& model = ThePluginList();
     model.onReset = nullptr;
     model.onRowChanged = nullptr;
-    if (wnd_) {
-        SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0);
-        DestroyWindow(wnd_);
-    }
+    Destroy();
 }
 
 bool PluginListView::Create(HWND parent, const RECT& rect, int id) {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&icc);
-    if (!RegisterClassOnce()) return false;
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    wnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left,
-                           rect.top, rect.right - rect.left, rect.bottom - rect.top, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    if (!wnd_) return false;
-    SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PluginListView::Proc));
+    const Place place = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    if (!CreateWnd({kClassName}, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, "", place, parent, id))
+        return false;
     list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0,
-                            rect.right - rect.left, rect.bottom - rect.top, wnd_, nullptr, instance, nullptr);
+                            place.width, place.height, hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!list_) return false;
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     EnableListCheckBoxes(list_);
@@ -102,7 +81,7 @@ bool PluginListView::Create(HWND parent, const RECT& rect, int id) {
 }
 
 void PluginListView::Move(const RECT& rect) {
-    if (wnd_) MoveWindow(wnd_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    if (hwnd()) MoveWindow(hwnd(), rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
 void PluginListView::ApplyTexts() {
@@ -159,17 +138,7 @@ void PluginListView::UpdateRow(size_t index) {
     updating_ = false;
 }
 
-LRESULT CALLBACK PluginListView::Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<PluginListView*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(wnd, msg, wp, lp);
-    try {
-        return self->Handle(wnd, msg, wp, lp);
-    } catch (...) {
-        return 0;
-    }
-}
-
-LRESULT PluginListView::Handle(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT PluginListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_SIZE:
             if (list_) {
@@ -186,12 +155,10 @@ LRESULT PluginListView::Handle(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         }
         case WM_NCDESTROY:
-            SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
-            wnd_ = nullptr;
             list_ = nullptr;
             break;
     }
-    return DefWindowProcW(wnd, msg, wp, lp);
+    return DefaultProc(msg, wp, lp);
 }
 
 LRESULT PluginListView::OnNotify(const NMHDR* header) {

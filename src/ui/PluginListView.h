@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "ui/Wnd.h"
+
 namespace vl {
 
 // The three list-view procedures over a list's window handle.
@@ -13,12 +15,9 @@ void EnableListCheckBoxes(HWND list);
 bool IsItemChecked(HWND list, int index);
 void SetItemChecked(HWND list, int index, bool ticked);
 
-class PluginListView {
-  public:
-    PluginListView() = default;
-    PluginListView(const PluginListView&) = delete;
-    PluginListView& operator=(const PluginListView&) = delete;
-    ~PluginListView();
+class PluginListView : public Wnd {
+public:
+    ~PluginListView() override;
 
     // Creates the view as a child of parent and shows the current rows.
     bool Create(HWND parent, const RECT& rect, int id = 0);
@@ -26,18 +25,18 @@ class PluginListView {
     // Column headers from the language table (re-applied with the other texts).
     void ApplyTexts();
 
-    HWND Window() const { return wnd_; }
+    HWND Window() const { return hwnd(); }
     HWND List() const { return list_; }
 
-  private:
-    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT Handle(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
     LRESULT OnNotify(const NMHDR* header);
     void Rebuild();
     void UpdateRow(size_t index);
     void FitColumns();
 
-    HWND wnd_ = nullptr;
     HWND list_ = nullptr;
     bool updating_ = false;  // our own changes to the boxes are not the user's
 };

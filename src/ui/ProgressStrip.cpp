@@ -3,31 +3,26 @@
 namespace vl {
 
 namespace {
-constexpr wchar_t kClass[] = L"VelloranProgressStrip";
+constexpr UINT_PTR kTimerStep = 1;
 }
 
-HWND ProgressStrip::Create(HWND parent, int id, int x, int y, int width, int height) {
-    WNDCLASSEXW wc = {sizeof wc};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClass;
-    RegisterClassExW(&wc);
-    hwnd_ = CreateWindowExW(0, kClass, L"", WS_CHILD, x, y, width, height, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), wc.hInstance, this);
-    return hwnd_;
+HWND ProgressStrip::Create(HWND parent, int id, const Place& at) {
+    return CreateWnd({L"VelloranProgressStrip"}, 0, WS_CHILD, "", at, parent, id);
 }
 
 void ProgressStrip::Start() {
     position_ = 4;
     drawnAt_ = -1;
-    if (!hwnd_) return;
-    ShowWindow(hwnd_, SW_SHOW);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    if (!hwnd()) return;
+    ShowWindow(hwnd(), SW_SHOW);
+    InvalidateRect(hwnd(), nullptr, TRUE);
+    SetTimer(hwnd(), kTimerStep, 100, nullptr);
 }
 
 void ProgressStrip::Stop() {
-    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+    if (!hwnd()) return;
+    KillTimer(hwnd(), kTimerStep);
+    ShowWindow(hwnd(), SW_HIDE);
 }
 
 void ProgressStrip::Tick() {
@@ -45,12 +40,12 @@ void ProgressStrip::Tick() {
         else
             step_ = 0;
     }
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+    if (hwnd()) InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void ProgressStrip::Paint(HDC dc) {
     RECT rc;
-    GetClientRect(hwnd_, &rc);
+    GetClientRect(hwnd(), &rc);
     FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
     FrameRect(dc, &rc, GetSysColorBrush(COLOR_BTNSHADOW));
     if (drawnAt_ < 0) return;
@@ -62,19 +57,21 @@ void ProgressStrip::Paint(HDC dc) {
     DeleteObject(block);
 }
 
-LRESULT CALLBACK ProgressStrip::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    } else if (msg == WM_PAINT) {
-        auto* self = reinterpret_cast<ProgressStrip*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (self) self->Paint(dc);
-        EndPaint(hwnd, &ps);
-        return 0;
+LRESULT ProgressStrip::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_TIMER:
+            if (wp != kTimerStep) break;
+            Tick();
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd(), &ps);
+            Paint(dc);
+            EndPaint(hwnd(), &ps);
+            return 0;
+        }
     }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return DefaultProc(msg, wp, lp);
 }
 
 }  // namespace vl

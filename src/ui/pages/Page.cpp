@@ -1,0 +1,64 @@
+#include "ui/pages/Page.h"
+
+namespace vl {
+
+namespace {
+
+struct Search {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND child, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    if (GetDlgCtrlID(child) != search->id) return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND Panel::Create(HWND parent, int id, const Place& at, bool visible) {
+    const WndClass cls = {L"VelloranPage", GetSysColorBrush(COLOR_BTNFACE)};
+    return CreateWnd(cls, WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), "", at, parent,
+                     id);
+}
+
+LRESULT Panel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_COMMAND:
+            page_.OnCommand(LOWORD(wp), HIWORD(wp));
+            return 0;
+        case WM_NOTIFY:
+            return page_.OnNotify(*reinterpret_cast<const NMHDR*>(lp));
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            // The frame decides the colours of every page and panel.
+            if (HWND parent = GetParent(hwnd())) return SendMessageW(parent, msg, wp, lp);
+            break;
+    }
+    return DefaultProc(msg, wp, lp);
+}
+
+bool Page::Create(HWND parent, int windowId, const Place& at) {
+    width_ = at.width;
+    height_ = at.height;
+    if (!Panel::Create(parent, windowId, at, false)) return false;
+    CreateControls();
+    return true;
+}
+
+HWND Page::control(int id) const {
+    if (!hwnd() || id == 0) return nullptr;
+    Search search = {id, nullptr};
+    EnumChildWindows(hwnd(), MatchId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+Panel& Page::AddPanel(HWND parent, int id, const Place& at) {
+    panels_.push_back(std::make_unique<Panel>(*this));
+    panels_.back()->Create(parent, id, at, true);
+    return *panels_.back();
+}
+
+}  // namespace vl

@@ -1,0 +1,35 @@
+#pragma once
+// Page 5, the plug-ins: the list of installed plug-ins and its buttons.
+#include "ui/PluginListView.h"
+#include "ui/pages/Page.h"
+
+namespace vl {
+
+class PluginsPage : public Page {
+public:
+    static constexpr int kIndex = 5;
+    enum : int {
+        kIdPluginList = FirstId(kIndex),  // lstPlugins
+        kIdLabel7,
+        kIdSelectAllPlugins,
+        kIdDeSelectAllPlugins,
+        kIdImport,
+        kIdDownload,
+    };
+
+    PluginsPage() : Page(kIndex) {}
+
+    void ApplyTexts() override;
+    void OnCommand(int id, int code) override;
+
+    PluginListView& list() { return list_; }
+    const PluginListView& list() const { return list_; }
+
+protected:
+    void CreateControls() override;
+
+private:
+    PluginListView list_;
+};
+
+}  // namespace vl

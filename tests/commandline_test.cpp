@@ -34,7 +34,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 class CommandLineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         vt::ResetSettingsStore();
         vt::StoreAllCleanItemsOff();

@@ -182,12 +182,10 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
                             "root@site" + std::to_string(i) + "[1].txt", "x");
          },
          ClearIECookies, L"Cookie:"},
-        {"KESH_Obj16",
-         [](int i) { AddContentEntry("http://site" + std::to_string(i) + ".com/", "html", "x"); }, ClearIETempFiles,
-         nullptr},
-        {"KESH_Obj17",
-         [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); }, ClearIEVisitedFiles,
-         L"Visited:"},
+        {"KESH_Obj16", [](int i) { AddContentEntry("http://site" + std::to_string(i) + ".com/", "html", "x"); },
+         ClearIETempFiles, nullptr},
+        {"KESH_Obj17", [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); },
+         ClearIEVisitedFiles, L"Visited:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

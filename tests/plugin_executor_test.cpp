@@ -16,7 +16,7 @@ const char kHKCU[] = "HKEY_CURRENT_USER\\";
 const std::string kTestKey = "Software\\VellorandPluginTest";
 
 class PluginExecutorTest : public PluginFixture {
-  protected:
+protected:
     void SetUp() override {
         PluginFixture::SetUp();
         DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);

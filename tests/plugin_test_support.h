@@ -95,7 +95,7 @@ inline bool HasValue(HKEY root, const std::string& key, const std::string& name)
 }
 
 class PluginFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         EmptyPluginsFolder();
         vl::ThePluginList().Reset({});

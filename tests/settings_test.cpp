@@ -20,7 +20,8 @@ protected:
         DisableSchedulerTimer();
     }
     static std::string Stored(const char* section, const char* name) {
-        return ReadStringValue(HKEY_CURRENT_USER, std::string("Software\\Velloran\\") + section, name).value_or("<none>");
+        return ReadStringValue(HKEY_CURRENT_USER, std::string("Software\\Velloran\\") + section, name)
+            .value_or("<none>");
     }
     static void Store(const char* section, const char* name, const char* value) {
         ASSERT_TRUE(SaveSetting(section, name, value));

@@ -39,7 +39,7 @@ std::string WindowText(HWND hwnd) {
 bool Visible(HWND hwnd) { return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE); }
 
 class MainWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         vt::ResetSettingsStore();
         vt::StoreAllCleanItemsOff();
@@ -480,7 +480,7 @@ TEST_F(MainWindowTest, RunHooksShowTheRunOnTheWindow) {
 
 // A run over steps of our own that yield, so the test can act on the window while it runs.
 class RunningWindowTest : public MainWindowTest {
-  protected:
+protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         steps_ = {{"Yielding", Gate::Always, nullptr, [this] {

@@ -23,7 +23,7 @@ RunUiHooks& TheRunUiHooks();
 enum class Gate { Number, Text, AbortOnly, Always };
 
 struct RunStep {
-    const char* name;     // the cleaner, as it appears in a failure row
+    const char* name;  // the cleaner, as it appears in a failure row
     Gate gate;
     const char* setting;  // "CleanSettings" value the gate tests, or nullptr
     std::function<void()> action;

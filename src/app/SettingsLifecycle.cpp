@@ -36,10 +36,10 @@ void ReadAllSettings() {
     ReadInto(kStartup, "Startup");
     ReadInto(kScheduling, "Shutdown");
     for (const char* name : kHotKeyNames) ReadInto(kHotKeyActions, name);
-    for (const char* name : {"RecentDocs", "RunHistory", "NetHistory", "NetVisitedUrls", "NetTypedUrls",
-                             "IEAutoComplete", "IEAutopass", "NetCookies", "IETempFiles", "EmailHistory", "FileFind",
-                             "RecBin", "RegistryStreams", "DownloadedFiles", "ScanDiscFiles", "TempFiles",
-                             "Clipboard", "CustomDirs"})
+    for (const char* name :
+         {"RecentDocs", "RunHistory", "NetHistory", "NetVisitedUrls", "NetTypedUrls", "IEAutoComplete", "IEAutopass",
+          "NetCookies", "IETempFiles", "EmailHistory", "FileFind", "RecBin", "RegistryStreams", "DownloadedFiles",
+          "ScanDiscFiles", "TempFiles", "Clipboard", "CustomDirs"})
         ReadInto(kCleanSettings, name);
     std::string passes = Trim(GetSetting(kCleanSettings, "NoOverWrites", "0"));
     s.Set(kCleanSettings, "NoOverWrites", passes);
@@ -88,10 +88,10 @@ void LoadGeneralSettings() {
 
 void SaveEraseSettings() {
     Settings& s = TheSettings();
-    for (const char* name : {"RecentDocs", "RunHistory", "NetHistory", "IEAutoComplete", "IEAutoPass", "IETempFiles",
-                             "NetCookies", "NetVisitedUrls", "NetTypedUrls", "EmailHistory", "FileFind", "RecBin",
-                             "TempFiles", "RegistryStreams", "DownloadedFiles", "ScanDiscFiles", "Clipboard",
-                             "CustomDirs"})
+    for (const char* name :
+         {"RecentDocs", "RunHistory", "NetHistory", "IEAutoComplete", "IEAutoPass", "IETempFiles", "NetCookies",
+          "NetVisitedUrls", "NetTypedUrls", "EmailHistory", "FileFind", "RecBin", "TempFiles", "RegistryStreams",
+          "DownloadedFiles", "ScanDiscFiles", "Clipboard", "CustomDirs"})
         Write(kCleanSettings, name);
     SaveSetting(kCleanSettings, "NoOverWrites", std::to_string(s.noOverWrites));
     for (const char* name :

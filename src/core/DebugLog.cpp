@@ -14,8 +14,9 @@ const std::string kRule(56, '=');
 
 void Append(const std::string& block) {
     std::string bytes = ToAcp(block);
-    UniqueFileHandle file(CreateFileW(Widen(DebugLogPath()).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFileHandle file(CreateFileW(Widen(DebugLogPath()).c_str(), FILE_APPEND_DATA,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr));
     if (!file) return;
     DWORD written = 0;
     WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -24,7 +25,9 @@ void Append(const std::string& block) {
 
 std::string DebugLogPath() { return JoinPath(ExeFolder(), "debug.txt"); }
 
-void DebugLogStart() { Append(kRule + "\r\nApplication Started at: " + LocalNowText(DateForm::Short, " ") + "\r\n" + kRule + "\r\n"); }
+void DebugLogStart() {
+    Append(kRule + "\r\nApplication Started at: " + LocalNowText(DateForm::Short, " ") + "\r\n" + kRule + "\r\n");
+}
 
 void DebugLog(const std::string& message, const std::string& procedure, const std::string& module) {
     Append(kRule + "\r\nFile: " + module + "\r\nFunction: " + procedure + "\r\nMsg: " + message + "\r\n" + kRule +

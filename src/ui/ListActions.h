@@ -7,7 +7,7 @@
 
 namespace vl {
 
-ListButtons AddFileToList(TextList& files, int selected);  // cmdAddFile
+ListButtons AddFileToList(TextList& files, int selected);   // cmdAddFile
 ListButtons AddFolderToList(TextList& dirs, int selected);  // cmdAdd
 void RemoveAllFiles(TextList& files);                       // cmdRemoveAllFiles (asks first)
 void RemoveAllFolders(TextList& dirs);                      // cmdRemoveAll (asks first)

@@ -198,7 +198,9 @@ TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
     SetValue(HKEY_CURRENT_USER, kTyped, "url2", "http://typed2/", REG_SZ);
     history.entries = {{L"http://visited.example/", L"Visited"}};
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
     EXPECT_TRUE(history.entries.empty());
     ASSERT_GE(TheLog().Rows().size(), 2u);

@@ -236,7 +236,9 @@ TEST_F(IECache, ARunCleansTheCacheInItsOrderAndTheManagerShowsWhatIsLeft) {
     TheCookieManager();  // the start-up loads it
     vt::ScriptedPrompter prompts;
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
 
     EXPECT_FALSE(CacheHas(content.name));
     EXPECT_FALSE(CacheHas(visited.name));

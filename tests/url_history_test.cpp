@@ -253,14 +253,17 @@ TEST(UrlHistoryOnWine, SystemServiceFailureGivesAClearRowAndTheRunGoesOn) {
     TheSettings().Set(kCleanSettings, "NetHistory", "1");
     TheLog().Clear();
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
     const auto& rows = TheLog().Rows();
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows.front().task, LangText("KESH_Obj4"));
     EXPECT_EQ(rows.front().status.rfind(LangText("KESH_Stat3"), 0), 0u) << rows.front().status;
     EXPECT_NE(rows.front().status.find("("), std::string::npos) << rows.front().status;
     EXPECT_EQ(rows.back().task, "Finished");
-    EXPECT_EQ(prompts.shown.back().text, kSuccessMessage);
+    EXPECT_TRUE(summary.anyFailed);
+    EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunFailed"));
 }
 
 }  // namespace

@@ -858,7 +858,9 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     MakeFile("C:\\chkdir\\KEEP0000.CHK", "stays");
     MakeFile("C:\\users\\root\\Documents\\report.doc", "stays");
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
@@ -893,7 +895,7 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     EXPECT_TRUE(outlookFailed) << "no Outlook here: its failure row, and the run goes on";
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_EQ(TheLog().Rows().back().task, "Finished");
-    EXPECT_EQ(LastRunSummary().keys, 3);
+    EXPECT_EQ(summary.keys, 3);
 }
 
 TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
@@ -913,7 +915,9 @@ TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
     Seed(kStreamMru, {{"0", "stream"}});
     SetYieldHook([] { vl::Run().abort = true; });  // the user confirms the abort at the first yield
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
     SetYieldHook(nullptr);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));  // before the abort

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include <utility>
+
 #include <windows.h>
 
 #include "platform/Handles.h"
@@ -84,10 +86,16 @@ void Settings::Set(std::string_view section, std::string_view name, std::string 
     values_[Key(section, name)] = std::move(value);
 }
 
+namespace {
+Settings* gBoundSettings = nullptr;
+}
+
 Settings& TheSettings() {
     static Settings settings;
-    return settings;
+    return gBoundSettings ? *gBoundSettings : settings;
 }
+
+Settings* BindSettings(Settings* settings) { return std::exchange(gBoundSettings, settings); }
 
 std::string SettingsStoreKey() { return gStoreKey; }
 void SetSettingsStoreKeyForTesting(const std::string& key) { gStoreKey = key; }

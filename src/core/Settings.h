@@ -42,7 +42,10 @@ private:
     std::map<std::string, std::string> values_;
 };
 
+// The settings in force: a run's own while it is bound (core/RunState.h), else the process's.
 Settings& TheSettings();
+// Returns the settings bound before; nullptr binds the process's own again.
+Settings* BindSettings(Settings* settings);
 
 // Store access (application "Velloran"). A missing value, a value of another type or an unreadable key
 // reads as the default; a failed write is lost alone.

@@ -53,7 +53,7 @@ const char* GuardedRow(const std::string& entry) {
 bool EntryRefused(const std::string& entry) {
     if (Trim(entry).empty() || HasControlCharacter(entry) || HasDotsAndBlanksPart(entry)) return false;
     const char* key = GuardedRow(entry);
-    if (key) AddLogRow(entry, LangText(key));
+    if (key) AddFailureRow(entry, LangText(key));
     return key != nullptr;
 }
 
@@ -61,7 +61,7 @@ bool EntryRefused(const std::string& entry) {
 
 void EraseFileList() {
     TextList& files = TheSecureLists().files;
-    while (!files.empty() && !Run().abort) {
+    while (!files.empty() && !Run().Stopping()) {
         const std::string entry = files.front();
         if (!EntryRefused(entry)) SecureDeleteFile(entry);
         files.erase(files.begin());
@@ -75,7 +75,7 @@ void EraseFolderList() {
         if (!EntryRefused(entry)) EraseFolderTree(entry, true, true);
         dirs.erase(dirs.begin());
         DoEvents();
-        if (Run().abort) break;
+        if (Run().Stopping()) break;
     }
 }
 

@@ -16,7 +16,16 @@ public:
 MessageBoxPrompter gMessageBox;
 Prompter* gPrompter = &gMessageBox;
 std::function<void()> gYieldHook;
+std::function<bool(const MSG&)> gFilter;
 }  // namespace
+
+void SetMessageFilter(std::function<bool(const MSG&)> filter) { gFilter = std::move(filter); }
+
+bool FilterMessage(const MSG& msg) {
+    if (!gFilter) return false;
+    auto filter = gFilter;  // the filter may replace itself
+    return filter(msg);
+}
 
 Prompter& Prompts() { return *gPrompter; }
 void SetPrompter(Prompter* prompter) { gPrompter = prompter ? prompter : &gMessageBox; }
@@ -31,6 +40,7 @@ void DoEvents() {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
+        if (FilterMessage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

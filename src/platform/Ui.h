@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include <windows.h>
+
 namespace vl {
 
 class Prompter {
@@ -29,6 +31,10 @@ private:
 
 // Yields once to the message loop (handles what is queued, then returns).
 void DoEvents();
+// A look at every message before it is dispatched, by DoEvents and the main loop; true when the filter
+// took it (a key that means the same whichever control has the focus).
+void SetMessageFilter(std::function<bool(const MSG&)> filter);
+bool FilterMessage(const MSG& msg);
 // Long work calls this between items; tests may hook it to act "while the run yields".
 void SetYieldHook(std::function<void()> hook);
 

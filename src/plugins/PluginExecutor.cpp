@@ -63,7 +63,7 @@ using KeyOperation = void (*)(RegRoot, const std::string&);
 void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
         std::string entry = ini.GetIniSetting(kSection, word + std::to_string(n));
-        if (entry.empty() || Run().abort) break;
+        if (entry.empty() || Run().Stopping()) break;
         size_t slash = entry.find('\\');
         if (slash == std::string::npos) {
             Skip(entry, "KESH_PSkipReg");
@@ -86,7 +86,7 @@ void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
 void RunValueList(const clsIni& ini) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
         std::string entry = ini.GetIniSetting(kSection, "DelRegValue" + std::to_string(n));
-        if (entry.empty() || Run().abort) break;
+        if (entry.empty() || Run().Stopping()) break;
         size_t slash = entry.find('\\');
         if (slash == std::string::npos) {
             Skip(entry, "KESH_PSkipReg");
@@ -113,7 +113,7 @@ void RunValueList(const clsIni& ini) {
                     } catch (...) {
                         break;
                     }
-                    if (Run().abort) break;
+                    if (Run().Stopping()) break;
                     DoEvents();
                 }
             }
@@ -126,7 +126,7 @@ void RunValueList(const clsIni& ini) {
 void RunFileList(const clsIni& ini) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
         std::string entry = ini.GetIniSetting(kSection, "DelFile" + std::to_string(n));
-        if (entry.empty() || Run().abort) break;
+        if (entry.empty() || Run().Stopping()) break;
         const StartupInfo& info = TheStartupInfo();
         PluginPath path = ExpandPluginFileEntry(entry, info.localAppData, info.userName, info.windowsFolder);
         if (path.problem) {
@@ -158,13 +158,14 @@ void RunPlugin(const std::string& name) {
         RunFileList(ini);
     } catch (...) {
     }
-    AddLogRow(LangText("KESH_Obj22") + Trim(name), Run().abort ? LangText("KESH_Stat2") : "Completed : " + TimeStamp());
+    AddLogRow(LangText("KESH_Obj22") + Trim(name),
+              Run().Stopping() ? LangText("KESH_Stat2") : "Completed : " + TimeStamp());
 }
 
 }  // namespace
 
 void RunSelectedPlugins() {
-    if (Run().abort) return;
+    if (Run().Stopping()) return;
     const size_t count = ThePluginList().Count();
     for (size_t i = 0; i < count; ++i) {
         // A yield may rebuild the list (the window was activated): take the row as it is now.
@@ -177,7 +178,7 @@ void RunSelectedPlugins() {
             } catch (...) {
             }
         }
-        if (Run().abort) break;
+        if (Run().Stopping()) break;
         DoEvents();
     }
 }

@@ -11,7 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Processes.h"
 #include "platform/Text.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vl;
 
@@ -125,7 +125,7 @@ TEST_F(CloseBrowsers, UnreachableWmiWritesARowAndTheRunGoesOn) {
         *out = nullptr;
         return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
     });
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     DeselectAllCleaners();
 
     RunContext run;

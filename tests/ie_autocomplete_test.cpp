@@ -13,7 +13,7 @@
 #include "platform/Text.h"
 #include "registry/Registry.h"
 #include "support/FakeUrlHistory.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vl;
 
@@ -190,7 +190,7 @@ TEST_F(IERegistryCleaners, MissingCompanionChangesNothingElse) {
 }
 
 TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
         if (std::string(d.section) == kCleanSettings) TheSettings().Set(d.section, d.name, "0");
     TheSettings().Set(kCleanSettings, "NetTypedUrls", "1");

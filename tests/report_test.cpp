@@ -13,25 +13,13 @@
 #include "core/StartupInfo.h"
 #include "engine/Report.h"
 #include "platform/Text.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/LogActions.h"
 
 using namespace vl;
 
 namespace {
-
-class ScriptedSaveDialog : public SaveFileDialog {
-public:
-    ScriptedSaveDialog() { SetSaveDialog(this); }
-    ~ScriptedSaveDialog() override { SetSaveDialog(nullptr); }
-    std::optional<std::string> answer;
-    std::vector<std::string> filters;
-    std::optional<std::string> AskFileName(const std::string& filter) override {
-        filters.push_back(filter);
-        return answer;
-    }
-};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -48,7 +36,7 @@ class Report : public ::testing::Test {
 protected:
     void SetUp() override { TheLog().Clear(); }
     void TearDown() override { TheLog().Clear(); }
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
 };
 
 TEST_F(Report, LayoutByteForByte) {
@@ -113,29 +101,29 @@ TEST_F(Report, SaveWritesTheLogAndReplacesAnExistingFile) {
 }
 
 TEST_F(Report, SaveButton) {
-    ScriptedSaveDialog dialog;
+    vt::ScriptedDialogs& dialog = prompts;
     const std::string path = "C:\\reports\\button.txt";
     CreateDirectoryW(L"C:\\reports", nullptr);
     DeleteFileW(Widen(path).c_str());
 
     // An empty log: no dialog, no message.
     SaveLogWithDialog();
-    EXPECT_TRUE(dialog.filters.empty());
+    EXPECT_TRUE(dialog.saveFilters.empty());
     EXPECT_TRUE(prompts.shown.empty());
 
     AddLogRow("Run history cleared", "now");
     // Cancelled, or a name of blanks only: nothing written, nothing shown.
     for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("   ")}) {
-        dialog.answer = answer;
+        dialog.saveName = answer;
         SaveLogWithDialog();
         EXPECT_TRUE(prompts.shown.empty());
     }
     EXPECT_FALSE(vt::PathExists(path));
-    ASSERT_EQ(dialog.filters.size(), 2u);
-    EXPECT_EQ(dialog.filters[0], LangText("KESH_TXTF") + "(*.txt)|*.txt");
+    ASSERT_EQ(dialog.saveFilters.size(), 2u);
+    EXPECT_EQ(dialog.saveFilters[0], LangText("KESH_TXTF") + "(*.txt)|*.txt");
 
     // A name: the report under exactly that name, then the confirmation.
-    dialog.answer = path;
+    dialog.saveName = path;
     SaveLogWithDialog();
     EXPECT_EQ(Lines(vt::ReadFileBytes(path)).back(), "Run history cleared, now");
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -145,7 +133,7 @@ TEST_F(Report, SaveButton) {
 
     // A file that cannot be written is not reported as saved.
     prompts.shown.clear();
-    dialog.answer = "C:\\no such folder\\button.txt";
+    dialog.saveName = "C:\\no such folder\\button.txt";
     SaveLogWithDialog();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text, LangText("KESH_LRep6"));

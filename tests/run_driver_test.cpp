@@ -10,7 +10,7 @@
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "registry/Registry.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vl;
 
@@ -76,7 +76,7 @@ protected:
     std::vector<RunStep> steps_;
     std::vector<std::string> calls_;
     std::function<void(const std::string&)> onStep;
-    vt::ScriptedPrompter prompts_;
+    vt::ScriptedDialogs prompts_;
     Settings settings;
     CleaningLog log;
     RunState state;
@@ -313,11 +313,11 @@ TEST_F(RunDriver, TheStopQuestionHoldsTheRunAndYesStopsIt) {
     SelectAllCleanItems("0");
     // While the question is open every cleaner's test says stop; No lets the run go on.
     std::vector<bool> stoppingWhileAsked;
-    struct Asking : vt::ScriptedPrompter {
+    struct Asking : vt::ScriptedDialogs {
         std::vector<bool>* seen;
-        int Show(const std::string& text, const std::string& caption, unsigned flags) override {
+        int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
             seen->push_back(vl::Run().Stopping());
-            return vt::ScriptedPrompter::Show(text, caption, flags);
+            return vt::ScriptedDialogs::Ask(text, caption, flags);
         }
     } asking;
     asking.seen = &stoppingWhileAsked;

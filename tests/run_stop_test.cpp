@@ -19,9 +19,9 @@
 #include "platform/Handles.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "support/AppHarness.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 
@@ -109,7 +109,7 @@ protected:
     }
 
     static inline bool linksMade = false;
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     Settings settings;
     CleaningLog log;
     RunState state;
@@ -117,11 +117,11 @@ protected:
 };
 
 // The stop question is modal and yields: while it is open nothing is deleted, whatever asks to.
-struct YieldingQuestion : vt::ScriptedPrompter {
+struct YieldingQuestion : vt::ScriptedDialogs {
     std::function<void()> whileOpen;
-    int Show(const std::string& text, const std::string& caption, unsigned flags) override {
+    int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
         if (text == LangText("KESH_AbortClean") && whileOpen) whileOpen();
-        return vt::ScriptedPrompter::Show(text, caption, flags);
+        return vt::ScriptedDialogs::Ask(text, caption, flags);
     }
 };
 

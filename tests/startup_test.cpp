@@ -16,11 +16,12 @@
 #include "core/StartupInfo.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
+#include "platform/MessageLoop.h"
 #include "platform/Text.h"
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
 #include "support/AppHarness.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/LogActions.h"
 #include "ui/PluginListView.h"
@@ -82,7 +83,7 @@ protected:
         return false;
     }
 
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     std::unique_ptr<MainWindow> window;
     std::string startupArgument;
 };
@@ -430,12 +431,8 @@ TEST_F(MainWindowTest, StartButtonAsksThenRunsAndTheLogListMirrorsTheLog) {
 TEST_F(MainWindowTest, AReportThatCannotBeWrittenIsNotReportedAsSaved) {
     Start();
     AddLogRow("task", "status");
-    struct Dialog : SaveFileDialog {
-        std::optional<std::string> AskFileName(const std::string&) override { return "C:\\no such folder\\report.txt"; }
-    } dialog;
-    SetSaveDialog(&dialog);
+    prompts.saveName = "C:\\no such folder\\report.txt";
     SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainPage::kIdSaveLog, BN_CLICKED), 0);
-    SetSaveDialog(nullptr);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text.find("C:\\no such folder\\report.txt"), std::string::npos);
     EXPECT_EQ(prompts.shown[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));

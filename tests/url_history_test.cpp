@@ -8,7 +8,7 @@
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "support/FakeUrlHistory.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vl;
 using vt::FakeUrlEntry;
@@ -247,7 +247,7 @@ TEST_F(UrlHistoryTest, AbortedRunLeavesTheStoreAlone) {
 // Wine's own history service answers E_NOTIMPL: the history row says so and the run goes on.
 TEST(UrlHistoryOnWine, SystemServiceFailureGivesAClearRowAndTheRunGoesOn) {
     SetUrlHistoryFactory(nullptr);
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
         if (std::string(d.section) == kCleanSettings) TheSettings().Set(d.section, d.name, "0");
     TheSettings().Set(kCleanSettings, "NetHistory", "1");

@@ -21,9 +21,9 @@
 #include "platform/MailAutomation.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "registry/Registry.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 
@@ -828,7 +828,7 @@ const char* const kWindowsItems[] = {"RunHistory", "FileFind",  "EmailHistory", 
                                      "RecentDocs", "TempFiles", "ScanDiscFiles", "DownloadedFiles", "RegistryStreams"};
 
 TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
         if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
     for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
@@ -899,7 +899,7 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
 }
 
 TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
         if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
     for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");

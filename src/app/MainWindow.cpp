@@ -15,7 +15,7 @@
 #include "core/StartupInfo.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
 #include "ui/controls/Factory.h"

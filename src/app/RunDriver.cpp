@@ -16,7 +16,8 @@
 #include "engine/SecureLists.h"
 #include "engine/WindowsCleaners.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
 
 namespace vl {
@@ -168,7 +169,7 @@ RunSummary RunCleaning(RunContext& context) {
 
 RunSummary StartCleaningWithConfirmation(RunContext& context) {
     if (gRunning || context.state.running) return {};
-    if (Prompts().Show(ConfirmationQuestion(), kAppTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return {};
+    if (TheDialogs().Ask(ConfirmationQuestion(), kAppTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return {};
     Tell(context.observer, [](RunObserver& o) { o.ShowLogPage(); });
     Settings* previous = BindSettings(&context.settings);
     try {
@@ -191,7 +192,7 @@ std::string RunEndMessage(const RunSummary& summary) {
 
 void ShowRunEndMessage(const RunSummary& summary) {
     const bool success = !summary.aborted && !summary.anyFailed;
-    Prompts().Show(RunEndMessage(summary), kAppTitle, MB_OK | (success ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    TheDialogs().Ask(RunEndMessage(summary), kAppTitle, MB_OK | (success ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
 }
 
 void AbortButtonClick() {
@@ -201,7 +202,7 @@ void AbortButtonClick() {
     run.asking = true;
     int answer = IDNO;
     try {
-        answer = Prompts().Show(LangText("KESH_AbortClean"), LangText("KESH_Confirm"), MB_YESNO | MB_ICONQUESTION);
+        answer = TheDialogs().Ask(LangText("KESH_AbortClean"), LangText("KESH_Confirm"), MB_YESNO | MB_ICONQUESTION);
     } catch (...) {
     }
     run.asking = false;

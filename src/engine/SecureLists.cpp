@@ -9,7 +9,7 @@
 #include "engine/SecureDelete.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 
 namespace vl {
 

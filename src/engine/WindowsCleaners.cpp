@@ -17,7 +17,7 @@
 #include "platform/RecycleBin.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "registry/Registry.h"
 
 namespace vl {

@@ -21,7 +21,7 @@
 #include "core/StartupInfo.h"
 #include "engine/SecureDelete.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "plugins/Ini.h"
 #include "plugins/PluginPaths.h"
 #include "plugins/Plugins.h"

@@ -1,20 +1,8 @@
-#include "platform/Ui.h"
-
-#include <windows.h>
-
-#include "platform/Text.h"
+#include "platform/MessageLoop.h"
 
 namespace vl {
 
 namespace {
-class MessageBoxPrompter : public Prompter {
-public:
-    int Show(const std::string& text, const std::string& caption, unsigned flags) override {
-        return MessageBoxW(GetActiveWindow(), Widen(text).c_str(), Widen(caption).c_str(), flags);
-    }
-};
-MessageBoxPrompter gMessageBox;
-Prompter* gPrompter = &gMessageBox;
 std::function<void()> gYieldHook;
 std::function<bool(const MSG&)> gFilter;
 }  // namespace
@@ -26,9 +14,6 @@ bool FilterMessage(const MSG& msg) {
     auto filter = gFilter;  // the filter may replace itself
     return filter(msg);
 }
-
-Prompter& Prompts() { return *gPrompter; }
-void SetPrompter(Prompter* prompter) { gPrompter = prompter ? prompter : &gMessageBox; }
 
 void SetYieldHook(std::function<void()> hook) { gYieldHook = std::move(hook); }
 

@@ -20,58 +20,15 @@ GetDpiForWindowFn DpiForWindow() {
     return fn;
 }
 
+// The pointer shapes by number: 1 arrow, 2 cross, 3 I-beam, 4 icon, 5 size, 6 to 9 the four sizing
+// directions, 10 up arrow, 11 hourglass, 12 no drop, 13 arrow and hourglass, 14 arrow and question
+// mark, 15 size all.
 HCURSOR SystemPointer(int16_t pointer) {
-    const wchar_t* id = nullptr;
-    switch (pointer) {
-        case 1:
-            id = IDC_ARROW;
-            break;
-        case 2:
-            id = IDC_CROSS;
-            break;
-        case 3:
-            id = IDC_IBEAM;
-            break;
-        case 4:
-            id = IDC_ARROW;
-            break;
-        case 5:
-            id = IDC_SIZEALL;
-            break;
-        case 6:
-            id = IDC_SIZENESW;
-            break;
-        case 7:
-            id = IDC_SIZENS;
-            break;
-        case 8:
-            id = IDC_SIZENWSE;
-            break;
-        case 9:
-            id = IDC_SIZEWE;
-            break;
-        case 10:
-            id = IDC_UPARROW;
-            break;
-        case 11:
-            id = IDC_WAIT;
-            break;
-        case 12:
-            id = IDC_NO;
-            break;
-        case 13:
-            id = IDC_APPSTARTING;
-            break;
-        case 14:
-            id = IDC_HELP;
-            break;
-        case 15:
-            id = IDC_SIZEALL;
-            break;
-        default:
-            return nullptr;
-    }
-    return LoadCursorW(nullptr, id);
+    static const wchar_t* const kShapes[] = {
+        nullptr,      IDC_ARROW,  IDC_CROSS,   IDC_IBEAM, IDC_ARROW, IDC_SIZEALL,     IDC_SIZENESW, IDC_SIZENS,
+        IDC_SIZENWSE, IDC_SIZEWE, IDC_UPARROW, IDC_WAIT,  IDC_NO,    IDC_APPSTARTING, IDC_HELP,     IDC_SIZEALL};
+    if (pointer < 1 || pointer > 15) return nullptr;
+    return LoadCursorW(nullptr, kShapes[pointer]);
 }
 
 // The system's own accessible object for a button, over our window: it reads the caption from the

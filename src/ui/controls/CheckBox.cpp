@@ -87,6 +87,7 @@ void CheckBox::Toggle() {
 }
 
 void CheckBox::Press() {
+    if (!Enabled()) return;
     if (!pressed_) savedBoxBack_ = boxBackColor_;
     boxBackColor_ = kGrey;
     pressed_ = true;
@@ -146,7 +147,7 @@ LRESULT CheckBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_CHAR:
             // One toggle per press of the space bar, not one per repeat.
-            if (wp == L' ' && !(lp & (1 << 30))) Toggle();
+            if (wp == L' ' && !(lp & (1 << 30)) && Enabled()) Toggle();
             return 0;
     }
     return DrawnControl::WndProc(msg, wp, lp);

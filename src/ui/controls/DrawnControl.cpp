@@ -1,16 +1,13 @@
 #include "ui/controls/DrawnControl.h"
 
-#include <oleacc.h>
-
 #include "platform/Text.h"
+#include "ui/controls/AccessibleButton.h"
 
 namespace vl {
 
 namespace {
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-using CreateProxyFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LONG, REFIID, void**);
-using ResultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
 
 constexpr UINT kDpiChangedAfterParent = 0x02E3;  // WM_DPICHANGED_AFTERPARENT (Windows 10)
 
@@ -29,25 +26,6 @@ HCURSOR SystemPointer(int16_t pointer) {
         IDC_SIZENWSE, IDC_SIZEWE, IDC_UPARROW, IDC_WAIT,  IDC_NO,    IDC_APPSTARTING, IDC_HELP,     IDC_SIZEALL};
     if (pointer < 1 || pointer > 15) return nullptr;
     return LoadCursorW(nullptr, kShapes[pointer]);
-}
-
-// The system's own accessible object for a button, over our window: it reads the caption from the
-// window text, the kind from the BS_* style bits and the state from BM_GETCHECK / BM_GETSTATE.
-LRESULT AccessibleButton(HWND hwnd, WPARAM wp) {
-    static HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
-    if (!oleacc) return 0;
-    static const auto createProxy =
-        reinterpret_cast<CreateProxyFn>(GetProcAddress(oleacc, "CreateStdAccessibleProxyW"));
-    static const auto resultFromObject =
-        reinterpret_cast<ResultFromObjectFn>(GetProcAddress(oleacc, "LresultFromObject"));
-    if (!createProxy || !resultFromObject) return 0;
-    IAccessible* accessible = nullptr;
-    if (FAILED(createProxy(hwnd, L"Button", OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible))) ||
-        !accessible)
-        return 0;
-    LRESULT result = resultFromObject(IID_IAccessible, wp, accessible);
-    accessible->Release();
-    return result;
 }
 
 }  // namespace
@@ -206,8 +184,7 @@ LRESULT DrawnControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             }
             break;
         case WM_GETOBJECT:
-            if (static_cast<LONG>(lp) == OBJID_CLIENT)
-                if (LRESULT result = AccessibleButton(hwnd(), wp)) return result;
+            if (LRESULT result = AnswerGetObject(hwnd(), wp, lp)) return result;
             break;
     }
     return DefaultProc(msg, wp, lp);

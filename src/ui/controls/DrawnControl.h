@@ -2,7 +2,7 @@
 // What the program's drawn controls share: a font of their own that follows the window's DPI, painting
 // through one routine (the screen, WM_PRINTCLIENT or any DC a test gives), the mouse pointer, suspended
 // drawing, and the accessible face of a standard button (screen readers see a check box or a push
-// button with its caption and state).
+// button with its caption, state and access key).
 #include <windows.h>
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "ui/pages/BrowsersPage.h"
 
-#include "app/Language.h"
-#include "ui/CookiesWindow.h"
+#include "core/Language.h"
 #include "ui/controls/Factory.h"
+#include "ui/CookiesWindow.h"
 
 namespace vl {
 

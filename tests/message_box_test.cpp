@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "support/AppHarness.h"
 #include "support/ControlHarness.h"
 #include "ui/controls/DrawnControl.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "ui/FormIcons.h"
 #include "ui/controls/DrawnControl.h"
 #include "ui/controls/Factory.h"

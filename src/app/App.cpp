@@ -154,6 +154,7 @@ int RunWindow(HINSTANCE instance, int show, const CommandLine& cl) {
     if (!window) return 1;
     MSG msg = {};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (window->HandleAccelerator(msg)) continue;
         if (window->hwnd() && IsDialogMessageW(window->hwnd(), &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <array>
+#include <functional>
+
 #include "engine/SecureDelete.h"
 #include "engine/SecureLists.h"
 #include "automation/Scheduler.h"
+#include "browsers/ProfileBrowsers.h"
 #include "platform/AppPaths.h"
 #include "platform/Folders.h"
 #include "platform/Handles.h"
@@ -41,6 +45,15 @@ const std::vector<SettingDef> kCatalogue = {
     {kHotKeyActions, "Hide", "0"},            {kHotKeyActions, "PerformCleaning", "0"},
     {kHotKeyActions, "MinimizeWindows", "0"}, {kHotKeyActions, "Logoff", "0"},
     {kHotKeyActions, "Shutdown", "0"},
+    {kBrowserSettings, "MozillaHistory", "1"},  {kBrowserSettings, "MozillaCache", "1"},
+    {kBrowserSettings, "MozillaCookies", "1"},  {kBrowserSettings, "MozillaPasswords", "1"},
+    {kBrowserSettings, "MozillaSearch", "1"},   {kBrowserSettings, "MozillaForms", "1"},
+    {kBrowserSettings, "MozillaDownloads", "1"}, {kBrowserSettings, "ChromeHistory", "1"},
+    {kBrowserSettings, "ChromeCache", "1"},     {kBrowserSettings, "ChromeCookies", "1"},
+    {kBrowserSettings, "ChromeVisitedUrls", "1"}, {kBrowserSettings, "ChromeThumbnails", "1"},
+    {kBrowserSettings, "OperaHistory", "1"},    {kBrowserSettings, "OperaCache", "1"},
+    {kBrowserSettings, "OperaCookies", "1"},    {kBrowserSettings, "OperaVisitedUrls", "1"},
+    {kBrowserSettings, "OperaDownloads", "1"},
 };
 
 const char* DefaultOf(std::string_view section, std::string_view name) {
@@ -68,7 +81,28 @@ std::string CurrentTimeOfDayText() {
 
 std::string ListPath(const char* file) { return JoinPath(ExeFolder(), file); }
 
+// Each box's value name beside its selection.
+template <size_t N>
+void ForEachBrowserBox(std::array<bool, N>& selections, const char* const (&names)[N],
+                       const std::function<void(bool&, const char*)>& fn) {
+    for (size_t i = 0; i < N; ++i) fn(selections[i], names[i]);
+}
+
+void ForEachBrowserBox(const std::function<void(bool&, const char*)>& fn) {
+    BrowserSelections& s = TheBrowserSelections();
+    ForEachBrowserBox(s.firefox, kFirefoxSettingNames, fn);
+    ForEachBrowserBox(s.chrome, kChromeSettingNames, fn);
+    ForEachBrowserBox(s.opera, kOperaSettingNames, fn);
+}
+
 }  // namespace
+
+const char* const kFirefoxSettingNames[7] = {"MozillaHistory", "MozillaCache",  "MozillaCookies",  "MozillaPasswords",
+                                             "MozillaSearch",  "MozillaForms", "MozillaDownloads"};
+const char* const kChromeSettingNames[5] = {"ChromeHistory", "ChromeCache", "ChromeCookies", "ChromeVisitedUrls",
+                                            "ChromeThumbnails"};
+const char* const kOperaSettingNames[5] = {"OperaHistory", "OperaCache", "OperaCookies", "OperaVisitedUrls",
+                                           "OperaDownloads"};
 
 const std::vector<SettingDef>& SettingsCatalogue() { return kCatalogue; }
 
@@ -151,6 +185,11 @@ void ReadAllSettings() {
     for (const char* name :
          {"NoSchedule", "ScheduleHour", "ScheduleDay", "ScheduleMinutes", "ScheduleMin", "ScheduledTime"})
         ReadInto(kScheduling, name);
+    // A box is ticked by a value whose number is 1, as the other boxes are.
+    ForEachBrowserBox([](bool& selected, const char* name) {
+        ReadInto(kBrowserSettings, name);
+        selected = NumericValue(TheSettings().Get(kBrowserSettings, name)) == 1;
+    });
 
     if (s.Get(kScheduling, "NoSchedule") != "1") {
         DisableSchedulerTimer();
@@ -196,6 +235,10 @@ void SaveEraseSettings() {
     for (const char* name :
          {"IndexDatFiles", "NSCookies", "NSHistory", "NSCache", "NSAutoComplete", "NSVisitedUrls", "NSEmailHistory"})
         Write(kCleanSettings, name);
+    ForEachBrowserBox([](bool& selected, const char* name) {
+        TheSettings().Set(kBrowserSettings, name, selected ? "1" : "0");
+        Write(kBrowserSettings, name);
+    });
     SaveListFile(TheSecureLists().files, ListPath("files.dat"));
     SaveListFile(TheSecureLists().dirs, ListPath("dirs.dat"));
 }

@@ -14,6 +14,8 @@ inline constexpr const char* kStartup = "Startup";
 inline constexpr const char* kScheduling = "Scheduling";
 inline constexpr const char* kHotKeyActions = "HotKeyActions";
 inline constexpr const char* kCleanSettings = "CleanSettings";
+// The Firefox, Chrome and Opera boxes, one value per box, remembered like the others.
+inline constexpr const char* kBrowserSettings = "BrowserSettings";
 
 struct SettingDef {
     const char* section;
@@ -61,6 +63,11 @@ void RegisterAutoStart();
 // The start-with-Windows value under HKLM\Software\Microsoft\Windows\CurrentVersion\Run\.
 std::string AutoStartValueName();
 inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
+
+// The "BrowserSettings" value of each box of the Firefox, Chrome and Opera pages, by box index.
+extern const char* const kFirefoxSettingNames[7];
+extern const char* const kChromeSettingNames[5];
+extern const char* const kOperaSettingNames[5];
 
 // Deletion-level option index for a pass count (7 -> 1, 20 -> 2, anything else -> 0) and back.
 int DeletionLevelOption(int passes);

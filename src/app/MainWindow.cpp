@@ -771,13 +771,14 @@ void MainWindow::OnCommand(int id, int code) {
             ShowUnlinkedPage(SecureDeletionPage::kIndex, "Secure deletion");
             return;
     }
-    // A link, or its image button, which performs the link's click even while the link is disabled.
+    // A link, or its image button, which performs the link's click even while the link is disabled. A
+    // link also reports being enabled or disabled (STN_ENABLE, STN_DISABLE): only a click switches.
     if (id >= kIdLinkFirst && id < kIdLinkFirst + kLinkCount) {
-        Navigate(id - kIdLinkFirst);
+        if (code == STN_CLICKED) Navigate(id - kIdLinkFirst);
         return;
     }
     if (id >= kIdImageFirst && id < kIdImageFirst + kLinkCount) {
-        Navigate(id - kIdImageFirst);
+        if (code == BN_CLICKED) Navigate(id - kIdImageFirst);
         return;
     }
     // A page's id sent to the frame (as a test or an accelerator does) is the page's business.

@@ -2,12 +2,12 @@
 
 #include <cwchar>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "platform/AppPaths.h"
 #include "platform/Processes.h"
 #include "platform/Text.h"

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "app/App.h"
-#include "app/DebugLog.h"
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "core/DebugLog.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "platform/Text.h"
 #include "registry/Registry.h"
 #include "support/AppHarness.h"
@@ -34,7 +34,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 class CommandLineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         vt::ResetSettingsStore();
         vt::StoreAllCleanItemsOff();

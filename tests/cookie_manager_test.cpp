@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DebugLog.h"
 #include "cookies/CookieManager.h"
-#include "engine/RunState.h"
+#include "core/DebugLog.h"
+#include "core/RunState.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "support/TestSupport.h"

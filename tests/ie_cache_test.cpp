@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Language.h"
-#include "app/Settings.h"
-#include "browsers/IECache.h"
+#include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "platform/MemoryBlock.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -183,12 +182,10 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
                             "root@site" + std::to_string(i) + "[1].txt", "x");
          },
          ClearIECookies, L"Cookie:"},
-        {"KESH_Obj16",
-         [](int i) { AddContentEntry("http://site" + std::to_string(i) + ".com/", "html", "x"); }, ClearIETempFiles,
-         nullptr},
-        {"KESH_Obj17",
-         [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); }, ClearIEVisitedFiles,
-         L"Visited:"},
+        {"KESH_Obj16", [](int i) { AddContentEntry("http://site" + std::to_string(i) + ".com/", "html", "x"); },
+         ClearIETempFiles, nullptr},
+        {"KESH_Obj17", [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); },
+         ClearIEVisitedFiles, L"Visited:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

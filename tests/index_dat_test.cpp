@@ -6,11 +6,12 @@
 
 #include <string>
 
-#include "app/Language.h"
+#include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 // The main window's language texts, and a program without its language library.
-#include "app/Language.h"
+#include "core/Language.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "app/MainWindow.h"
-#include "app/Settings.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunDriver.h"
+#include "app/RunDriver.h"
+#include "core/CleaningLog.h"
+#include "core/Settings.h"
 #include "platform/Text.h"
 #include "support/AppHarness.h"
 #include "support/Prompts.h"

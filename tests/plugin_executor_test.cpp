@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "plugin_test_support.h"
 #include "plugins/Ini.h"
 #include "plugins/PluginPaths.h"
@@ -16,7 +16,7 @@ const char kHKCU[] = "HKEY_CURRENT_USER\\";
 const std::string kTestKey = "Software\\VellorandPluginTest";
 
 class PluginExecutorTest : public PluginFixture {
-  protected:
+protected:
     void SetUp() override {
         PluginFixture::SetUp();
         DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);

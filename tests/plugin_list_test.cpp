@@ -2,7 +2,7 @@
 // after windows.h
 #include <commctrl.h>
 
-#include "app/Language.h"
+#include "core/Language.h"
 #include "plugins/Ini.h"
 #include "ui/PluginListView.h"
 
@@ -12,7 +12,7 @@ using namespace vt;
 namespace {
 
 class FakeShell : public PluginShell {
-  public:
+public:
     FakeShell() { SetPluginShell(this); }
     ~FakeShell() override { SetPluginShell(nullptr); }
     std::string chosen;
@@ -26,7 +26,7 @@ class FakeShell : public PluginShell {
 };
 
 class PluginListTest : public PluginFixture {
-  protected:
+protected:
     FakeShell shell;
     std::string Bytes(const std::string& name) { return ReadFileBytes(PluginFilePath(name)); }
 };

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/StartupInfo.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/RunState.h"
+#include "core/StartupInfo.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "plugins/Plugins.h"
@@ -95,7 +95,7 @@ inline bool HasValue(HKEY root, const std::string& key, const std::string& name)
 }
 
 class PluginFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         EmptyPluginsFolder();
         vl::ThePluginList().Reset({});

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "browsers/ProfileBrowsers.h"
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "support/WineLinks.h"
@@ -90,7 +90,7 @@ std::string OperaCache() { return Local() + "\\Opera\\Opera\\profile\\cache4"; }
 const std::string kOutside = "C:\\outside";
 
 class ProfileBrowsers : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         // The compatibility links as Windows lays them out. Set up once per prefix.
         if (Exists("C:\\Documents and Settings")) return;

@@ -2,7 +2,7 @@
 
 #include <shlwapi.h>
 
-#include "engine/RunState.h"
+#include "core/RunState.h"
 #include "platform/Handles.h"
 #include "registry/Registry.h"
 

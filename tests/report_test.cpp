@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Language.h"
-#include "app/StartupInfo.h"
-#include "engine/CleaningLog.h"
-#include "engine/LogActions.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/StartupInfo.h"
 #include "engine/Report.h"
 #include "platform/Text.h"
 #include "support/Prompts.h"
 #include "support/TestSupport.h"
+#include "ui/LogActions.h"
 
 using namespace vl;
 

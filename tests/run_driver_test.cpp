@@ -3,12 +3,12 @@
 
 #include <stdexcept>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "app/RunDriver.h"
 #include "automation/Scheduler.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "registry/Registry.h"
 #include "support/Prompts.h"
 
@@ -73,9 +73,7 @@ protected:
         for (const auto& e : kExpectedSteps)
             if (e.setting) TheSettings().Set(kCleanSettings, e.setting, value);
     }
-    bool Called(const std::string& name) const {
-        return std::find(calls_.begin(), calls_.end(), name) != calls_.end();
-    }
+    bool Called(const std::string& name) const { return std::find(calls_.begin(), calls_.end(), name) != calls_.end(); }
 
     std::vector<RunStep> steps_;
     std::vector<std::string> calls_;
@@ -91,7 +89,8 @@ TEST(RunSteps, TheRealTableHasEveryStepInOrderWithItsGate) {
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_STREQ(steps[i].name, kExpectedSteps[i].name) << "step " << i + 1;
         EXPECT_EQ(steps[i].gate, kExpectedSteps[i].gate) << "step " << i + 1;
-        EXPECT_STREQ(steps[i].setting ? steps[i].setting : "", kExpectedSteps[i].setting ? kExpectedSteps[i].setting : "")
+        EXPECT_STREQ(steps[i].setting ? steps[i].setting : "",
+                     kExpectedSteps[i].setting ? kExpectedSteps[i].setting : "")
             << "step " << i + 1;
     }
 }
@@ -114,9 +113,9 @@ TEST_F(RunDriver, EverythingSelectedRunsAllStepsInOrderThenFinishes) {
 TEST_F(RunDriver, NothingSelectedStillRunsTheUngatedSteps) {
     SelectAllCleanItems("0");
     RunCleaning();
-    EXPECT_EQ(calls_, (std::vector<std::string>{"CloseAllBrowsers", "ClearFirefoxData", "ClearOperaData",
-                                                 "ClearChromeData", "EraseFolderList", "EraseFileList",
-                                                 "RunSelectedPlugins"}));
+    EXPECT_EQ(calls_,
+              (std::vector<std::string>{"CloseAllBrowsers", "ClearFirefoxData", "ClearOperaData", "ClearChromeData",
+                                        "EraseFolderList", "EraseFileList", "RunSelectedPlugins"}));
     EXPECT_EQ(TheLog().Rows().back().task, "Finished");
     EXPECT_EQ(prompts_.shown.size(), 1u);
 }
@@ -129,10 +128,13 @@ TEST_F(RunDriver, NumberGatesTakeTheNumericValueAndTextGatesTheExactText) {
         const char* step;
         bool runs;
     } cases[] = {
-        {"RecBin", "01", "EmptyRecycleBin", true},        {"TempFiles", "01", "ClearTempFiles", true},
-        {"ScanDiscFiles", "01", "ClearScanDiskFiles", false}, {"ScanDiscFiles", "1", "ClearScanDiskFiles", true},
+        {"RecBin", "01", "EmptyRecycleBin", true},
+        {"TempFiles", "01", "ClearTempFiles", true},
+        {"ScanDiscFiles", "01", "ClearScanDiskFiles", false},
+        {"ScanDiscFiles", "1", "ClearScanDiskFiles", true},
         {"DownloadedFiles", "yes", "ClearDownloadedPrograms", false},
-        {"RunHistory", "2", "ClearRunHistory", false},    {"RunHistory", "x", "ClearRunHistory", false},
+        {"RunHistory", "2", "ClearRunHistory", false},
+        {"RunHistory", "x", "ClearRunHistory", false},
         {"RegistryStreams", "1", "ClearStreamHistory", true},
     };
     for (const auto& c : cases) {
@@ -151,9 +153,9 @@ TEST_F(RunDriver, AbortDuringTempFilesSkipsGatedStepsButRunsTheAlwaysSteps) {
     };
     RunCleaning();
     EXPECT_EQ(calls_, (std::vector<std::string>{"ClearRunHistory", "ClearFindHistory", "ClearOutlookDeletedItems",
-                                                 "ClearClipboard", "EmptyRecycleBin", "ClearRecentDocs",
-                                                 "ClearTempFiles", "CloseAllBrowsers", "ClearFirefoxData",
-                                                 "ClearOperaData", "ClearChromeData", "RunSelectedPlugins"}));
+                                                "ClearClipboard", "EmptyRecycleBin", "ClearRecentDocs",
+                                                "ClearTempFiles", "CloseAllBrowsers", "ClearFirefoxData",
+                                                "ClearOperaData", "ClearChromeData", "RunSelectedPlugins"}));
     EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
     EXPECT_NE(LangText("KESH_Stat1"), "");
     EXPECT_TRUE(LastRunSummary().aborted);
@@ -288,8 +290,10 @@ TEST(RunSummaryTexts, ElapsedAndBytes) {
     struct Case {
         long long bytes;
         const char* text;
-    } cases[] = {{0, "0 Bytes"},       {-5, "0 Bytes"},        {1, "1 Bytes"},          {1023, "1023 Bytes"},
-                 {1024, "1 KB"},       {1536, "1.5 KB"},       {1048575, "1023.999 KB"}, {1048576, "1 MB"},
-                 {1572864, "1.5 MB"}, {5000000000LL, "4768.3716 MB"}};
+    } cases[] = {{0, "0 Bytes"},           {-5, "0 Bytes"},
+                 {1, "1 Bytes"},           {1023, "1023 Bytes"},
+                 {1024, "1 KB"},           {1536, "1.5 KB"},
+                 {1048575, "1023.999 KB"}, {1048576, "1 MB"},
+                 {1572864, "1.5 MB"},      {5000000000LL, "4768.3716 MB"}};
     for (const auto& c : cases) EXPECT_EQ(BytesText(c.bytes), c.text) << c.bytes;
 }

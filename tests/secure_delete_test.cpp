@@ -4,10 +4,10 @@
 #include <functional>
 #include <map>
 
-#include "app/Language.h"
-#include "app/Settings.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "engine/SecureDelete.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"

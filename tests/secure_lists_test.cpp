@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "app/Language.h"
-#include "app/Settings.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "engine/SecureDelete.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
@@ -14,6 +14,7 @@
 #include "support/Prompts.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
+#include "ui/ListActions.h"
 
 using namespace vl;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
-#include "app/Settings.h"
+#include "app/SettingsLifecycle.h"
 #include "automation/Scheduler.h"
 #include "platform/AppPaths.h"
 #include "platform/Handles.h"
@@ -20,7 +20,8 @@ protected:
         DisableSchedulerTimer();
     }
     static std::string Stored(const char* section, const char* name) {
-        return ReadStringValue(HKEY_CURRENT_USER, std::string("Software\\Velloran\\") + section, name).value_or("<none>");
+        return ReadStringValue(HKEY_CURRENT_USER, std::string("Software\\Velloran\\") + section, name)
+            .value_or("<none>");
     }
     static void Store(const char* section, const char* name, const char* value) {
         ASSERT_TRUE(SaveSetting(section, name, value));

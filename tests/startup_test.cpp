@@ -5,25 +5,25 @@
 // needs windows.h first
 #include <commctrl.h>
 
-#include "app/DebugLog.h"
-#include "app/Language.h"
 #include "app/MainWindow.h"
 #include "app/Manifest.h"
-#include "app/Settings.h"
-#include "app/StartupInfo.h"
-#include "engine/CleaningLog.h"
-#include "engine/LogActions.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "app/RunDriver.h"
+#include "core/CleaningLog.h"
+#include "core/DebugLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
+#include "core/StartupInfo.h"
 #include "engine/SecureLists.h"
-#include "plugins/Plugins.h"
-#include "ui/PluginListView.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
+#include "plugins/Plugins.h"
 #include "registry/Registry.h"
 #include "support/AppHarness.h"
 #include "support/Prompts.h"
 #include "support/TestSupport.h"
+#include "ui/LogActions.h"
+#include "ui/PluginListView.h"
 
 using namespace vl;
 using vt::DebugEntry;
@@ -39,7 +39,7 @@ std::string WindowText(HWND hwnd) {
 bool Visible(HWND hwnd) { return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE); }
 
 class MainWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         vt::ResetSettingsStore();
         vt::StoreAllCleanItemsOff();
@@ -480,7 +480,7 @@ TEST_F(MainWindowTest, RunHooksShowTheRunOnTheWindow) {
 
 // A run over steps of our own that yield, so the test can act on the window while it runs.
 class RunningWindowTest : public MainWindowTest {
-  protected:
+protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         steps_ = {{"Yielding", Gate::Always, nullptr, [this] {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
 #include "browsers/UrlHistory.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "support/FakeUrlHistory.h"
 #include "support/Prompts.h"
 

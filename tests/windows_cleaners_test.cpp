@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Language.h"
-#include "app/Settings.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
+#include "app/RunDriver.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "engine/SecureDelete.h"
 #include "engine/WindowsCleaners.h"
 #include "platform/MailAutomation.h"
@@ -558,7 +558,8 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     MakeDirs(temp + "emptydir");
     MakeFile(temp + "hidden.tmp", "h", FILE_ATTRIBUTE_HIDDEN);
     MakeFile(temp + "readonly.tmp", "r", FILE_ATTRIBUTE_READONLY);
-    const std::string unicode = temp + "\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xE6\x96\x87.tmp";  // outside the code page
+    const std::string unicode =
+        temp + "\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xE6\x96\x87.tmp";  // outside the code page
     MakeFile(unicode, "u");
     std::string deep = temp + "deep";
     CreateDirectoryW(Widen("\\\\?\\" + deep).c_str(), nullptr);

@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "platform/Text.h"
 #include "support/AppHarness.h"
-#include "ui/Wnd.h"
 #include "ui/controls/Factory.h"
 #include "ui/pages/Page.h"
+#include "ui/Wnd.h"
 
 using namespace vl;
 

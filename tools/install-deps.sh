@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian machine; does nothing when all is there.
+# Installs what a make target needs on a Debian machine; does nothing when all is there.
+#   tools/install-deps.sh [build|test|run|bench|format]...
 set -euo pipefail
-pkgs=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 xvfb googletest ccache
-      imagemagick x11-apps x11-utils coreutils)
+# The cross build; configuring always builds GoogleTest from its sources.
+build=(cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix googletest ccache)
+# Every test runs under Wine; windows need an X server.
+wine=(wine64 xvfb)
+pkgs=()
+for target in "${@:-build}"; do
+    case "$target" in
+        build) pkgs+=("${build[@]}") ;;
+        test) pkgs+=("${build[@]}" "${wine[@]}") ;;
+        # The screenshot of a run without a display: xwininfo finds the window, import saves the screen.
+        run) pkgs+=("${build[@]}" "${wine[@]}" x11-utils imagemagick) ;;
+        bench) pkgs+=("${build[@]}" "${wine[@]}" coreutils bc) ;;
+        format) pkgs+=(clang-format) ;;
+        *) echo "install-deps.sh: unknown target $target" >&2; exit 2 ;;
+    esac
+done
 missing=()
-for p in "${pkgs[@]}"; do
+for p in $(printf '%s\n' "${pkgs[@]}" | sort -u); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if ((${#missing[@]})); then

@@ -7,9 +7,8 @@
 # also times dd writing non-zero bytes (from a cached file): storage that treats zeros specially makes the
 # zero-writing dd faster than any overwrite with a real pattern can be.
 #   bench/secure-delete/run.sh BUILD_DIR
-# BENCH_ROUNDS (default 5) rounds, each measuring the three in turn. BENCH_ERASER=velloran|driver picks the
-# eraser: Velloran.exe /erase FILE /passes 7, or a small driver over the same SecureDeleteFile (built here)
-# for a program whose command line has no /erase yet; the default is Velloran.exe when it knows /erase.
+# BENCH_ROUNDS (default 5) rounds, each measuring the three in turn; Velloran erases with
+# Velloran.exe /erase FILE /passes 7.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(cd "$here/../.." && pwd)
@@ -30,13 +29,6 @@ rm -rf "$app" "$work"
 mkdir -p "$app" "$work"
 cp -r "$BUILD/dist/." "$app/"
 
-build_driver() {
-    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -municode -static -DUNICODE -D_UNICODE -DNOMINMAX \
-        -D_WIN32_WINNT=0x0601 -I"$src/src" "$here/erase_driver.cpp" "$BUILD/libvelloran_core.a" \
-        -lwininet -lurlmon -lole32 -loleaut32 -luuid -lwbemuuid -lshell32 -lshlwapi -lcomctl32 -lcomdlg32 \
-        -ladvapi32 -lmpr -luser32 -lgdi32 -lmsimg32 -lversion -luserenv -o "$app/erase_driver.exe"
-}
-
 xvfb_pid=""
 cleanup() {
     "$WINESERVER" -k 2>/dev/null || true
@@ -49,31 +41,7 @@ trap cleanup EXIT
 "$WINESERVER" -p
 "$WINE" cmd /c exit >/dev/null 2>&1 || true
 
-# Velloran.exe when it erases a probe file given as /erase; otherwise the driver.
-eraser=${BENCH_ERASER:-}
-if [ -z "$eraser" ] || [ "$eraser" = velloran ]; then
-    if [ -z "$eraser" ] && ! LC_ALL=C grep -aqiP '(/\x00)?e\x00r\x00a\x00s\x00e\x00\x00\x00|/erase\x00' "$app/Velloran.exe"; then
-        eraser=driver
-    else
-        head -c 1048576 /dev/urandom >"$work/probe.bin"
-        (cd "$app" && timeout 60 "$WINE" 'C:\velloran\Velloran.exe' /erase 'C:\bench\probe.bin' /passes 1 >/dev/null 2>&1) || true
-        if [ -e "$work/probe.bin" ]; then
-            [ "$eraser" = velloran ] && { echo "Velloran.exe /erase left the probe file in place" >&2; exit 1; }
-            eraser=driver
-            # Whatever the probe left running goes with its server.
-            "$WINESERVER" -k 2>/dev/null || true
-            "$WINESERVER" -p
-        else
-            eraser=velloran
-        fi
-    fi
-fi
-if [ "$eraser" = driver ]; then
-    build_driver
-    exe='C:\velloran\erase_driver.exe'
-else
-    exe='C:\velloran\Velloran.exe'
-fi
+exe='C:\velloran\Velloran.exe'
 
 make_file() { # a file of random bytes, on disk before any timing starts
     head -c $((mib << 20)) /dev/urandom >"$1"
@@ -91,7 +59,7 @@ for r in $(seq 1 "$rounds"); do
     (cd "$app" && "$WINE" "$exe" /erase 'C:\bench\velloran.bin' /passes $passes >/dev/null 2>&1) || true
     t1=$(now)
     if [ -e "$work/velloran.bin" ]; then
-        echo "the eraser ($eraser) left C:\\bench\\velloran.bin in place" >&2
+        echo "Velloran.exe /erase left C:\\bench\\velloran.bin in place" >&2
         exit 1
     fi
     v_times+=("$(echo "$t1 - $t0" | bc -l)")
@@ -132,7 +100,7 @@ v=$(printf '%s\n' "${v_times[@]}" | median)
 s=$(printf '%s\n' "${s_times[@]}" | median)
 d=$(printf '%s\n' "${d_times[@]}" | median)
 n=$(printf '%s\n' "${n_times[@]}" | median)
-echo "secure delete, $mib MiB, $passes passes, eraser: $eraser ($rounds rounds, medians)"
+echo "secure delete, $mib MiB, $passes passes ($rounds rounds, medians)"
 printf '  velloran %8.3f s  (%.1f MiB/s written)\n' "$v" "$(echo "$mib * $passes / $v" | bc -l)"
 printf '  shred    %8.3f s  (%.1f MiB/s written)\n' "$s" "$(echo "$mib * $passes / $s" | bc -l)"
 printf '  dd       %8.3f s  (%.1f MiB/s written)\n' "$d" "$(echo "$mib * $passes / $d" | bc -l)"

@@ -3,17 +3,17 @@
 #include <shellapi.h>
 
 #include "app/MainWindow.h"
-#include "app/Settings.h"
-#include "app/StartupInfo.h"
-#include "engine/CleaningLog.h"
+#include "app/RunDriver.h"
+#include "app/SettingsLifecycle.h"
+#include "core/CleaningLog.h"
+#include "core/RunState.h"
+#include "core/StartupInfo.h"
 #include "engine/Report.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
 #include "engine/SecureDelete.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
-#include "platform/Handles.h"
 #include "platform/Files.h"
+#include "platform/Handles.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 
@@ -72,8 +72,7 @@ std::vector<std::string> Arguments() {
     return args;
 }
 
-// Options are spelled as the command line gives them, in UTF-16 (scripts search the program for them).
-bool IsOption(const std::string& arg, const wchar_t* option) { return _wcsicmp(Widen(arg).c_str(), option) == 0; }
+bool IsOption(const std::string& arg, const char* option) { return EqualsNoCase(arg, option); }
 
 bool ParsePasses(const std::string& text, int& passes) {
     if (text.empty() || text.size() > 5) return false;
@@ -187,12 +186,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     };
     if (args.empty()) return cl;
     // The start-with-Windows entry starts the program with "m".
-    if (args.size() == 1 && IsOption(args[0], L"m")) return cl;
+    if (args.size() == 1 && IsOption(args[0], "m")) return cl;
     if (args.size() == 1 && (args[0] == "/?" || args[0] == "-?")) {
         cl.mode = CommandLine::kUsage;
         return cl;
     }
-    if (IsOption(args[0], L"/sh")) {
+    if (IsOption(args[0], "/sh")) {
         std::string paths;
         for (size_t i = 1; i < args.size(); ++i) {
             if (args[i].empty()) continue;
@@ -212,15 +211,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
-        if (IsOption(a, L"/clean") && !clean) {
+        if (IsOption(a, "/clean") && !clean) {
             clean = true;
-        } else if (IsOption(a, L"/report") && !report) {
+        } else if (IsOption(a, "/report") && !report) {
             if (!value(cl.report)) return fail("/report needs a file name");
             report = true;
-        } else if (IsOption(a, L"/erase") && !erase) {
+        } else if (IsOption(a, "/erase") && !erase) {
             if (!value(cl.eraseFile)) return fail("/erase needs a file name");
             erase = true;
-        } else if (IsOption(a, L"/passes") && !passes) {
+        } else if (IsOption(a, "/passes") && !passes) {
             std::string text;
             if (!value(text) || !ParsePasses(text, cl.passes)) return fail("/passes needs a number from 0 to 32767");
             passes = true;

@@ -5,15 +5,14 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/DebugLog.h"
-#include "app/Language.h"
 #include "app/Manifest.h"
-#include "app/Settings.h"
-#include "app/StartupInfo.h"
+#include "app/RunDriver.h"
+#include "app/SettingsLifecycle.h"
 #include "cookies/CookieManager.h"
-#include "engine/RunDriver.h"
-#include "engine/RunState.h"
-#include "engine/SecureLists.h"
+#include "core/DebugLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/StartupInfo.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -23,6 +22,7 @@
 #include "ui/AppIcon.h"
 #include "ui/Skin.h"
 #include "ui/controls/Factory.h"
+#include "ui/ListActions.h"
 
 namespace vl {
 

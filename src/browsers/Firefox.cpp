@@ -1,7 +1,7 @@
 #include <string>
 
 #include "browsers/ProfileBrowsers.h"
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
 
 namespace vl {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Language.h"
-#include "app/StartupInfo.h"
 #include "browsers/InternetExplorer.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/StartupInfo.h"
 #include "platform/AppPaths.h"
 #include "platform/Processes.h"
 #include "registry/Registry.h"

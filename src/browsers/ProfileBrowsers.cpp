@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
 #include "platform/ProfileFolders.h"
 #include "platform/Text.h"
 

@@ -5,10 +5,10 @@
 
 #include <utility>
 
-#include "app/Language.h"
 #include "browsers/InternetExplorer.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
 #include "platform/Text.h"
 
 namespace vl {

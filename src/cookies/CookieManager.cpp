@@ -1,11 +1,10 @@
 #include "cookies/CookieManager.h"
 
+#include <algorithm>
 #include <memory>
 
-#include "app/DebugLog.h"
-#include "app/Language.h"
-#include "browsers/IECache.h"
-#include "engine/SecureDelete.h"
+#include "core/DebugLog.h"
+#include "core/Language.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -38,7 +37,7 @@ CookieManager::CookieManager() {
     DebugLog("Going out from form load", kLoadProc, kModule);
 }
 
-std::string CookieManager::KeepListPath() { return AddBackslash(ExeFolder()) + "SafeCookie.dat"; }
+std::string CookieManager::KeepListPath() { return JoinPath(ExeFolder(), "SafeCookie.dat"); }
 
 void CookieManager::Changed() {
     if (onChanged) onChanged();
@@ -56,7 +55,7 @@ void CookieManager::LoadCookies() {
     DebugLog("FindFirstURLCacheEntry", kLoadProc, kModule);
     // The list must be whole whatever the run's abort flag says: it is not a cleaning step.
     WalkUrlCache(
-        kCookiePattern, false,
+        kCookiePattern, nullptr,
         [this](const CacheEntry& entry) {
             if (!IsCookieEntryName(entry.name)) return;
             std::string key = CookieKey(entry.localFile);
@@ -159,6 +158,11 @@ TextList KeepListForCleaning() {
     TextList list;
     LoadListFile(list, CookieManager::KeepListPath());
     return list;
+}
+
+bool KeepsAnyCookie() {
+    const TextList list = KeepListForCleaning();
+    return std::any_of(list.begin(), list.end(), [](const std::string& e) { return !Trim(e).empty(); });
 }
 
 }  // namespace vl

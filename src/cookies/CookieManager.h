@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/SecureLists.h"
+#include "core/ListFiles.h"
 
 namespace vl {
 
@@ -71,5 +71,7 @@ void LoadCookies();
 bool IsKeptCookie(const std::string& key);
 // The keep list as cleaning sees it: the manager's when it is loaded, else the file's.
 TextList KeepListForCleaning();
+// True when the keep list as cleaning sees it holds an entry that is not blank.
+bool KeepsAnyCookie();
 
 }  // namespace vl

@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
-#include "app/Language.h"
-#include "app/StartupInfo.h"
+#include "core/Language.h"
+#include "core/StartupInfo.h"
 #include "platform/Handles.h"
+#include "platform/LocalTime.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 
@@ -14,15 +15,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kRule = "-------------------------------------------------------";  // 55 hyphens
-
-std::string LongDateAndTime() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t date[128] = {}, time[128] = {};
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, date, 128);
-    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, nullptr, time, 128);
-    return Narrow(date) + "  " + Narrow(time);
-}
 
 std::string HeaderText(const ReportHeader& h) {
     return h.heading + kCrLf + h.dateTime + kCrLf + kCrLf + h.windowsVersion + kCrLf + h.userName + kCrLf + kRule +
@@ -34,7 +26,7 @@ std::string HeaderText(const ReportHeader& h) {
 ReportHeader CurrentReportHeader() {
     StartupInfo& info = TheStartupInfo();
     if (info.windowsVersionName.empty() || info.userName.empty()) ComputeStartupInfo();
-    return {LangText("KESH_LRep"), LongDateAndTime(), info.windowsVersionName, info.userName};
+    return {LangText("KESH_LRep"), LocalNowText(DateForm::Long, "  "), info.windowsVersionName, info.userName};
 }
 
 std::string ReportLine(const LogRow& row) { return Trim(row.task) + ", " + Trim(row.status) + kCrLf; }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
 
 namespace vl {
 

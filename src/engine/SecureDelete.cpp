@@ -8,10 +8,10 @@
 #include <cstring>
 #include <random>
 
-#include "app/Language.h"
-#include "app/Settings.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"

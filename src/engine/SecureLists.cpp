@@ -1,15 +1,12 @@
 #include "engine/SecureLists.h"
 
 #include <windows.h>
-#include <commdlg.h>
 
-#include "app/Language.h"
-#include "app/Settings.h"
-#include "engine/CleaningLog.h"
-#include "engine/GuardedFolders.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "engine/SecureDelete.h"
-#include "platform/FilePickers.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -23,26 +20,6 @@ SecureLists& TheSecureLists() {
 
 namespace {
 
-// An entry in the system code page. A name the code page cannot spell is stored by its 8.3 path, which
-// it can, rather than as question marks that name nothing.
-std::string ToStoredLine(const std::string& entry) {
-    auto spellable = [](const std::wstring& w) {
-        BOOL lossy = FALSE;
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,
-                            &lossy);
-        return !lossy;
-    };
-    std::wstring w = Widen(entry);
-    if (!spellable(w)) {
-        if (auto full = ResolveFullPath(entry)) {
-            std::wstring shortPath = ShortPathOf(ExtendedPath(*full));
-            if (w.back() == L'\\' && (shortPath.empty() || shortPath.back() != L'\\')) shortPath += L'\\';
-            if (spellable(shortPath)) w = shortPath;
-        }
-    }
-    return ToAcp(Narrow(w));
-}
-
 std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> pieces;
     size_t start = 0;
@@ -54,9 +31,6 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
     }
     return pieces;
 }
-
-const char* kQueueQuestion = "Press Yes to Delete now, No to put into queue to delete at scheduled time";
-const char* kQueued = "Files queued for secure deletion";
 
 // A list entry that would take a guarded folder with it: the language key of its row, or null.
 const char* GuardedRow(const std::string& entry) {
@@ -85,35 +59,6 @@ bool EntryRefused(const std::string& entry) {
 
 }  // namespace
 
-void LoadListFile(TextList& list, const std::string& path) {
-    list.clear();
-    auto bytes = ReadWholeFile(path);
-    if (!bytes) return;
-    // Lines end in CR LF; a lone CR or LF (a list edited elsewhere) ends one too. Empty lines name nothing.
-    const std::string& text = *bytes;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) list.push_back(FromAcp(std::string_view(text).substr(start, end - start)));
-        start = end + 1;
-        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-    }
-}
-
-void SaveListFile(const TextList& list, const std::string& path) {
-    std::string text;
-    for (const std::string& entry : list) text += ToStoredLine(entry) + "\r\n";
-    (void)WriteWholeFile(path, text);
-}
-
-bool ListContains(const TextList& list, const std::string& text) {
-    const std::string wanted = Trim(text);
-    for (const std::string& entry : list)
-        if (EqualsNoCase(Trim(entry), wanted)) return true;
-    return false;
-}
-
 void EraseFileList() {
     TextList& files = TheSecureLists().files;
     while (!files.empty() && !Run().abort) {
@@ -134,53 +79,32 @@ void EraseFolderList() {
     }
 }
 
-void QueueOrEraseFiles(const std::string& paths) {
-    int answer = Prompts().Show(kQueueQuestion, kAppTitle, MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES) {
-        for (const std::string& piece : SplitCrLf(paths))
-            if (!piece.empty()) SecureDeleteFile(piece);
-    } else if (answer == IDNO) {
-        for (const std::string& piece : SplitCrLf(paths))
-            if (!piece.empty()) TheSecureLists().files.push_back(piece);
-        Prompts().Show(kQueued, kAppTitle, MB_OK | MB_ICONINFORMATION);
-    }
+void ErasePathsNow(const std::string& paths) {
+    for (const std::string& piece : SplitCrLf(paths))
+        if (!piece.empty()) SecureDeleteFile(piece);
+}
+
+void QueuePaths(const std::string& paths) {
+    for (const std::string& piece : SplitCrLf(paths))
+        if (!piece.empty()) TheSecureLists().files.push_back(piece);
 }
 
 ListButtons ButtonsFor(const TextList& list, int selected) {
     return {!list.empty(), selected >= 0 && selected < static_cast<int>(list.size())};
 }
 
-ListButtons AddFileToList(TextList& files, int selected) {
-    std::string name = Pickers().PickFile(LangText("KESH_AF") + "(*.*)|*.*", OFN_HIDEREADONLY);
-    if (!Trim(name).empty() && !ListContains(files, Trim(name))) files.push_back(name);
-    return ButtonsFor(files, selected);
+bool AddFileEntry(TextList& files, const std::string& name) {
+    if (Trim(name).empty() || ListContains(files, Trim(name))) return false;
+    files.push_back(name);
+    return true;
 }
 
-ListButtons AddFolderToList(TextList& dirs, int selected) {
-    std::string folder = Pickers().PickFolder(kFolderPickerTitle);
-    if (!Trim(folder).empty()) {
-        folder = AddBackslash(folder);
-        const char* refused = nullptr;
-        switch (GuardOf(folder)) {
-            case FolderGuard::kNotFull:
-            case FolderGuard::kRoot:
-                refused = "KESH_DirRoot";
-                break;
-            case FolderGuard::kSystem:
-                refused = "KESH_DirSystem";
-                break;
-            case FolderGuard::kProfiles:
-                refused = "KESH_DirProfile";
-                break;
-            case FolderGuard::kNone:
-                break;
-        }
-        if (refused)
-            Prompts().Show(LangText(refused), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
-        else if (!ListContains(dirs, folder))
-            dirs.push_back(folder);
-    }
-    return ButtonsFor(dirs, selected);
+FolderGuard AddFolderEntry(TextList& dirs, const std::string& picked) {
+    if (Trim(picked).empty()) return FolderGuard::kNone;
+    const std::string folder = AddBackslash(picked);
+    const FolderGuard guard = GuardOf(folder);
+    if (guard == FolderGuard::kNone && !ListContains(dirs, folder)) dirs.push_back(folder);
+    return guard;
 }
 
 ListButtons RemoveSelected(TextList& list, int& selected) {
@@ -189,16 +113,6 @@ ListButtons RemoveSelected(TextList& list, int& selected) {
         selected = -1;
     }
     return ButtonsFor(list, selected);
-}
-
-void RemoveAllFiles(TextList& files) {
-    if (Prompts().Show(LangText("KESH_AFRem"), LangText("KESH_AFRemConf"), MB_YESNO | MB_ICONQUESTION) == IDYES)
-        files.clear();
-}
-
-void RemoveAllFolders(TextList& dirs) {
-    if (Prompts().Show(LangText("KESH_DirRem"), LangText("KESH_Confirm"), MB_YESNO | MB_ICONQUESTION) == IDYES)
-        dirs.clear();
 }
 
 void SetDeletionLevel(int option) { TheSettings().noOverWrites = static_cast<int16_t>(PassesForOption(option)); }

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-namespace vl {
+#include "core/ListFiles.h"
+#include "engine/GuardedFolders.h"
 
-using TextList = std::vector<std::string>;
+namespace vl {
 
 struct SecureLists {
     TextList files;  // full file paths
@@ -13,13 +14,11 @@ struct SecureLists {
 };
 SecureLists& TheSecureLists();
 
-void LoadListFile(TextList& list, const std::string& path);
-void SaveListFile(const TextList& list, const std::string& path);
-bool ListContains(const TextList& list, const std::string& text);
-
 void EraseFileList();
 void EraseFolderList();
-void QueueOrEraseFiles(const std::string& paths);
+// Paths given one per line (CR LF): erased at once, or queued on the file list for the next run.
+void ErasePathsNow(const std::string& paths);
+void QueuePaths(const std::string& paths);
 
 // The secure-deletion page's buttons, as operations on a list and its selected entry (-1: none).
 // The page mirrors the list and the returned button states.
@@ -28,14 +27,13 @@ struct ListButtons {
     bool remove = false;     // cmdRemoveFile / cmdRemove
 };
 ListButtons ButtonsFor(const TextList& list, int selected);
-ListButtons AddFileToList(TextList& files, int selected);   // cmdAddFile
-ListButtons AddFolderToList(TextList& dirs, int selected);  // cmdAdd
 ListButtons RemoveSelected(TextList& list, int& selected);  // cmdRemoveFile, cmdRemove
-void RemoveAllFiles(TextList& files);                       // cmdRemoveAllFiles (asks first)
-void RemoveAllFolders(TextList& dirs);                      // cmdRemoveAll (asks first)
 void SetDeletionLevel(int option);                          // optDelLevel_Click
 
-inline constexpr const char* kFolderPickerTitle =
-    "Select a directory that you want to be stored in list for eradication";
+// Adds a chosen file unless it is blank or listed already; true when it was added.
+bool AddFileEntry(TextList& files, const std::string& name);
+// Adds a chosen folder (with a trailing backslash) unless it is blank, listed already or guarded. Returns
+// the guard that refused it; kNone when it was added, was listed already or was blank.
+FolderGuard AddFolderEntry(TextList& dirs, const std::string& folder);
 
 }  // namespace vl

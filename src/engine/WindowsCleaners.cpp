@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Language.h"
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
 #include "engine/GuardedFolders.h"
-#include "engine/RunState.h"
 #include "engine/SecureDelete.h"
 #include "platform/Clipboard.h"
 #include "platform/MailAutomation.h"

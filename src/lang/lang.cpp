@@ -14,7 +14,7 @@
 #include "lang/TextsWindows.h"
 
 namespace {
-const std::span<const LangEntry> kTables[] = {kTextsMain, kTextsWindows, kTextsSecure,
+const std::span<const LangEntry> kTables[] = {kTextsMain,     kTextsWindows, kTextsSecure,
                                               kTextsBrowsers, kTextsPlugins, kTextsCookies};
 }
 

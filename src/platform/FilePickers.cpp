@@ -13,7 +13,7 @@ namespace vl {
 namespace {
 
 class DialogPicker : public PathPicker {
-  public:
+public:
     std::string PickFile(const std::string& filter, unsigned flags) override {
         // The dialog wants the filter's parts separated by NULs and ended by two.
         std::wstring f = Widen(filter);

@@ -5,7 +5,7 @@
 namespace vl {
 
 class PathPicker {
-  public:
+public:
     virtual ~PathPicker() = default;
     // The file the user chose, as the dialog returns it; "" when cancelled. `filter` is in the
     // "text|pattern|text|pattern" form; `flags` are the OFN_* bits.

@@ -8,38 +8,70 @@
 
 namespace vl {
 
-template <typename T, auto Close, T Invalid = T{}>
+// A close policy says what type a handle is, which value means "none", which values are open, and how
+// one is closed.
+template <typename T, auto CloseFn>
+struct NullIsNone {
+    using Type = T;
+    static T None() { return T{}; }
+    static bool IsOpen(T value) { return value != T{}; }
+    static void Close(T value) { CloseFn(value); }
+};
+
+// CreateFile says "none" with INVALID_HANDLE_VALUE; a null handle is never closed either.
+struct FileHandlePolicy {
+    using Type = HANDLE;
+    static HANDLE None() { return INVALID_HANDLE_VALUE; }
+    static bool IsOpen(HANDLE h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
+    static void Close(HANDLE h) { ::CloseHandle(h); }
+};
+
+struct FindHandlePolicy {
+    using Type = HANDLE;
+    static HANDLE None() { return INVALID_HANDLE_VALUE; }
+    static bool IsOpen(HANDLE h) { return h != INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) { ::FindClose(h); }
+};
+
+template <typename Policy>
 class UniqueAny {
 public:
+    using T = typename Policy::Type;
+
     UniqueAny() = default;
     explicit UniqueAny(T value) : value_(value) {}
     UniqueAny(const UniqueAny&) = delete;
     UniqueAny& operator=(const UniqueAny&) = delete;
-    UniqueAny(UniqueAny&& other) noexcept : value_(std::exchange(other.value_, Invalid)) {}
+    UniqueAny(UniqueAny&& other) noexcept : value_(std::exchange(other.value_, Policy::None())) {}
     UniqueAny& operator=(UniqueAny&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.value_, Invalid));
+        if (this != &other) reset(std::exchange(other.value_, Policy::None()));
         return *this;
     }
     ~UniqueAny() { reset(); }
 
     T get() const { return value_; }
-    explicit operator bool() const { return value_ != Invalid; }
+    explicit operator bool() const { return Policy::IsOpen(value_); }
     T* put() {
         reset();
         return &value_;
     }
-    T release() { return std::exchange(value_, Invalid); }
-    void reset(T value = Invalid) {
-        if (value_ != Invalid) Close(value_);
+    T release() { return std::exchange(value_, Policy::None()); }
+    void reset(T value = Policy::None()) {
+        if (Policy::IsOpen(value_)) {
+            // A caller that reads GetLastError after a failure must still see that failure's code when a
+            // handle closes on the way out.
+            const DWORD error = ::GetLastError();
+            Policy::Close(value_);
+            ::SetLastError(error);
+        }
         value_ = value;
     }
 
 private:
-    T value_ = Invalid;
+    T value_ = Policy::None();
 };
 
 inline void CloseHandleChecked(HANDLE h) { ::CloseHandle(h); }
-inline void CloseFind(HANDLE h) { ::FindClose(h); }
 inline void CloseKey(HKEY k) { ::RegCloseKey(k); }
 inline void CloseInternet(HINTERNET h) { ::InternetCloseHandle(h); }
 inline void CloseCacheEnum(HANDLE h) { ::FindCloseUrlCache(h); }
@@ -47,61 +79,15 @@ inline void ReleaseModule(HMODULE m) { ::FreeLibrary(m); }
 inline void DeleteGdi(HGDIOBJ o) { ::DeleteObject(o); }
 inline void DestroyWnd(HWND w) { ::DestroyWindow(w); }
 
-inline const HANDLE kInvalidHandle = INVALID_HANDLE_VALUE;
-
-using UniqueHandle = UniqueAny<HANDLE, CloseHandleChecked, nullptr>;
-using UniqueKey = UniqueAny<HKEY, CloseKey, nullptr>;
-using UniqueInternet = UniqueAny<HINTERNET, CloseInternet, nullptr>;
-using UniqueModule = UniqueAny<HMODULE, ReleaseModule, nullptr>;
-using UniqueGdi = UniqueAny<HGDIOBJ, DeleteGdi, nullptr>;
-using UniqueWindow = UniqueAny<HWND, DestroyWnd, nullptr>;
-
-// Handles whose "none" value is INVALID_HANDLE_VALUE.
-class UniqueFileHandle {
-public:
-    UniqueFileHandle() = default;
-    explicit UniqueFileHandle(HANDLE h) : h_(h) {}
-    UniqueFileHandle(const UniqueFileHandle&) = delete;
-    UniqueFileHandle& operator=(const UniqueFileHandle&) = delete;
-    UniqueFileHandle(UniqueFileHandle&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
-    UniqueFileHandle& operator=(UniqueFileHandle&& o) noexcept {
-        if (this != &o) reset(std::exchange(o.h_, INVALID_HANDLE_VALUE));
-        return *this;
-    }
-    ~UniqueFileHandle() { reset(); }
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-    void reset(HANDLE h = INVALID_HANDLE_VALUE) {
-        if (h_ != INVALID_HANDLE_VALUE && h_ != nullptr) ::CloseHandle(h_);
-        h_ = h;
-    }
-
-private:
-    HANDLE h_ = INVALID_HANDLE_VALUE;
-};
-
-class UniqueFind {
-public:
-    UniqueFind() = default;
-    explicit UniqueFind(HANDLE h) : h_(h) {}
-    UniqueFind(const UniqueFind&) = delete;
-    UniqueFind& operator=(const UniqueFind&) = delete;
-    UniqueFind(UniqueFind&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
-    UniqueFind& operator=(UniqueFind&& o) noexcept {
-        if (this != &o) reset(std::exchange(o.h_, INVALID_HANDLE_VALUE));
-        return *this;
-    }
-    ~UniqueFind() { reset(); }
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != INVALID_HANDLE_VALUE; }
-    void reset(HANDLE h = INVALID_HANDLE_VALUE) {
-        if (h_ != INVALID_HANDLE_VALUE) ::FindClose(h_);
-        h_ = h;
-    }
-
-private:
-    HANDLE h_ = INVALID_HANDLE_VALUE;
-};
+using UniqueHandle = UniqueAny<NullIsNone<HANDLE, CloseHandleChecked>>;
+using UniqueKey = UniqueAny<NullIsNone<HKEY, CloseKey>>;
+using UniqueInternet = UniqueAny<NullIsNone<HINTERNET, CloseInternet>>;
+using UniqueCacheEnum = UniqueAny<NullIsNone<HANDLE, CloseCacheEnum>>;
+using UniqueModule = UniqueAny<NullIsNone<HMODULE, ReleaseModule>>;
+using UniqueGdi = UniqueAny<NullIsNone<HGDIOBJ, DeleteGdi>>;
+using UniqueWindow = UniqueAny<NullIsNone<HWND, DestroyWnd>>;
+using UniqueFileHandle = UniqueAny<FileHandlePolicy>;
+using UniqueFind = UniqueAny<FindHandlePolicy>;
 
 // COM interface pointer.
 template <typename I>

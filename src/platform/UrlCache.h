@@ -1,10 +1,11 @@
 #pragma once
 // The WinINet URL cache: the two-call enumeration (a size probe, then the entry into a buffer of that
-// size), deletion by entry name, and the shell folders that hold the cache's index files.
+// size), the walk over it that the cache cleaners and the cookie manager share, and deletion by entry name.
 #include <windows.h>
 #include <wininet.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vl {
@@ -26,6 +27,24 @@ bool UrlCacheNextEntry(HANDLE find, void* buffer, uint32_t size);
 
 // Removes the entry and its local file. False when the system refuses (an entry in use).
 bool DeleteUrlCacheEntryNamed(const std::string& name);
+
+struct CacheEntry {
+    std::string name;       // source name: address, "Cookie:user@host/", "Visited: user@address"
+    std::string localFile;  // full path of the entry's content; may be empty
+    bool hasName = false;   // the record carried a name at all
+};
+
+// Walks the entries matching `pattern` (nullptr: the content entries). Each entry is probed for its
+// size and received in a fresh block of exactly that size. `stop` (when given) is asked before every
+// entry after the first. The walk yields to the message loop once per further entry.
+// `afterFirst` runs after the first entry, or at once when there is none.
+void WalkUrlCache(const wchar_t* pattern, const std::function<bool()>& stop,
+                  const std::function<void(const CacheEntry&)>& onEntry, const std::function<void()>& afterFirst = {});
+
+// True when the name begins with "Cookie:" exactly, as the cookie container names its entries.
+bool IsCookieEntryName(const std::string& name);
+// The key by which a cookie is kept: the bare name of its local file (the text after the last "\").
+std::string CookieKey(const std::string& localFile);
 
 // Length of a file in bytes; -1 when it cannot be read.
 int64_t FileLength(const std::string& path);

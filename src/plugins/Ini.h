@@ -9,7 +9,7 @@ namespace vl {
 constexpr size_t kIniValueLimit = 749;
 
 class clsIni {
-  public:
+public:
     const std::string& IniPath() const { return path_; }
     void SetIniPath(const std::string& path) { path_ = path; }
 
@@ -21,7 +21,7 @@ class clsIni {
     void DeleteIni() const;
     void ClearAllValues() { path_.clear(); }
 
-  private:
+private:
     std::string path_;
 };
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Language.h"
-#include "app/StartupInfo.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
+#include "core/StartupInfo.h"
 #include "engine/SecureDelete.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"

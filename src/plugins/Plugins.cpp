@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "platform/AppPaths.h"
 #include "platform/Files.h"
 #include "platform/Folders.h"
@@ -30,7 +30,7 @@ bool EndsWithPluginExtension(const std::wstring& name) {
 // --- shell ---
 
 class RealPluginShell : public PluginShell {
-  public:
+public:
     std::string ChooseFile(HWND owner, const std::string& filter) override {
         // "text|pattern" becomes the dialog's "text\0pattern\0\0".
         std::wstring filterW = Widen(filter);

@@ -20,7 +20,7 @@ struct PluginRow {
 
 // The rows of the plug-in list in their order. Windows mirror it through the callbacks.
 class PluginList {
-  public:
+public:
     const std::vector<PluginRow>& Rows() const { return rows_; }
     size_t Count() const { return rows_.size(); }
 
@@ -33,7 +33,7 @@ class PluginList {
     std::function<void()> onReset;             // every row replaced
     std::function<void(size_t)> onRowChanged;  // one row's box or status changed
 
-  private:
+private:
     std::vector<PluginRow> rows_;
 };
 
@@ -52,7 +52,7 @@ void RunSelectedPlugins();
 
 // What the plug-in page asks of the shell; tests install their own.
 class PluginShell {
-  public:
+public:
     virtual ~PluginShell() = default;
     // The file-open dialog; "" when the user cancels. The filter is in the "text|pattern" form.
     virtual std::string ChooseFile(HWND owner, const std::string& filter) = 0;

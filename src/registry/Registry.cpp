@@ -2,7 +2,7 @@
 
 #include <shlwapi.h>
 
-#include "engine/RunState.h"
+#include "core/RunState.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 
@@ -15,9 +15,12 @@ struct RootName {
     RegRoot root;
 };
 const RootName kRoots[] = {
-    {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},         {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-    {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},       {"HKEY_USERS", HKEY_USERS},
-    {"HKEY_PERFORMANCE_DATA", HKEY_PERFORMANCE_DATA}, {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
+    {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
+    {"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+    {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
+    {"HKEY_USERS", HKEY_USERS},
+    {"HKEY_PERFORMANCE_DATA", HKEY_PERFORMANCE_DATA},
+    {"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
     {"HKEY_DYN_DATA", HKEY_DYN_DATA},
 };
 
@@ -55,8 +58,7 @@ void CreateKey(RegRoot root, const std::string& subkey) {
     RegCreateKeyA(root, A(subkey).c_str(), key.put());
 }
 
-void SetValue(RegRoot root, const std::string& subkey, const std::string& name, const std::string& text,
-              DWORD type) {
+void SetValue(RegRoot root, const std::string& subkey, const std::string& name, const std::string& text, DWORD type) {
     UniqueKey key;
     std::string sub = A(subkey);
     if (RegOpenKeyExA(root, sub.c_str(), 0, kKeyModifyAccess, key.put()) != ERROR_SUCCESS) {

@@ -26,8 +26,7 @@ ParsedRegistryPath ParseRegistryRoot(const std::string& path);
 std::string RegistryRootName(RegRoot root);
 
 void CreateKey(RegRoot root, const std::string& subkey);
-void SetValue(RegRoot root, const std::string& subkey, const std::string& name, const std::string& text,
-              DWORD type);
+void SetValue(RegRoot root, const std::string& subkey, const std::string& name, const std::string& text, DWORD type);
 void DeleteValue(RegRoot root, const std::string& subkey, const std::string& name);
 void DeleteAllValues(RegRoot root, const std::string& subkey);
 void DeleteAllSubkeys(RegRoot root, const std::string& subkey);

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
 #include "platform/Text.h"
 
 namespace vl {

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "app/Language.h"
+#include "core/Language.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "plugins/Plugins.h"

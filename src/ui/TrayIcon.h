@@ -11,13 +11,13 @@ namespace vl {
 inline constexpr UINT kTrayCallbackMessage = WM_APP + 1;
 
 class TrayIcon {
-  public:
+public:
     void Fill(HWND window, HICON icon);
     bool Add();
     bool Remove();
     bool added() const { return added_; }
 
-  private:
+private:
     NOTIFYICONDATAW data_ = {};
     bool added_ = false;
 };

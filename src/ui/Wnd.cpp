@@ -3,7 +3,7 @@
 #include <exception>
 #include <set>
 
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 #include "platform/Text.h"
 
 namespace vl {

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "registry/Registry.h"

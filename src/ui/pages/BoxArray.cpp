@@ -1,6 +1,6 @@
 #include "ui/pages/BoxArray.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
 #include "ui/controls/Factory.h"

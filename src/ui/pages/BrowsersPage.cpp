@@ -1,7 +1,7 @@
 #include "ui/pages/BrowsersPage.h"
 
-#include "app/Settings.h"
 #include "browsers/ProfileBrowsers.h"
+#include "core/Settings.h"
 #include "ui/CookiesWindow.h"
 #include "ui/Skin.h"
 #include "ui/controls/Factory.h"

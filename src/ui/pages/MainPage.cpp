@@ -1,8 +1,8 @@
 #include "ui/pages/MainPage.h"
 
-#include "app/Language.h"
-#include "engine/LogActions.h"
+#include "core/Language.h"
 #include "ui/controls/Factory.h"
+#include "ui/LogActions.h"
 
 namespace vl {
 

@@ -1,6 +1,6 @@
 #include "ui/pages/NetscapePage.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "ui/controls/Factory.h"
 
 namespace vl {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "automation/Scheduler.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"
@@ -196,6 +196,7 @@ int OptionsPage::Minutes() const {
 void OptionsPage::SetMinutes(int minutes) {
     SetWindowTextW(control(kIdMinutes), Widen(std::to_string(minutes)).c_str());
     SendMessageW(control(kIdUpDown), UDM_SETPOS32, 0, minutes);
+    TheSettings().Set(kScheduling, "ScheduleMin", std::to_string(minutes));
 }
 
 void OptionsPage::MinutesKey(UINT key) {
@@ -219,13 +220,8 @@ void OptionsPage::ValidateMinutes() {
 }
 
 void OptionsPage::OnCommand(int id, int code) {
-    if (id == kIdMinutes) {
-        // The interval follows the box while its number is one the scheduler can take.
-        const int minutes = Minutes();
-        if (code == EN_CHANGE && minutes >= kMinMinutes && minutes <= kMaxMinutes)
-            TheSettings().Set(kScheduling, "ScheduleMin", std::to_string(minutes));
-        return;
-    }
+    // A number typed into the minutes box is taken when the box is left (ValidateMinutes), not while it is
+    // typed: "7" on the way to "75" is no interval the user chose.
     if (code != BN_CLICKED) return;
     if (startup_.Owns(id)) startup_.Clicked(*this, id);
     if (id == kIdScheduling) SchedulingClicked();
@@ -236,9 +232,7 @@ void OptionsPage::OnCommand(int id, int code) {
 LRESULT OptionsPage::OnNotify(const NMHDR& header) {
     if (header.idFrom == static_cast<UINT_PTR>(kIdUpDown) && header.code == UDN_DELTAPOS) {
         const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
-        const int minutes = std::clamp(change.iPos + change.iDelta, kMinMinutes, kMaxMinutes);
-        SetWindowTextW(control(kIdMinutes), Widen(std::to_string(minutes)).c_str());
-        TheSettings().Set(kScheduling, "ScheduleMin", std::to_string(minutes));
+        SetMinutes(std::clamp(change.iPos + change.iDelta, kMinMinutes, kMaxMinutes));
         return 0;
     }
     if (header.idFrom == static_cast<UINT_PTR>(kIdTime) && header.code == DTN_DATETIMECHANGE) {

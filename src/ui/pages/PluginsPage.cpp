@@ -1,6 +1,6 @@
 #include "ui/pages/PluginsPage.h"
 
-#include "app/Language.h"
+#include "core/Language.h"
 #include "plugins/Plugins.h"
 #include "ui/controls/Factory.h"
 

@@ -1,7 +1,8 @@
 #include "ui/pages/SecureDeletionPage.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "engine/SecureLists.h"
+#include "ui/ListActions.h"
 #include "platform/Text.h"
 #include "ui/controls/Factory.h"
 

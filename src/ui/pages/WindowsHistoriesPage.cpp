@@ -1,6 +1,6 @@
 #include "ui/pages/WindowsHistoriesPage.h"
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "ui/controls/Factory.h"
 
 namespace vl {

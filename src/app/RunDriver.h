@@ -23,7 +23,7 @@ RunUiHooks& TheRunUiHooks();
 enum class Gate { Number, Text, AbortOnly, Always };
 
 struct RunStep {
-    const char* name;     // the cleaner, as it appears in a failure row
+    const char* name;  // the cleaner, as it appears in a failure row
     Gate gate;
     const char* setting;  // "CleanSettings" value the gate tests, or nullptr
     std::function<void()> action;
@@ -39,6 +39,10 @@ bool RunCleaning();
 void StartCleaningWithConfirmation();
 // The abort button: asks, and on Yes sets the abort flag.
 void AbortButtonClick();
+
+// The Internet Explorer cookie cleaners with the cookie manager's keep list, as the run calls them.
+void ClearIECookies();
+void BlankIndexDatFiles();
 
 // Summary texts: "0:1:15" for 75 seconds, "1.5 KB", ...
 std::string ElapsedText(int64_t seconds);

@@ -1,18 +1,18 @@
-#include "engine/RunDriver.h"
+#include "app/RunDriver.h"
 
 #include <windows.h>
 
 #include <cstdio>
 #include <exception>
 
-#include "app/Language.h"
-#include "app/Settings.h"
+#include "app/SettingsLifecycle.h"
 #include "automation/Scheduler.h"
 #include "browsers/InternetExplorer.h"
 #include "browsers/ProfileBrowsers.h"
 #include "cookies/CookieManager.h"
-#include "engine/CleaningLog.h"
-#include "engine/RunState.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
 #include "engine/SecureLists.h"
 #include "engine/WindowsCleaners.h"
 #include "platform/Text.h"
@@ -193,5 +193,14 @@ std::string BytesText(int64_t bytes) {
 }
 
 const RunSummary& LastRunSummary() { return gSummary; }
+
+void ClearIECookies() {
+    // The keep list is the manager's; loading it before the walk keeps the manager's own cache walk out
+    // of this one.
+    if (!Run().abort) TheCookieManager();
+    ClearIECookies(IsKeptCookie);
+}
+
+void BlankIndexDatFiles() { BlankIndexDatFiles(KeepsAnyCookie); }
 
 }  // namespace vl

@@ -1,11 +1,11 @@
-#include "app/StartupInfo.h"
+#include "core/StartupInfo.h"
 
 #include <windows.h>
 // need windows.h first
 #include <shlobj.h>
 #include <winnetwk.h>
 
-#include "app/Language.h"
+#include "core/Language.h"
 #include "platform/AppPaths.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"

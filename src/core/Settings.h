@@ -25,6 +25,8 @@ struct SettingDef {
 
 // The whole catalogue, in the order the cleaning items are considered.
 const std::vector<SettingDef>& SettingsCatalogue();
+// The catalogue's default of a setting; "" for one it does not list.
+const char* SettingDefault(std::string_view section, std::string_view name);
 
 class Settings {
 public:
@@ -51,18 +53,6 @@ bool SaveSetting(const std::string& section, const std::string& name, const std:
 // The store's key below HKEY_CURRENT_USER (tests point it elsewhere).
 std::string SettingsStoreKey();
 void SetSettingsStoreKeyForTesting(const std::string& key);
-
-void ReadAllSettings();
-void LoadEraseSettings();
-void LoadGeneralSettings();
-void SaveEraseSettings();
-void SaveGeneralSettings();
-void SaveAllSettings();
-void RegisterAutoStart();
-
-// The start-with-Windows value under HKLM\Software\Microsoft\Windows\CurrentVersion\Run\.
-std::string AutoStartValueName();
-inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\";
 
 // The "BrowserSettings" value of each box of the Firefox, Chrome and Opera pages, by box index.
 extern const char* const kFirefoxSettingNames[7];

@@ -1,13 +1,13 @@
-#include "engine/LogActions.h"
+#include "ui/LogActions.h"
 
 #include <windows.h>
 #include <commdlg.h>
 
 #include <vector>
 
-#include "app/Language.h"
-#include "app/Settings.h"
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/Settings.h"
 #include "engine/Report.h"
 #include "platform/Text.h"
 #include "platform/Ui.h"

@@ -1,9 +1,10 @@
-#include "app/DebugLog.h"
+#include "core/DebugLog.h"
 
 #include <windows.h>
 
 #include "platform/AppPaths.h"
 #include "platform/Handles.h"
+#include "platform/LocalTime.h"
 #include "platform/Text.h"
 
 namespace vl {
@@ -13,26 +14,20 @@ const std::string kRule(56, '=');
 
 void Append(const std::string& block) {
     std::string bytes = ToAcp(block);
-    UniqueFileHandle file(CreateFileW(Widen(DebugLogPath()).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFileHandle file(CreateFileW(Widen(DebugLogPath()).c_str(), FILE_APPEND_DATA,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr));
     if (!file) return;
     DWORD written = 0;
     WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
-
-std::string GeneralDateTime() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t date[128] = {}, time[128] = {};
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &now, nullptr, date, 128);
-    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, nullptr, time, 128);
-    return Narrow(date) + " " + Narrow(time);
 }
 }  // namespace
 
 std::string DebugLogPath() { return JoinPath(ExeFolder(), "debug.txt"); }
 
-void DebugLogStart() { Append(kRule + "\r\nApplication Started at: " + GeneralDateTime() + "\r\n" + kRule + "\r\n"); }
+void DebugLogStart() {
+    Append(kRule + "\r\nApplication Started at: " + LocalNowText(DateForm::Short, " ") + "\r\n" + kRule + "\r\n");
+}
 
 void DebugLog(const std::string& message, const std::string& procedure, const std::string& module) {
     Append(kRule + "\r\nFile: " + module + "\r\nFunction: " + procedure + "\r\nMsg: " + message + "\r\n" + kRule +

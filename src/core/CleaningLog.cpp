@@ -1,9 +1,7 @@
-#include "engine/CleaningLog.h"
+#include "core/CleaningLog.h"
 
-#include <windows.h>
-
-#include "engine/RunState.h"
-#include "platform/Text.h"
+#include "core/RunState.h"
+#include "platform/LocalTime.h"
 
 namespace vl {
 
@@ -35,13 +33,6 @@ void AddLogRow(const std::string& task, const std::string& status) {
     }
 }
 
-std::string TimeStamp() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wchar_t date[128] = {}, time[128] = {};
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, date, 128);
-    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &now, nullptr, time, 128);
-    return Narrow(date) + " @ " + Narrow(time);
-}
+std::string TimeStamp() { return LocalNowText(DateForm::Long, " @ "); }
 
 }  // namespace vl

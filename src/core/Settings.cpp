@@ -1,0 +1,153 @@
+#include "core/Settings.h"
+
+#include <windows.h>
+
+#include "platform/Handles.h"
+#include "platform/Text.h"
+
+namespace vl {
+
+namespace {
+
+std::string gStoreKey = std::string("Software\\") + kAppTitle;
+
+const std::vector<SettingDef> kCatalogue = {
+    {kCleanSettings, "RunHistory", "1"},
+    {kCleanSettings, "FileFind", "1"},
+    {kCleanSettings, "EmailHistory", "0"},
+    {kCleanSettings, "Clipboard", "1"},
+    {kCleanSettings, "RecBin", "1"},
+    {kCleanSettings, "RecentDocs", "1"},
+    {kCleanSettings, "TempFiles", "1"},
+    {kCleanSettings, "ScanDiscFiles", "1"},
+    {kCleanSettings, "DownloadedFiles", "1"},
+    {kCleanSettings, "RegistryStreams", "1"},
+    {kCleanSettings, "NetHistory", "1"},
+    {kCleanSettings, "IEAutoComplete", "1"},
+    {kCleanSettings, "IEAutoPass", "1"},
+    {kCleanSettings, "IndexDatFiles", "1"},
+    {kCleanSettings, "NetCookies", "1"},
+    {kCleanSettings, "IETempFiles", "1"},
+    {kCleanSettings, "NetVisitedUrls", "1"},
+    {kCleanSettings, "NetTypedUrls", "1"},
+    {kCleanSettings, "NSCache", "1"},
+    {kCleanSettings, "NSCookies", "1"},
+    {kCleanSettings, "NSHistory", "1"},
+    {kCleanSettings, "NSVisitedUrls", "1"},
+    {kCleanSettings, "NSAutoComplete", "1"},
+    {kCleanSettings, "NSEmailHistory", "0"},
+    {kCleanSettings, "CustomDirs", "0"},
+    {kCleanSettings, "NoOverWrites", "0"},
+    {kStartup, "LoadStartup", "0"},
+    {kStartup, "LoadMin", "0"},
+    {kStartup, "Startup", "0"},
+    {kStartup, "LastRunTime", "0"},
+    {kStartup, "DonotShowMessBox", "0"},
+    {kScheduling, "Shutdown", "0"},
+    {kScheduling, "NoSchedule", "0"},
+    {kScheduling, "ScheduleDay", "0"},
+    {kScheduling, "ScheduleHour", "0"},
+    {kScheduling, "ScheduleMinutes", "0"},
+    {kScheduling, "ScheduleMin", "10"},
+    {kScheduling, "ScheduledTime", "9:00 AM"},
+    {kHotKeyActions, "Hide", "0"},
+    {kHotKeyActions, "PerformCleaning", "0"},
+    {kHotKeyActions, "MinimizeWindows", "0"},
+    {kHotKeyActions, "Logoff", "0"},
+    {kHotKeyActions, "Shutdown", "0"},
+    {kBrowserSettings, "MozillaHistory", "1"},
+    {kBrowserSettings, "MozillaCache", "1"},
+    {kBrowserSettings, "MozillaCookies", "1"},
+    {kBrowserSettings, "MozillaPasswords", "1"},
+    {kBrowserSettings, "MozillaSearch", "1"},
+    {kBrowserSettings, "MozillaForms", "1"},
+    {kBrowserSettings, "MozillaDownloads", "1"},
+    {kBrowserSettings, "ChromeHistory", "1"},
+    {kBrowserSettings, "ChromeCache", "1"},
+    {kBrowserSettings, "ChromeCookies", "1"},
+    {kBrowserSettings, "ChromeVisitedUrls", "1"},
+    {kBrowserSettings, "ChromeThumbnails", "1"},
+    {kBrowserSettings, "OperaHistory", "1"},
+    {kBrowserSettings, "OperaCache", "1"},
+    {kBrowserSettings, "OperaCookies", "1"},
+    {kBrowserSettings, "OperaVisitedUrls", "1"},
+    {kBrowserSettings, "OperaDownloads", "1"},
+};
+
+}  // namespace
+
+const char* const kFirefoxSettingNames[7] = {"MozillaHistory", "MozillaCache", "MozillaCookies", "MozillaPasswords",
+                                             "MozillaSearch",  "MozillaForms", "MozillaDownloads"};
+const char* const kChromeSettingNames[5] = {"ChromeHistory", "ChromeCache", "ChromeCookies", "ChromeVisitedUrls",
+                                            "ChromeThumbnails"};
+const char* const kOperaSettingNames[5] = {"OperaHistory", "OperaCache", "OperaCookies", "OperaVisitedUrls",
+                                           "OperaDownloads"};
+
+const std::vector<SettingDef>& SettingsCatalogue() { return kCatalogue; }
+
+const char* SettingDefault(std::string_view section, std::string_view name) {
+    for (const auto& d : kCatalogue)
+        if (EqualsNoCase(d.section, section) && EqualsNoCase(d.name, name)) return d.defaultValue;
+    return "";
+}
+
+Settings::Settings() {
+    for (const auto& d : kCatalogue) values_[Key(d.section, d.name)] = d.defaultValue;
+}
+
+std::string Settings::Key(std::string_view section, std::string_view name) {
+    return ToLowerAscii(section) + "\\" + ToLowerAscii(name);
+}
+
+std::string Settings::Get(std::string_view section, std::string_view name) const {
+    auto it = values_.find(Key(section, name));
+    return it == values_.end() ? SettingDefault(section, name) : it->second;
+}
+
+void Settings::Set(std::string_view section, std::string_view name, std::string value) {
+    values_[Key(section, name)] = std::move(value);
+}
+
+Settings& TheSettings() {
+    static Settings settings;
+    return settings;
+}
+
+std::string SettingsStoreKey() { return gStoreKey; }
+void SetSettingsStoreKeyForTesting(const std::string& key) { gStoreKey = key; }
+
+std::string GetSetting(const std::string& section, const std::string& name, const std::string& defaultValue) {
+    UniqueKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(gStoreKey + "\\" + section).c_str(), 0, KEY_QUERY_VALUE, key.put()) !=
+        ERROR_SUCCESS)
+        return defaultValue;
+    std::wstring wname = Widen(name);
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(key.get(), wname.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ) || size > 64 * 1024)
+        return defaultValue;
+    std::wstring buf(size / sizeof(wchar_t) + 1, L'\0');
+    DWORD bytes = static_cast<DWORD>(buf.size() * sizeof(wchar_t));
+    if (RegQueryValueExW(key.get(), wname.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &bytes) !=
+        ERROR_SUCCESS)
+        return defaultValue;
+    buf.resize(bytes / sizeof(wchar_t));
+    size_t nul = buf.find(L'\0');
+    if (nul != std::wstring::npos) buf.resize(nul);
+    return Narrow(buf);
+}
+
+bool SaveSetting(const std::string& section, const std::string& name, const std::string& value) {
+    UniqueKey key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, Widen(gStoreKey + "\\" + section).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, key.put(), nullptr) != ERROR_SUCCESS)
+        return false;
+    std::wstring w = Widen(value);
+    return RegSetValueExW(key.get(), Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(w.c_str()),
+                          static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+int DeletionLevelOption(int passes) { return passes == 7 ? 1 : passes == 20 ? 2 : 0; }
+int PassesForOption(int option) { return option == 1 ? 7 : option == 2 ? 20 : 0; }
+
+}  // namespace vl

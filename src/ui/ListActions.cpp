@@ -1,0 +1,66 @@
+#include "ui/ListActions.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include "core/Language.h"
+#include "core/Settings.h"
+#include "platform/FilePickers.h"
+#include "platform/Text.h"
+#include "platform/Ui.h"
+
+namespace vl {
+
+namespace {
+
+const char* kQueueQuestion = "Press Yes to Delete now, No to put into queue to delete at scheduled time";
+const char* kQueued = "Files queued for secure deletion";
+
+}  // namespace
+
+void QueueOrEraseFiles(const std::string& paths) {
+    int answer = Prompts().Show(kQueueQuestion, kAppTitle, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) {
+        ErasePathsNow(paths);
+    } else if (answer == IDNO) {
+        QueuePaths(paths);
+        Prompts().Show(kQueued, kAppTitle, MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+ListButtons AddFileToList(TextList& files, int selected) {
+    AddFileEntry(files, Pickers().PickFile(LangText("KESH_AF") + "(*.*)|*.*", OFN_HIDEREADONLY));
+    return ButtonsFor(files, selected);
+}
+
+ListButtons AddFolderToList(TextList& dirs, int selected) {
+    const char* refused = nullptr;
+    switch (AddFolderEntry(dirs, Pickers().PickFolder(kFolderPickerTitle))) {
+        case FolderGuard::kNotFull:
+        case FolderGuard::kRoot:
+            refused = "KESH_DirRoot";
+            break;
+        case FolderGuard::kSystem:
+            refused = "KESH_DirSystem";
+            break;
+        case FolderGuard::kProfiles:
+            refused = "KESH_DirProfile";
+            break;
+        case FolderGuard::kNone:
+            break;
+    }
+    if (refused) Prompts().Show(LangText(refused), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+    return ButtonsFor(dirs, selected);
+}
+
+void RemoveAllFiles(TextList& files) {
+    if (Prompts().Show(LangText("KESH_AFRem"), LangText("KESH_AFRemConf"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        files.clear();
+}
+
+void RemoveAllFolders(TextList& dirs) {
+    if (Prompts().Show(LangText("KESH_DirRem"), LangText("KESH_Confirm"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+        dirs.clear();
+}
+
+}  // namespace vl

@@ -38,7 +38,7 @@ std::string Text(HWND hwnd) { return controls::Caption(hwnd); }
 bool Visible(HWND hwnd) { return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE); }
 
 class PagesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         vt::ResetSettingsStore();
         DeleteFileW(L"C:\\velloran\\files.dat");
@@ -73,9 +73,7 @@ class PagesTest : public ::testing::Test {
     HWND Control(int id) const { return window->control(id); }
     // A click as the user makes it: the box toggles, then its parent hears of it.
     void Click(int id) { SendMessageW(Control(id), BM_CLICK, 0, 0); }
-    void Command(int id, int code = BN_CLICKED) {
-        SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, code), 0);
-    }
+    void Command(int id, int code = BN_CLICKED) { SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, code), 0); }
     bool Checked(int id) const { return controls::IsChecked(Control(id)); }
     bool Enabled(int id) const { return IsWindowEnabled(Control(id)) != FALSE; }
     int VisiblePage() const {
@@ -278,7 +276,7 @@ TEST_F(PagesTest, DeletionLevelOptionsShowAndSetThePassCount) {
 
 // The file and folder pickers answer from a script.
 class ScriptedPicker : public PathPicker {
-  public:
+public:
     ScriptedPicker() { SetPicker(this); }
     ~ScriptedPicker() override { SetPicker(nullptr); }
     std::string PickFile(const std::string& filter, unsigned) override {
@@ -291,7 +289,7 @@ class ScriptedPicker : public PathPicker {
     }
     std::vector<std::string> answers, filters, titles;
 
-  private:
+private:
     std::string Next() {
         if (answers.empty()) return {};
         std::string a = answers.front();
@@ -383,8 +381,8 @@ TEST_F(PagesTest, SchedulingFrameFollowsItsBoxAndOptions) {
     Start();
     // Scheduling off: the options, the picker and the minutes box are disabled; the timer is off.
     EXPECT_FALSE(Checked(O::kIdScheduling));
-    for (int id : std::initializer_list<int>{O::kIdOptScheduling, O::kIdOptScheduling + 1, O::kIdOptScheduling + 2, O::kIdTime, O::kIdMinutes,
-                   O::kIdUpDown})
+    for (int id : std::initializer_list<int>{O::kIdOptScheduling, O::kIdOptScheduling + 1, O::kIdOptScheduling + 2,
+                                             O::kIdTime, O::kIdMinutes, O::kIdUpDown})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_FALSE(TheSchedulerTimer().enabled);
     EXPECT_EQ(Text(Control(O::kIdMinutes)), "25");
@@ -527,10 +525,10 @@ TEST(TimeOfDay, ReadsAndWritesTheStoredForm) {
         const char* text;
         bool ok;
         int hour, minute;
-    } cases[] = {{"9:00 AM", true, 9, 0},    {"12:00 AM", true, 0, 0},   {"12:30 PM", true, 12, 30},
-                 {"11:59 pm", true, 23, 59}, {"21:05", true, 21, 5},     {"9:00:00 AM", true, 9, 0},
+    } cases[] = {{"9:00 AM", true, 9, 0},     {"12:00 AM", true, 0, 0},  {"12:30 PM", true, 12, 30},
+                 {"11:59 pm", true, 23, 59},  {"21:05", true, 21, 5},    {"9:00:00 AM", true, 9, 0},
                  {" 7:45 PM ", true, 19, 45}, {"13:00 PM", false, 0, 0}, {"24:00", false, 0, 0},
-                 {"9:60 AM", false, 0, 0},   {"nine", false, 0, 0},      {"", false, 0, 0},
+                 {"9:60 AM", false, 0, 0},    {"nine", false, 0, 0},     {"", false, 0, 0},
                  {"9:00 XM", false, 0, 0}};
     for (const Case& c : cases) {
         int hour = -1, minute = -1;

@@ -284,8 +284,7 @@ void MainWindow::CreateControls() {
     headerFont_ = MakeFont(L"Verdana", 13, FW_BOLD);
     headingFont_ = MakeFont(L"Georgia", 16, FW_BOLD);
     icon_ = LoadAppIcon(48);
-    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(LoadAppIcon(GetSystemMetrics(SM_CXSMICON))));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadAppIcon(GetSystemMetrics(SM_CXSMICON))));
     SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadAppIcon()));
 
     const int pageLeft = Page::Twips(kPageLeftTwips, true), pageTop = Page::Twips(kPageTopTwips, false);
@@ -323,8 +322,11 @@ void MainWindow::CreateControls() {
         int id;
         const char* caption;
         int width;
-    } buttons[] = {{kIdStart, "&Start cleaning", 130}, {kIdAbort, "Stop (Esc)", 100}, {kIdMode, "&Mode", 90},
-                   {kIdHelp, "&Help", 90},            {kIdClose, "&Close", 90}};
+    } buttons[] = {{kIdStart, "&Start cleaning", 130},
+                   {kIdAbort, "Stop (Esc)", 100},
+                   {kIdMode, "&Mode", 90},
+                   {kIdHelp, "&Help", 90},
+                   {kIdClose, "&Close", 90}};
     int x = pageLeft;
     for (const ButtonDef& b : buttons) {
         controls::PushButton(hwnd(), b.id, b.caption, {x, buttonsTop, b.width, kButtonHeight}, b.id == kIdStart);
@@ -438,7 +440,8 @@ void MainWindow::ApplyMainWindowTexts() {
     for (const Caption& caption : CaptionOrder())
         Quietly([&] { controls::SetCaption(control(caption.id), LangText(caption.key)); });
     // The image buttons say what their links say, for whoever reads the window.
-    for (int i = 0; i < kLinkCount; ++i) Quietly([&] { controls::SetCaption(images_[i], controls::Caption(links_[i])); });
+    for (int i = 0; i < kLinkCount; ++i)
+        Quietly([&] { controls::SetCaption(images_[i], controls::Caption(links_[i])); });
     Quietly([&] { mainPage_.ApplyTexts(); });
     Quietly([&] { pluginsPage_.ApplyTexts(); });
     Quietly([&] { controls::SetCaption(hwnd(), LangText("TTL_Kesh")); });

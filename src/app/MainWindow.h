@@ -86,12 +86,12 @@ public:
         kIdAbort,        // cmdAbort
         kIdClose,        // cmdClose
         kIdLabel1,
-        kIdMode,            // cmdMode
-        kIdHelp,            // cmdHelp
-        kIdIcon,            // imgIcon
-        kIdSectionHeading,  // lblSectionHeading
-        kIdStatusBar,       // StatusBar1
-        kIdHelpImage,       // imgHelp
+        kIdMode,              // cmdMode
+        kIdHelp,              // cmdHelp
+        kIdIcon,              // imgIcon
+        kIdSectionHeading,    // lblSectionHeading
+        kIdStatusBar,         // StatusBar1
+        kIdHelpImage,         // imgHelp
         kIdLinkFirst = 120,   // lnkMain, lnkCleanSettings, lnkIEhistories, lnkPlugins, lnkOptions
         kIdImageFirst = 130,  // imgBtnMain, imgBtnHistory, imgBtnIEHistory, imgBtnPlugin, imgBtnOption
         kIdPageFirst = 140,   // picFrames 0 to 6

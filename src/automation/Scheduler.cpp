@@ -17,7 +17,6 @@ void EnableSchedulerTimer(unsigned intervalMs) {
 
 void DisableSchedulerTimer() { TheSchedulerTimer().enabled = false; }
 
-
 bool ParseTimeOfDay(const std::string& text, int& hour, int& minute) {
     size_t i = 0;
     auto blanks = [&] {

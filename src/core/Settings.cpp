@@ -76,7 +76,7 @@ const std::vector<SettingDef> kCatalogue = {
 
 }  // namespace
 
-const char* const kFirefoxSettingNames[7] = {"MozillaHistory", "MozillaCache", "MozillaCookies", "MozillaPasswords",
+const char* const kFirefoxSettingNames[7] = {"MozillaHistory", "MozillaCache", "MozillaCookies",  "MozillaPasswords",
                                              "MozillaSearch",  "MozillaForms", "MozillaDownloads"};
 const char* const kChromeSettingNames[5] = {"ChromeHistory", "ChromeCache", "ChromeCookies", "ChromeVisitedUrls",
                                             "ChromeThumbnails"};

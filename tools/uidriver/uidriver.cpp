@@ -21,13 +21,20 @@ bool Send(HWND window, int id, int code) {
 int PageCommand(int page) {
     using vl::MainWindow;
     switch (page) {
-        case 0: return MainWindow::kIdLinkFirst + 0;
-        case 1: return MainWindow::kIdLinkFirst + 1;
-        case 2: return MainWindow::kIdLinkFirst + 2;
-        case 3: return MainWindow::kMnuNetscape;
-        case 4: return MainWindow::kMnuSecureDeletion;
-        case 5: return MainWindow::kIdLinkFirst + 3;
-        case 6: return MainWindow::kIdLinkFirst + 4;
+        case 0:
+            return MainWindow::kIdLinkFirst + 0;
+        case 1:
+            return MainWindow::kIdLinkFirst + 1;
+        case 2:
+            return MainWindow::kIdLinkFirst + 2;
+        case 3:
+            return MainWindow::kMnuNetscape;
+        case 4:
+            return MainWindow::kMnuSecureDeletion;
+        case 5:
+            return MainWindow::kIdLinkFirst + 3;
+        case 6:
+            return MainWindow::kIdLinkFirst + 4;
     }
     return -1;
 }

@@ -140,9 +140,7 @@ HWND Picture(HWND parent, int id, HICON icon, const Place& at) {
     return picture;
 }
 
-HWND Separator(HWND parent, int id, const Place& at) {
-    return Make(L"STATIC", 0, SS_ETCHEDHORZ, parent, id, "", at);
-}
+HWND Separator(HWND parent, int id, const Place& at) { return Make(L"STATIC", 0, SS_ETCHEDHORZ, parent, id, "", at); }
 
 HWND TimePicker(HWND parent, int id, const Place& at) {
     HWND picker = Make(DATETIMEPICK_CLASSW, 0, WS_TABSTOP | DTS_TIMEFORMAT | DTS_UPDOWN, parent, id, "", at);

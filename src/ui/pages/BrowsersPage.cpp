@@ -83,9 +83,9 @@ void BrowsersPage::CreateControls() {
     for (int b = 0; b < kBrowserCount; ++b) {
         const int y = 4 + b * (rowHeight + 8);
         controls::Link(hwnd(), kIdLabelFirst + b, Design(b).label, {0, y, labelWidth, rowHeight});
-        HWND icon = controls::ImageButton(hwnd(), kIdIconFirst + b, "", BrowserImage(Design(b).mark),
-                                          {labelWidth + 4, y + (rowHeight - kBrowserMarkSize) / 2, kBrowserMarkSize,
-                                           kBrowserMarkSize});
+        HWND icon = controls::ImageButton(
+            hwnd(), kIdIconFirst + b, "", BrowserImage(Design(b).mark),
+            {labelWidth + 4, y + (rowHeight - kBrowserMarkSize) / 2, kBrowserMarkSize, kBrowserMarkSize});
         ShowWindow(icon, SW_HIDE);
         controls::Separator(hwnd(), kIdSeparatorFirst + b, {0, y + rowHeight + 4, left - 8, 2});
     }

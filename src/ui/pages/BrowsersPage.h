@@ -14,8 +14,8 @@ public:
     // The browsers in the order of their labels.
     static constexpr int kIE = 0, kMozilla = 1, kChrome = 2, kOpera = 3, kBrowserCount = 4;
     enum : int {
-        kIdCookiesCust = FirstId(kIndex),  // opens the cookie manager
-        kIdLabelFirst,                     // lblIE, lblMozilla, lblChrome, lblOpera
+        kIdCookiesCust = FirstId(kIndex),                 // opens the cookie manager
+        kIdLabelFirst,                                    // lblIE, lblMozilla, lblChrome, lblOpera
         kIdIconFirst = kIdLabelFirst + kBrowserCount,     // imgIE, imgMozilla, imgChrome, imgOpera
         kIdPanelFirst = kIdIconFirst + kBrowserCount,     // Frame2, Frame4, Frame5, Frame6
         kIdHeadingFirst = kIdPanelFirst + kBrowserCount,  // the panels' heading labels
@@ -29,8 +29,8 @@ public:
         kIdChromeDeSelectAll,
         kIdOperaSelectAll,
         kIdOperaDeSelectAll,
-        kIdIESettings,                           // chkIESettings 0 .. 7
-        kIdMozillaSettings = kIdIESettings + 8,  // chkMozillaSettings 0 .. 6
+        kIdIESettings,                              // chkIESettings 0 .. 7
+        kIdMozillaSettings = kIdIESettings + 8,     // chkMozillaSettings 0 .. 6
         kIdChromeSetting = kIdMozillaSettings + 7,  // chkChromeSetting 0 .. 4
         kIdOperaSettings = kIdChromeSetting + 5,    // CheckBox1 0 .. 4
     };

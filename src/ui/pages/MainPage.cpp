@@ -21,9 +21,7 @@ void MainPage::CreateControls() {
     log_.Attach();
 }
 
-void MainPage::ApplyTexts() {
-    log_.SetColumnHeaders(LangText("KESH_lst1"), LangText("KESH_lst2"));
-}
+void MainPage::ApplyTexts() { log_.SetColumnHeaders(LangText("KESH_lst1"), LangText("KESH_lst2")); }
 
 void MainPage::ShowLogButtons(bool show) {
     ShowWindow(control(kIdSaveLog), show ? SW_SHOW : SW_HIDE);

@@ -7,14 +7,17 @@ namespace vl {
 
 NetscapePage::NetscapePage()
     : Page(kIndex),
-      boxes_(BoxArray::ForSettings(kIdNetScape, kCleanSettings,
-                                   {"NSCache", "NSCookies", "NSHistory", "NSVisitedUrls", "NSAutoComplete",
-                                    "NSEmailHistory"})) {}
+      boxes_(BoxArray::ForSettings(
+          kIdNetScape, kCleanSettings,
+          {"NSCache", "NSCookies", "NSHistory", "NSVisitedUrls", "NSAutoComplete", "NSEmailHistory"})) {}
 
 void NetscapePage::CreateControls() {
-    const char* const captions[kBoxes] = {"Clear Cache",          "Clear Cookies",
-                                          "Clear History",        "Clear Drop-down address bar",
-                                          "Clear AutoComplete Forms", "Clear Netscape Mail History"};
+    const char* const captions[kBoxes] = {"Clear Cache",
+                                          "Clear Cookies",
+                                          "Clear History",
+                                          "Clear Drop-down address bar",
+                                          "Clear AutoComplete Forms",
+                                          "Clear Netscape Mail History"};
     const int w = width();
     controls::Frame(hwnd(), kIdFrame3, "Netscape histories", {0, 0, w, 30 + kBoxes * 27});
     for (int i = 0; i < kBoxes; ++i)

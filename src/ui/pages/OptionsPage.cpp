@@ -74,10 +74,9 @@ private:
 
 OptionsPage::OptionsPage()
     : Page(kIndex),
-      startup_(BoxArray::ForSettings(kIdStartup, {{kStartup, "LoadStartup"},
-                                                  {kStartup, "LoadMin"},
-                                                  {kScheduling, "Shutdown"},
-                                                  {kStartup, "Startup"}})),
+      startup_(BoxArray::ForSettings(
+          kIdStartup,
+          {{kStartup, "LoadStartup"}, {kStartup, "LoadMin"}, {kScheduling, "Shutdown"}, {kStartup, "Startup"}})),
       minutes_(std::make_unique<MinutesBox>(*this)) {}
 
 OptionsPage::~OptionsPage() = default;
@@ -134,8 +133,7 @@ void OptionsPage::ShowSettings() {
     }
     // The box shows the stored interval whichever option is chosen, so choosing the minutes option later
     // takes the interval the user set before, not a stand-in.
-    SetWindowTextW(control(kIdMinutes),
-                   Widen(std::to_string(NumericValue(s.Get(kScheduling, "ScheduleMin")))).c_str());
+    SetWindowTextW(control(kIdMinutes), Widen(std::to_string(NumericValue(s.Get(kScheduling, "ScheduleMin")))).c_str());
     const int minutes = Minutes();
     SendMessageW(control(kIdUpDown), UDM_SETPOS32, 0, minutes == 0 ? 10 : minutes);
 

@@ -14,11 +14,11 @@ public:
         kIdFrameStartup = FirstId(kIndex),
         kIdStartup,  // chkStartup 0 .. 3
         kIdFrameScheduling = kIdStartup + 4,
-        kIdScheduling,  // chkScheduling
-        kIdOptScheduling,  // optScheduling 0 .. 2
+        kIdScheduling,                   // chkScheduling
+        kIdOptScheduling,                // optScheduling 0 .. 2
         kIdTime = kIdOptScheduling + 3,  // DTPTime
-        kIdMinutes,  // txtminutes
-        kIdUpDown,   // VSUpDown
+        kIdMinutes,                      // txtminutes
+        kIdUpDown,                       // VSUpDown
         kIdLbl3,
     };
     static constexpr int kMinMinutes = 1, kMaxMinutes = 60;

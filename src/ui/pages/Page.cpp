@@ -20,8 +20,8 @@ BOOL CALLBACK MatchId(HWND child, LPARAM param) {
 
 HWND Panel::Create(HWND parent, int id, const Place& at, bool visible) {
     const WndClass cls = {L"VelloranPage", GetSysColorBrush(COLOR_BTNFACE)};
-    return CreateWnd(cls, WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), "", at, parent,
-                     id);
+    return CreateWnd(cls, WS_EX_CONTROLPARENT,
+                     WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), "", at, parent, id);
 }
 
 LRESULT Panel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -176,7 +176,7 @@ HBITMAP DrawBrowser(BrowserMark browser) {
     static const Look looks[] = {
         {RGB(20, 95, 170), RGB(60, 150, 230), L"e"},
         {RGB(200, 80, 10), RGB(245, 140, 30), L"M"},
-        {RGB(30, 140, 60), RGB(230, 190, 40), L"C"},
+        {RGB(20, 110, 45), RGB(45, 165, 80), L"C"},
         {RGB(170, 20, 30), RGB(225, 50, 60), L"O"},
     };
     const Look& look = looks[static_cast<int>(browser)];

@@ -90,7 +90,9 @@ void OptionsPage::CreateControls() {
         controls::CheckBox(hwnd(), kIdStartup + i, startupCaptions[i], {16, 20 + i * 27, w - 32, 22});
 
     const int top = 144;
-    controls::Frame(hwnd(), kIdFrameScheduling, "Scheduling options", {0, top, w, h - top});
+    HWND frame = controls::Frame(hwnd(), kIdFrameScheduling, "Scheduling options", {0, top, w, h - top});
+    // Beneath everything it frames: the options below clip themselves against what lies above them.
+    SetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     controls::CheckBox(hwnd(), kIdScheduling, "Scheduling", {16, top + 20, 200, 22});
     const char* const options[] = {"Perform Cleaning daily at", "Perform Cleaning every hour",
                                    "Perform Cleaning every                   Minutes"};

@@ -90,9 +90,7 @@ void OptionsPage::CreateControls() {
         controls::CheckBox(hwnd(), kIdStartup + i, startupCaptions[i], {16, 20 + i * 27, w - 32, 22});
 
     const int top = 144;
-    HWND frame = controls::Frame(hwnd(), kIdFrameScheduling, "Scheduling options", {0, top, w, h - top});
-    // Beneath everything it frames: the options below clip themselves against what lies above them.
-    SetWindowPos(frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    controls::Frame(hwnd(), kIdFrameScheduling, "Scheduling options", {0, top, w, h - top});
     controls::CheckBox(hwnd(), kIdScheduling, "Scheduling", {16, top + 20, 200, 22});
     const char* const options[] = {"Perform Cleaning daily at", "Perform Cleaning every hour",
                                    "Perform Cleaning every                   Minutes"};
@@ -106,9 +104,12 @@ void OptionsPage::CreateControls() {
     // The picker follows the first option's caption; the minutes box sits in the blanks of the third.
     const int pickerLeft = optionLeft + glyph + TextWidth(options[0]) + 10;
     controls::TimePicker(hwnd(), kIdTime, {pickerLeft, top + 50, 110, 24});
-    const int boxLeft = optionLeft + glyph + TextWidth("Perform Cleaning every ") + 2;
-    const int blanks = TextWidth(std::string(19, ' ')) - 4;
-    const int boxWidth = std::max(28, blanks - 16);
+    // The box and its arrows fill the blanks between "every" and "Minutes", with a little room on each side.
+    const std::string before = "Perform Cleaning every ";
+    const int textLeft = optionLeft + 16;  // where the button draws its caption, after the round mark
+    const int boxLeft = textLeft + TextWidth(before) + 2;
+    const int blanksEnd = textLeft + TextWidth(before + std::string(18, ' '));
+    const int boxWidth = std::max(24, blanksEnd - 6 - 16 - boxLeft);
     HWND box = controls::TextBox(hwnd(), kIdMinutes, "10", {boxLeft, top + 110, boxWidth, 22});
     controls::UpDown(hwnd(), kIdUpDown, box, kMinMinutes, kMaxMinutes, {boxLeft + boxWidth, top + 110, 16, 22});
     // In front of the option whose caption they stand in.
@@ -117,6 +118,8 @@ void OptionsPage::CreateControls() {
     SendMessageW(box, EM_SETLIMITTEXT, 4, 0);
     minutes_->Attach(box);
     controls::Label(hwnd(), kIdLbl3, "Select Scheduling options for autocleanup.", {16, top + 150, w - 32, 40});
+    // The frame beneath everything it frames: the options clip themselves against what lies above them.
+    SetWindowPos(control(kIdFrameScheduling), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void OptionsPage::ShowSettings() {

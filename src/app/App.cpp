@@ -152,6 +152,7 @@ int RunWindow(HINSTANCE instance, int show, const CommandLine& cl) {
     MSG msg = {};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (FilterMessage(msg)) continue;
+        if (window->HandleAccelerator(msg)) continue;
         if (window->hwnd() && IsDialogMessageW(window->hwnd(), &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -17,7 +17,10 @@
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
+#include "platform/ShellOpen.h"
 #include "registry/Registry.h"
+#include "ui/AppIcon.h"
+#include "ui/Skin.h"
 #include "ui/controls/Factory.h"
 #include "ui/ListActions.h"
 
@@ -32,42 +35,135 @@ constexpr char kAppPathKey[] = "Software\\Quorvane Zirovir";
 // Panel and window geometry (twips where the layout gives them, pixels inside the panels).
 constexpr int kPageLeftTwips = 3195, kPageTopTwips = 2430;
 constexpr int kPageWidth = 600, kPageHeight = 380;
-
-enum MenuId : int {
-    kMnuMain = MainWindow::kIdMenuFirst,
-    kMnuStartCleaning,
-    kMnuExit,
-    kMnuRightClick,
-    kMnuOpen,
-    kMnuRCCleaning,
-    kMnuRCExit,
-};
+constexpr int kMargin = 12, kHeaderHeight = 112, kEntryPitch = 46, kButtonHeight = 32;
+constexpr COLORREF kHeaderColor = RGB(255, 255, 255);
 
 struct MenuName {
     int id;
     const char* name;
 };
-// Menu entries in their order; separators carry no name and keep no caption.
+// Every menu entry in the window's order; separators carry no name and keep no caption.
 constexpr MenuName kMenus[] = {
-    {kMnuMain, "mnuMain"},     {kMnuStartCleaning, "mnuStartCleaning"},
-    {kMnuExit, "mnuExit"},     {kMnuRightClick, "mnuRightClick"},
-    {kMnuOpen, "mnuOpen"},     {kMnuRCCleaning, "mnuRCCleaning"},
-    {kMnuRCExit, "mnuRCExit"},
+    {MainWindow::kMnuMain, "mnuMain"},
+    {MainWindow::kMnuStartCleaning, "mnuStartCleaning"},
+    {MainWindow::kMnuExit, "mnuExit"},
+    {MainWindow::kMnuSettings, "mnuSettings"},
+    {MainWindow::kMnuCleanSettings, "mnuCleanSettings"},
+    {MainWindow::kMnuAdvanced, "mnuAdvanced"},
+    {MainWindow::kMnuPlugins, "mnuPlugins"},
+    {MainWindow::kMnuWindows, "mnuWindows"},
+    {MainWindow::kMnuPanic, "mnuPanic"},
+    {MainWindow::kMnuHideOmbrix, "mnuHideOmbrix"},
+    {MainWindow::kMnuMinimizeWindows, "mnuMinimizeWindows"},
+    {MainWindow::kMnuLogoff, "mnuLogoff"},
+    {MainWindow::kMnuShutDown, "mnuShutDown"},
+    {MainWindow::kMnuNetscape, "mnuNetscape"},
+    {MainWindow::kMnuSecureDeletion, "mnuSecureDeletion"},
+    {MainWindow::kMnuRightClick, "mnuRightClick"},
+    {MainWindow::kMnuOpen, "mnuOpen"},
+    {MainWindow::kMnuRCCleaning, "mnuRCCleaning"},
+    {MainWindow::kMnuRCExit, "mnuRCExit"},
 };
 
-// The navigation links in their order: the page each shows, its caption's key and the page's heading.
+// The navigation links in their order: the page each shows, its caption's key, the page's heading and
+// the keys of its image button's pictures.
 struct Navigation {
     int page;
     const char* linkKey;
     const char* heading;
+    const char* image;  // "main" gives "main1" and "main2"
 };
 constexpr Navigation kNavigation[MainWindow::kLinkCount] = {
-    {MainPage::kIndex, "KESH_Main", "General"},
-    {WindowsHistoriesPage::kIndex, "KESH_WinHist", "Windows histories"},
-    {BrowsersPage::kIndex, "KESH_IEHist", "IE histories"},
-    {PluginsPage::kIndex, "KESH_Plugin", "Plugin's"},
-    {OptionsPage::kIndex, "KESH_Opt", "Options"},
+    {MainPage::kIndex, "KESH_Main", "General", "main"},
+    {WindowsHistoriesPage::kIndex, "KESH_WinHist", "Windows histories", "winHistory"},
+    {BrowsersPage::kIndex, "KESH_IEHist", "IE histories", "IE"},
+    {PluginsPage::kIndex, "KESH_Plugin", "Plugin's", "Plugin"},
+    {OptionsPage::kIndex, "KESH_Opt", "Options", "Option"},
 };
+constexpr int kHelpEntry = MainWindow::kLinkCount;
+
+// The captions the language table gives, in the order they are applied: check boxes, buttons (the
+// clear-log button twice), frames, labels, links, option buttons.
+struct Caption {
+    int id;
+    std::string key;
+};
+std::vector<Caption> CaptionOrder() {
+    std::vector<Caption> order;
+    auto array = [&](int first, int count, const char* key) {
+        for (int i = 0; i < count; ++i) order.push_back({first + i, key + std::to_string(i)});
+    };
+    array(WindowsHistoriesPage::kIdCleanSettings, WindowsHistoriesPage::kBoxes, "KESH_Clean");
+    array(BrowsersPage::kIdIESettings, 8, "KESH_IESet");
+    array(NetscapePage::kIdNetScape, NetscapePage::kBoxes, "KESH_NetSet");
+    order.push_back({OptionsPage::kIdScheduling, "KESH_SchedCap"});
+    array(OptionsPage::kIdStartup, 4, "KESH_StartSet");
+    const Caption buttons[] = {
+        {MainWindow::kIdAbort, "KESH_Cmd1"},
+        {SecureDeletionPage::kIdAdd, "KESH_Cmd2"},
+        {SecureDeletionPage::kIdAddFile, "KESH_Cmd2"},
+        {MainPage::kIdClearLog, "KESH_Cmd3"},
+        {MainWindow::kIdClose, "KESH_Cmd4"},
+        {BrowsersPage::kIdCookiesCust, "KESH_Cmd5"},
+        {WindowsHistoriesPage::kIdDeselect, "KESH_Cmd6"},
+        {PluginsPage::kIdDeSelectAllPlugins, "KESH_Cmd6"},
+        {BrowsersPage::kIdIEDeselectAll, "KESH_Cmd6"},
+        {PluginsPage::kIdDownload, "KESH_Cmd7"},
+        {MainWindow::kIdHelp, "KESH_Cmd8"},
+        {BrowsersPage::kIdIESelectAll, "KESH_Cmd9"},
+        {WindowsHistoriesPage::kIdSelectAll, "KESH_Cmd9"},
+        {PluginsPage::kIdSelectAllPlugins, "KESH_Cmd9"},
+        {PluginsPage::kIdImport, "KESH_Cmd10"},
+        {MainWindow::kIdMode, "KESH_Cmd11"},
+        {SecureDeletionPage::kIdRemove, "KESH_Cmd12"},
+        {SecureDeletionPage::kIdRemoveFile, "KESH_Cmd12"},
+        {SecureDeletionPage::kIdRemoveAll, "KESH_Cmd13"},
+        {SecureDeletionPage::kIdRemoveAllFiles, "KESH_Cmd13"},
+        {MainPage::kIdSaveLog, "KESH_Cmd14"},
+        {MainWindow::kIdStart, "KESH_Cmd15"},
+        {MainPage::kIdClearLog, "KESH_Cmd3"},
+        {WindowsHistoriesPage::kIdFrame1, "KESH_Frm1"},
+        {BrowsersPage::kIdPanelFirst + BrowsersPage::kIE, "KESH_Frm2"},
+        {NetscapePage::kIdFrame3, "KESH_Frm3"},
+        {SecureDeletionPage::kIdFrameDelLevel, "KESH_Frm4"},
+        {SecureDeletionPage::kIdFrameDirs, "KESH_Frm5"},
+        {SecureDeletionPage::kIdFrameFiles, "KESH_Frm6"},
+        {OptionsPage::kIdFrameScheduling, "KESH_Frm7"},
+        {OptionsPage::kIdFrameStartup, "KESH_Frm8"},
+        {MainWindow::kIdLabel1, "KESH_Lbl1"},
+        {MainPage::kIdLabel2, "KESH_Lbl2"},
+        {SecureDeletionPage::kIdLabel3, "KESH_Lbl3"},
+        {MainPage::kIdLabel4, "KESH_Lbl4"},
+        {PluginsPage::kIdLabel7, "KESH_Lbl5"},
+        {OptionsPage::kIdLbl3, "KESH_Lbl6"},
+        {MainWindow::kIdLinkFirst + 1, "KESH_WinHist"},
+        {MainWindow::kIdLinkFirst + 2, "KESH_IEHist"},
+        {MainWindow::kIdLinkFirst + 0, "KESH_Main"},
+        {MainWindow::kIdLinkFirst + 4, "KESH_Opt"},
+        {MainWindow::kIdLinkFirst + 3, "KESH_Plugin"},
+    };
+    order.insert(order.end(), std::begin(buttons), std::end(buttons));
+    array(SecureDeletionPage::kIdDelLevel, 3, "KESH_DelSet");
+    array(OptionsPage::kIdOptScheduling, 3, "KESH_SHCSet");
+    return order;
+}
+
+HFONT MakeFont(const wchar_t* face, int points, int weight) {
+    HDC dc = GetDC(nullptr);
+    const int height = -MulDiv(points, dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96, 72);
+    if (dc) ReleaseDC(nullptr, dc);
+    LOGFONTW lf = {};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+    return CreateFontIndirectW(&lf);
+}
+
+bool IsEditControl(HWND hwnd) {
+    wchar_t name[16] = {};
+    return hwnd && GetClassNameW(hwnd, name, 16) && _wcsicmp(name, L"Edit") == 0;
+}
 
 void Log(const char* message, const char* procedure) { DebugLog(message, procedure, kModule); }
 
@@ -119,7 +215,7 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, const Options
 
     std::unique_ptr<MainWindow> window(new MainWindow(options));
     WndClass cls = {kClass, GetSysColorBrush(COLOR_BTNFACE)};
-    cls.icon = LoadIconW(nullptr, IDI_APPLICATION);
+    cls.icon = LoadAppIcon();
     cls.instance = instance;
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
     if (!window->CreateWnd(cls, WS_EX_CONTROLPARENT, style, "Velloran", {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0}, nullptr))
@@ -136,8 +232,11 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, const Options
 
 MainWindow::~MainWindow() {
     Destroy();
-    if (font_) DeleteObject(font_);
+    for (HFONT font : {font_, headerFont_, headingFont_})
+        if (font) DeleteObject(font);
+    if (menus_) DestroyMenu(menus_);
     if (trayMenu_) DestroyMenu(trayMenu_);
+    if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
 HWND MainWindow::control(int id) const {
@@ -153,13 +252,6 @@ bool MainWindow::pageVisible(int index) const {
            (GetWindowLongPtrW(pages_[index]->hwnd(), GWL_STYLE) & WS_VISIBLE);
 }
 
-int MainWindow::Twips(int twips, bool horizontal) const {
-    HDC dc = GetDC(nullptr);
-    int dpi = dc ? GetDeviceCaps(dc, horizontal ? LOGPIXELSX : LOGPIXELSY) : 96;
-    if (dc) ReleaseDC(nullptr, dc);
-    return MulDiv(twips, dpi ? dpi : 96, 1440);
-}
-
 // ---- Initialization ------------------------------------------------------------------------------
 
 void MainWindow::Initialize() {
@@ -172,7 +264,7 @@ void MainWindow::Initialize() {
         Log("call makenewmanifest", "form init");
         WriteManifest();
         Log("use XP theme", "form_Initialize");
-        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_DATE_CLASSES};
         if (!InitCommonControlsEx(&icc)) throw std::runtime_error("InitCommonControlsEx");
     } catch (...) {
         try {
@@ -189,24 +281,59 @@ void MainWindow::CreateControls() {
     NONCLIENTMETRICSW metrics = {sizeof metrics};
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         font_ = CreateFontIndirectW(&metrics.lfMessageFont);
-    icon_ = LoadIconW(nullptr, IDI_APPLICATION);
+    headerFont_ = MakeFont(L"Verdana", 13, FW_BOLD);
+    headingFont_ = MakeFont(L"Georgia", 16, FW_BOLD);
+    icon_ = LoadAppIcon(48);
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadAppIcon(GetSystemMetrics(SM_CXSMICON))));
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadAppIcon()));
 
-    const int pageLeft = Twips(kPageLeftTwips, true), pageTop = Twips(kPageTopTwips, false);
-    RECT client = {0, 0, pageLeft + kPageWidth + 12, pageTop + kPageHeight + 12};
+    const int pageLeft = Page::Twips(kPageLeftTwips, true), pageTop = Page::Twips(kPageTopTwips, false);
+    const int buttonsTop = pageTop + kPageHeight + kMargin;
+    RECT client = {0, 0, pageLeft + kPageWidth + kMargin, buttonsTop + kButtonHeight + kMargin};
     CreateMenus();
-    AdjustWindowRectEx(&client, GetWindowLongW(hwnd(), GWL_STYLE), TRUE, GetWindowLongW(hwnd(), GWL_EXSTYLE));
+    AdjustWindowRectEx(&client, GetWindowLongW(hwnd(), GWL_STYLE), FALSE, GetWindowLongW(hwnd(), GWL_EXSTYLE));
     SetWindowPos(hwnd(), nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT inside;
+    GetClientRect(hwnd(), &inside);
+    sideBar_ = {0, kHeaderHeight, pageLeft - 2 * kMargin, inside.bottom};
 
-    const int width = pageLeft + kPageWidth, sideWidth = pageLeft - 30;
-    controls::Label(hwnd(), kIdLabel1, "Protect your internet security and online privacy", {12, 10, width, 22});
-    controls::Label(hwnd(), kIdLabel2, "", {12, 38, width, pageTop - 50});
-    for (int i = 0; i < kLinkCount; ++i)
-        links_[i] = controls::PushButton(hwnd(), kIdLinkFirst + i, "", {12, pageTop + i * 32, sideWidth, 28});
-    const int buttonsTop = pageTop + kLinkCount * 32 + 24;
-    controls::PushButton(hwnd(), kIdStart, "&Start cleaning", {12, buttonsTop, sideWidth, 32}, true);
-    controls::PushButton(hwnd(), kIdAbort, "Stop (Esc)", {12, buttonsTop + 40, sideWidth, 32});
-    controls::PushButton(hwnd(), kIdClose, "&Close", {12, buttonsTop + 80, sideWidth, 32});
+    // The header: the program's icon, the slogan and the heading of the page on show.
+    controls::Picture(hwnd(), kIdIcon, icon_, {kMargin + 4, (kHeaderHeight - 48) / 2, 48, 48});
+    controls::Label(hwnd(), kIdLabel1, "Protect your internet security and online privacy",
+                    {kMargin + 68, 24, inside.right - kMargin - 80, 60});
+    controls::Label(hwnd(), kIdSectionHeading, "General",
+                    {pageLeft, kHeaderHeight + 8, kPageWidth, pageTop - kHeaderHeight - 12});
+
+    // The side bar: an image button with its link label per page, and the help image below them.
+    const int linkLeft = kMargin + kSkinImageSize + 8, linkWidth = sideBar_.right - linkLeft - 8;
+    for (int i = 0; i < kLinkCount; ++i) {
+        const int y = pageTop + i * kEntryPitch;
+        images_[i] = controls::ImageButton(hwnd(), kIdImageFirst + i, kNavigation[i].heading,
+                                           SkinImage(std::string(kNavigation[i].image) + "1"),
+                                           {kMargin, y, kSkinImageSize, kSkinImageSize});
+        links_[i] = controls::Link(hwnd(), kIdLinkFirst + i, "", {linkLeft, y + 4, linkWidth, kSkinImageSize - 8});
+    }
+    controls::ImageButton(hwnd(), kIdHelpImage, "Help", SkinImage("help1"),
+                          {kMargin, buttonsTop - 4, kSkinImageSize, kSkinImageSize});
+
+    // The command buttons along the bottom, under the pages.
+    struct ButtonDef {
+        int id;
+        const char* caption;
+        int width;
+    } buttons[] = {{kIdStart, "&Start cleaning", 130},
+                   {kIdAbort, "Stop (Esc)", 100},
+                   {kIdMode, "&Mode", 90},
+                   {kIdHelp, "&Help", 90},
+                   {kIdClose, "&Close", 90}};
+    int x = pageLeft;
+    for (const ButtonDef& b : buttons) {
+        controls::PushButton(hwnd(), b.id, b.caption, {x, buttonsTop, b.width, kButtonHeight}, b.id == kIdStart);
+        x += b.width + 10;
+    }
+    HWND status = controls::StatusBar(hwnd(), kIdStatusBar);
+    ShowWindow(status, SW_HIDE);
 
     for (Page* page : pages_)
         page->Create(hwnd(), kIdPageFirst + page->index(), {pageLeft, pageTop, kPageWidth, kPageHeight});
@@ -220,6 +347,8 @@ void MainWindow::CreateControls() {
             },
             reinterpret_cast<LPARAM>(font_));
     }
+    SendMessageW(control(kIdLabel1), WM_SETFONT, reinterpret_cast<WPARAM>(headerFont_), FALSE);
+    SendMessageW(control(kIdSectionHeading), WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_), FALSE);
     // Esc stops a run whichever control has the focus: the run pumps messages itself, so no dialog key
     // handling or accelerator would see the key.
     SetMessageFilter([this](const MSG& msg) {
@@ -231,30 +360,58 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::CreateMenus() {
-    menuBar_ = CreateMenu();
-    HMENU action = CreatePopupMenu();
-    AppendMenuW(action, MF_STRING, kMnuStartCleaning, L"Start cleaning");
+    // No menu is ever on the window: the top-level menus are hidden, two of them serve as pop-ups.
+    menus_ = CreateMenu();
+    auto popup = [](HMENU bar, int id, const wchar_t* caption) {
+        HMENU menu = CreatePopupMenu();
+        MENUITEMINFOW item = {sizeof item};
+        item.fMask = MIIM_STRING | MIIM_SUBMENU | MIIM_ID;
+        item.wID = id;
+        item.hSubMenu = menu;
+        item.dwTypeData = const_cast<wchar_t*>(caption);
+        InsertMenuItemW(bar, GetMenuItemCount(bar), TRUE, &item);
+        return menu;
+    };
+    HMENU action = popup(menus_, kMnuMain, L"Action");
+    AppendMenuW(action, MF_STRING, kMnuStartCleaning, L"Start cleaning\tF5");
     AppendMenuW(action, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(action, MF_STRING, kMnuExit, L"E&xit");
-    MENUITEMINFOW item = {sizeof item};
-    item.fMask = MIIM_STRING | MIIM_SUBMENU | MIIM_ID;
-    item.wID = kMnuMain;
-    item.hSubMenu = action;
-    item.dwTypeData = const_cast<wchar_t*>(L"Action");
-    InsertMenuItemW(menuBar_, 0, TRUE, &item);
-    SetMenu(hwnd(), menuBar_);
+    AppendMenuW(action, MF_STRING, kMnuExit, L"E&xit\tCtrl+X");
+    HMENU settings = popup(menus_, kMnuSettings, L"Settings");
+    AppendMenuW(settings, MF_STRING, kMnuCleanSettings, L"Windows histories");
+    AppendMenuW(settings, MF_STRING, kMnuAdvanced, L"Advanced settings");
+    AppendMenuW(settings, MF_STRING, kMnuPlugins, L"Plugins");
 
-    // The tray menu lives outside the menu bar.
-    trayMenu_ = CreatePopupMenu();
-    HMENU tray = CreatePopupMenu();
+    // Hiding, minimizing, logging off and shutting down come with the hot keys; until then they are shown
+    // disabled.
+    toolsMenu_ = popup(menus_, kMnuWindows, L"Tools");
+    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuPanic, L"Hide this program and minimize all windows");
+    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuHideOmbrix, L"Hide this program");
+    AppendMenuW(toolsMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuMinimizeWindows, L"Minimize all windows");
+    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuLogoff, L"Log off user");
+    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuShutDown, L"Shut down Windows");
+    // The two pages no link shows.
+    AppendMenuW(toolsMenu_, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuNetscape, L"Netscape histories...");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuSecureDeletion, L"Secure deletion...");
+
+    trayMenu_ = CreateMenu();
+    HMENU tray = popup(trayMenu_, kMnuRightClick, L"Right Click Menu");
     AppendMenuW(tray, MF_STRING, kMnuOpen, L"Open");
     AppendMenuW(tray, MF_STRING, kMnuRCCleaning, L"Perform cleaning");
     AppendMenuW(tray, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(tray, MF_STRING, kMnuRCExit, L"E&xit");
-    item.wID = kMnuRightClick;
-    item.hSubMenu = tray;
-    item.dwTypeData = const_cast<wchar_t*>(L"Right Click Menu");
-    InsertMenuItemW(trayMenu_, 0, TRUE, &item);
+
+    ACCEL keys[] = {{FVIRTKEY, VK_F5, static_cast<WORD>(kMnuStartCleaning)},
+                    {FVIRTKEY | FCONTROL, 'X', static_cast<WORD>(kMnuExit)}};
+    accelerators_ = CreateAcceleratorTableW(keys, 2);
+}
+
+bool MainWindow::HandleAccelerator(MSG& msg) {
+    if (!hwnd() || !accelerators_ || (msg.hwnd != hwnd() && !IsChild(hwnd(), msg.hwnd))) return false;
+    // Ctrl+X in a text box cuts text there; it does not end the program.
+    if (IsEditControl(GetFocus()) && msg.message == WM_KEYDOWN && msg.wParam == 'X') return false;
+    return ::TranslateAcceleratorW(hwnd(), accelerators_, &msg) != 0;
 }
 
 void MainWindow::RunStarted() {
@@ -274,6 +431,8 @@ void MainWindow::RunFinished(const RunSummary&) {
     EnableWindow(control(kIdAbort), FALSE);
     mainPage_.ShowLogButtons(true);
     EnableWindow(hwnd(), TRUE);
+    // A run empties the secure-deletion lists as it erases them.
+    securePage_.ShowLists();
 }
 
 void MainWindow::ShowLogPage() {
@@ -300,25 +459,26 @@ void MainWindow::RunAndTell() {
 
 void MainWindow::ApplyMainWindowTexts() {
     if (!hwnd()) return;
-    Quietly([&] { controls::SetCaption(control(kIdAbort), LangText("KESH_Cmd1")); });
-    Quietly([&] { controls::SetCaption(control(kIdClose), LangText("KESH_Cmd4")); });
-    Quietly([&] { controls::SetCaption(control(kIdStart), LangText("KESH_Cmd15")); });
-    for (Page* page : pages_) Quietly([&] { page->ApplyTexts(); });
-    Quietly([&] { controls::SetCaption(control(kIdLabel1), LangText("KESH_Lbl1")); });
-    Quietly([&] { controls::SetCaption(control(kIdLabel2), LangText("KESH_Lbl2")); });
+    for (const Caption& caption : CaptionOrder())
+        Quietly([&] { controls::SetCaption(control(caption.id), LangText(caption.key)); });
+    // The image buttons say what their links say, for whoever reads the window.
     for (int i = 0; i < kLinkCount; ++i)
-        Quietly([&] { controls::SetCaption(links_[i], LangText(kNavigation[i].linkKey)); });
+        Quietly([&] { controls::SetCaption(images_[i], controls::Caption(links_[i])); });
+    Quietly([&] { mainPage_.ApplyTexts(); });
+    Quietly([&] { pluginsPage_.ApplyTexts(); });
     Quietly([&] { controls::SetCaption(hwnd(), LangText("TTL_Kesh")); });
     for (const MenuName& menu : kMenus) {
         Quietly([&] {
             std::wstring text = Widen(LangText(std::string("KESH_") + menu.name));
+            // The hidden Action menu shows its keys beside its entries, should it ever be shown.
+            if (menu.id == kMnuStartCleaning) text += L"\tF5";
+            if (menu.id == kMnuExit) text += L"\tCtrl+X";
             MENUITEMINFOW item = {sizeof item};
             item.fMask = MIIM_STRING;
             item.dwTypeData = text.data();
-            if (!SetMenuItemInfoW(menuBar_, menu.id, FALSE, &item)) SetMenuItemInfoW(trayMenu_, menu.id, FALSE, &item);
+            if (!SetMenuItemInfoW(menus_, menu.id, FALSE, &item)) SetMenuItemInfoW(trayMenu_, menu.id, FALSE, &item);
         });
     }
-    DrawMenuBar(hwnd());
 }
 
 // ---- Navigation ----------------------------------------------------------------------------------
@@ -335,10 +495,20 @@ void MainWindow::ShowPage(int index) {
     ShowWindow(pages_[index]->hwnd(), SW_SHOW);
 }
 
+void MainWindow::SetHeading(const std::string& heading) { controls::SetCaption(control(kIdSectionHeading), heading); }
+
 void MainWindow::Navigate(int link) {
+    if (link < 0 || link >= kLinkCount) return;
     ResetPages();
     EnableWindow(links_[link], FALSE);
     ShowPage(kNavigation[link].page);
+    SetHeading(kNavigation[link].heading);
+}
+
+void MainWindow::ShowUnlinkedPage(int index, const char* heading) {
+    ResetPages();
+    ShowPage(index);
+    SetHeading(heading);
 }
 
 Page* MainWindow::PageOwning(int id) const {
@@ -348,9 +518,73 @@ Page* MainWindow::PageOwning(int id) const {
 }
 
 void MainWindow::PlacePages() {
-    const int left = Twips(kPageLeftTwips, true), top = Twips(kPageTopTwips, false);
+    const int left = Page::Twips(kPageLeftTwips, true), top = Page::Twips(kPageTopTwips, false);
     for (Page* page : pages_)
         SetWindowPos(page->hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- Side bar, colours and background ------------------------------------------------------------
+
+void MainWindow::SetHot(int entry, bool hot) {
+    if (hot_[entry] == hot) return;
+    hot_[entry] = hot;
+    const std::string key = std::string(entry == kHelpEntry ? "help" : kNavigation[entry].image) + (hot ? "2" : "1");
+    HWND image = entry == kHelpEntry ? control(kIdHelpImage) : images_[entry];
+    SendMessageW(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(SkinImage(key)));
+    if (entry != kHelpEntry) InvalidateRect(links_[entry], nullptr, TRUE);
+}
+
+void MainWindow::OnPointerOver(HWND over) {
+    if (over == hwnd()) {
+        // Over the window's own background: every entry back to normal.
+        for (int entry = 0; entry <= kHelpEntry; ++entry) SetHot(entry, false);
+        return;
+    }
+    for (int i = 0; i < kLinkCount; ++i)
+        if (over == images_[i]) SetHot(i, true);
+    if (over == control(kIdHelpImage)) SetHot(kHelpEntry, true);
+}
+
+LRESULT MainWindow::ControlColor(HDC dc, HWND ctl) {
+    for (int i = 0; i < kLinkCount; ++i) {
+        if (ctl != links_[i]) continue;
+        SetTextColor(dc, hot_[i] ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        SetBkColor(dc, hot_[i] ? kHighlightColor : kSideBarColor);
+        return reinterpret_cast<LRESULT>(SolidBrush(hot_[i] ? kHighlightColor : kSideBarColor));
+    }
+    const int id = GetDlgCtrlID(ctl);
+    if (GetParent(ctl) == hwnd() && (id == kIdLabel1 || id == kIdIcon)) {
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, kHeaderColor);
+        return reinterpret_cast<LRESULT>(SolidBrush(kHeaderColor));
+    }
+    if (GetParent(ctl) == hwnd() && id == kIdSectionHeading) {
+        SetTextColor(dc, kHeadingColor);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    return 0;
+}
+
+void MainWindow::PaintBackground(HDC dc) {
+    RECT rc;
+    GetClientRect(hwnd(), &rc);
+    FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
+    RECT header = {0, 0, rc.right, kHeaderHeight};
+    FillRect(dc, &header, SolidBrush(kHeaderColor));
+    RECT rule = {0, kHeaderHeight - 3, rc.right, kHeaderHeight};
+    FillRect(dc, &rule, SolidBrush(kHighlightColor));
+    FillRect(dc, &sideBar_, SolidBrush(kSideBarColor));
+}
+
+void MainWindow::ShowToolsMenu() {
+    POINT pt;
+    GetCursorPos(&pt);
+    TrackPopupMenu(toolsMenu_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd(), nullptr);
+}
+
+void MainWindow::OpenHelp() {
+    OpenDocument(hwnd(), JoinPath(JoinPath(ExeFolder(), "help"), "Help.htm"), SW_SHOWMAXIMIZED);
 }
 
 // ---- Load ----------------------------------------------------------------------------------------
@@ -401,7 +635,7 @@ void MainWindow::Load() {
         Log("unloading frmLoading", proc);
         loading_.Unload();
     });
-    Step(proc, [&] { mainPage_.log().SetColumnWidths(Twips(4500, true), Twips(4000, true)); });
+    Step(proc, [&] { mainPage_.log().SetColumnWidths(Page::Twips(4500, true), Page::Twips(4000, true)); });
     Step(proc, [&] {
         StartupInfo& info = TheStartupInfo();
         info.windowsVersionName = WindowsVersionName();
@@ -411,7 +645,7 @@ void MainWindow::Load() {
         info.localAppData = LocalAppDataOrFallback(LocalAppDataPath(), info.windowsFolder);
     });
     // The tray menu was never part of the menu bar.
-    Step(proc, [&] { tray_.Fill(hwnd(), icon_); });
+    Step(proc, [&] { tray_.Fill(hwnd(), LoadAppIcon(GetSystemMetrics(SM_CXSMICON))); });
     Step(proc, [&] {
         tray_.Add();
         if (TheSettings().Get(kStartup, "LoadMin") == "1") ShowWindow(hwnd(), SW_HIDE);
@@ -456,6 +690,7 @@ void MainWindow::Resize() {
     Step(proc, [&] { Log("going in resize controls", proc); });
     Step(proc, [&] {
         PlacePages();
+        ShowWindow(control(kIdStatusBar), SW_HIDE);
         EnableWindow(links_[0], FALSE);
     });
     Step(proc, [&] {
@@ -551,9 +786,27 @@ void MainWindow::OnCommand(int id, int code) {
         case kMnuOpen:
             ShowFromTray();
             return;
+        case kIdMode:
+            ShowToolsMenu();
+            return;
+        case kIdHelp:
+            OpenHelp();
+            return;
+        case kMnuNetscape:
+            ShowUnlinkedPage(NetscapePage::kIndex, "Netscape histories");
+            return;
+        case kMnuSecureDeletion:
+            ShowUnlinkedPage(SecureDeletionPage::kIndex, "Secure deletion");
+            return;
     }
+    // A link, or its image button, which performs the link's click even while the link is disabled. A
+    // link also reports being enabled or disabled (STN_ENABLE, STN_DISABLE): only a click switches.
     if (id >= kIdLinkFirst && id < kIdLinkFirst + kLinkCount) {
-        Navigate(id - kIdLinkFirst);
+        if (code == STN_CLICKED) Navigate(id - kIdLinkFirst);
+        return;
+    }
+    if (id >= kIdImageFirst && id < kIdImageFirst + kLinkCount) {
+        if (code == BN_CLICKED) Navigate(id - kIdImageFirst);
         return;
     }
     // A page's id sent to the frame (as a test or an accelerator does) is the page's business.
@@ -593,11 +846,25 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             if (loaded_) Resize();
             return 0;
         case WM_SETCURSOR:
+            // Every control hands this to its parents first, so the frame sees what the pointer is over.
+            if (HIWORD(lp) == WM_MOUSEMOVE) OnPointerOver(reinterpret_cast<HWND>(wp));
             if (busy_) {
                 SetCursor(LoadCursorW(nullptr, IDC_WAIT));
                 return TRUE;
             }
             break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+            if (LRESULT brush = ControlColor(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp))) return brush;
+            break;
+        case WM_ERASEBKGND:
+            PaintBackground(reinterpret_cast<HDC>(wp));
+            return TRUE;
+        case WM_LBUTTONDOWN:
+            // The window follows the pointer from anywhere on its background.
+            ReleaseCapture();
+            SendMessageW(hwnd(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+            return 0;
         case kTrayCallbackMessage:
             OnTrayEvent(static_cast<UINT>(LOWORD(lp)));
             return 0;
@@ -615,6 +882,7 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_NCDESTROY:
             links_ = {};
+            images_ = {};
             if (options_.quitWhenGone) PostQuitMessage(0);
             break;
     }

@@ -57,9 +57,14 @@ public:
     void CloseButtonClick();
 
     void ApplyMainWindowTexts();
-    // Hides all seven pages and enables the navigation links.
+    // HideAllPages: hides all seven pages and enables the navigation links.
     void ResetPages();
     void ShowPage(int index);
+    // The page switch of navigation link `link` (0 lnkMain .. 4 lnkOptions): every page hidden, the link
+    // disabled, its page shown and the heading set.
+    void Navigate(int link);
+    // The keys of the hidden menus (F5, Ctrl+X) for a message of the loop; true when it was one.
+    bool HandleAccelerator(MSG& msg);
 
     // What tests look at.
     const LogListView& logList() const { return mainPage_.log(); }
@@ -73,17 +78,49 @@ public:
     RunObserver& runObserver() { return *this; }
     const ProgressStrip& progress() const { return mainPage_.progress(); }
     const PluginListView& pluginList() const { return pluginsPage_.list(); }
+    const BrowsersPage& browsersPage() const { return browsersPage_; }
+    HMENU toolsMenu() const { return toolsMenu_; }
+    // Which side-bar entries show their hover picture (0 .. 4 the links' image buttons, 5 the help image).
+    bool hot(int entry) const { return entry >= 0 && entry <= kLinkCount && hot_[entry]; }
 
     // The frame's control ids; each page numbers its own controls (Page::FirstId).
     enum : int {
-        kIdStart = 100,
-        kIdAbort,
-        kIdClose,
+        kIdStart = 100,  // cmdStartCleaning
+        kIdAbort,        // cmdAbort
+        kIdClose,        // cmdClose
         kIdLabel1,
-        kIdLabel2,
-        kIdLinkFirst = 120,  // lnkMain, lnkCleanSettings, lnkIEhistories, lnkPlugins, lnkOptions
-        kIdPageFirst = 140,  // picFrames 0 to 6
+        kIdMode,              // cmdMode
+        kIdHelp,              // cmdHelp
+        kIdIcon,              // imgIcon
+        kIdSectionHeading,    // lblSectionHeading
+        kIdStatusBar,         // StatusBar1
+        kIdHelpImage,         // imgHelp
+        kIdLinkFirst = 120,   // lnkMain, lnkCleanSettings, lnkIEhistories, lnkPlugins, lnkOptions
+        kIdImageFirst = 130,  // imgBtnMain, imgBtnHistory, imgBtnIEHistory, imgBtnPlugin, imgBtnOption
+        kIdPageFirst = 140,   // picFrames 0 to 6
         kIdMenuFirst = 200,
+    };
+    // The hidden menus' entries.
+    enum MenuId : int {
+        kMnuMain = kIdMenuFirst,
+        kMnuStartCleaning,
+        kMnuExit,
+        kMnuSettings,
+        kMnuCleanSettings,
+        kMnuAdvanced,
+        kMnuPlugins,
+        kMnuWindows,
+        kMnuPanic,
+        kMnuHideOmbrix,
+        kMnuMinimizeWindows,
+        kMnuLogoff,
+        kMnuShutDown,
+        kMnuNetscape,
+        kMnuSecureDeletion,
+        kMnuRightClick,
+        kMnuOpen,
+        kMnuRCCleaning,
+        kMnuRCExit,
     };
     static constexpr int kPageCount = 7;
     static constexpr int kLinkCount = 5;
@@ -104,19 +141,33 @@ private:
     // A run with this window watching; the end message is the window's to show.
     void RunAndTell();
     void OnCommand(int id, int code);
-    void Navigate(int link);
+    // Pages without a link (the Tools pop-up shows them): every link enabled, the page and its heading.
+    void ShowUnlinkedPage(int index, const char* heading);
+    void SetHeading(const std::string& heading);
+    void OnPointerOver(HWND over);
+    void SetHot(int entry, bool hot);
+    LRESULT ControlColor(HDC dc, HWND control);
+    void PaintBackground(HDC dc);
+    void ShowToolsMenu();
+    void OpenHelp();
     Page* PageOwning(int id) const;
     void OnTrayEvent(UINT mouseMessage);
     void ShowFromTray();
     void PlacePages();
-    int Twips(int twips, bool horizontal) const;
 
     Options options_;
     HFONT font_ = nullptr;
+    HFONT headerFont_ = nullptr;   // Label1, Verdana
+    HFONT headingFont_ = nullptr;  // lblSectionHeading, Georgia
     HICON icon_ = nullptr;
-    HMENU menuBar_ = nullptr;
+    HMENU menus_ = nullptr;  // the hidden top-level menus: Action, Settings, Tools
+    HMENU toolsMenu_ = nullptr;
     HMENU trayMenu_ = nullptr;
+    HACCEL accelerators_ = nullptr;
     std::array<HWND, kLinkCount> links_{};
+    std::array<HWND, kLinkCount> images_{};
+    std::array<bool, kLinkCount + 1> hot_{};
+    RECT sideBar_ = {};
     MainPage mainPage_;
     WindowsHistoriesPage windowsPage_;
     BrowsersPage browsersPage_;

@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <array>
+#include <functional>
+
 #include "automation/Scheduler.h"
+#include "browsers/ProfileBrowsers.h"
 #include "core/Settings.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
@@ -26,6 +30,20 @@ void ReadInto(const char* section, const char* name) {
 void Write(const char* section, const char* name) { SaveSetting(section, name, TheSettings().Get(section, name)); }
 
 std::string ListPath(const char* file) { return JoinPath(ExeFolder(), file); }
+
+// Each Firefox, Chrome and Opera box's selection beside its value name.
+template <size_t N>
+void ForEachBrowserBox(std::array<bool, N>& selections, const char* const (&names)[N],
+                       const std::function<void(bool&, const char*)>& fn) {
+    for (size_t i = 0; i < N; ++i) fn(selections[i], names[i]);
+}
+
+void ForEachBrowserBox(const std::function<void(bool&, const char*)>& fn) {
+    BrowserSelections& s = TheBrowserSelections();
+    ForEachBrowserBox(s.firefox, kFirefoxSettingNames, fn);
+    ForEachBrowserBox(s.chrome, kChromeSettingNames, fn);
+    ForEachBrowserBox(s.opera, kOperaSettingNames, fn);
+}
 
 }  // namespace
 
@@ -52,6 +70,11 @@ void ReadAllSettings() {
     for (const char* name :
          {"NoSchedule", "ScheduleHour", "ScheduleDay", "ScheduleMinutes", "ScheduleMin", "ScheduledTime"})
         ReadInto(kScheduling, name);
+    // A box is ticked by a value whose number is 1, as the other boxes are.
+    ForEachBrowserBox([](bool& selected, const char* name) {
+        ReadInto(kBrowserSettings, name);
+        selected = NumericValue(TheSettings().Get(kBrowserSettings, name)) == 1;
+    });
 
     if (s.Get(kScheduling, "NoSchedule") != "1") {
         DisableSchedulerTimer();
@@ -97,6 +120,10 @@ void SaveEraseSettings() {
     for (const char* name :
          {"IndexDatFiles", "NSCookies", "NSHistory", "NSCache", "NSAutoComplete", "NSVisitedUrls", "NSEmailHistory"})
         Write(kCleanSettings, name);
+    ForEachBrowserBox([](bool& selected, const char* name) {
+        TheSettings().Set(kBrowserSettings, name, selected ? "1" : "0");
+        Write(kBrowserSettings, name);
+    });
     SaveListFile(TheSecureLists().files, ListPath("files.dat"));
     SaveListFile(TheSecureLists().dirs, ListPath("dirs.dat"));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace vl {
 
@@ -11,5 +12,10 @@ struct SchedulerTimer {
 SchedulerTimer& TheSchedulerTimer();
 void EnableSchedulerTimer(unsigned intervalMs);
 void DisableSchedulerTimer();
+
+// The daily time as `ScheduledTime` holds it: "9:00 AM". Reading also takes 24-hour text ("21:05") and
+// seconds ("9:00:00 AM"); false for anything else.
+bool ParseTimeOfDay(const std::string& text, int& hour, int& minute);
+std::string TimeOfDayText(int hour, int minute);
 
 }  // namespace vl

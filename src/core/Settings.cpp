@@ -57,9 +57,33 @@ const std::vector<SettingDef> kCatalogue = {
     {kHotKeyActions, "MinimizeWindows", "0"},
     {kHotKeyActions, "Logoff", "0"},
     {kHotKeyActions, "Shutdown", "0"},
+    {kBrowserSettings, "MozillaHistory", "1"},
+    {kBrowserSettings, "MozillaCache", "1"},
+    {kBrowserSettings, "MozillaCookies", "1"},
+    {kBrowserSettings, "MozillaPasswords", "1"},
+    {kBrowserSettings, "MozillaSearch", "1"},
+    {kBrowserSettings, "MozillaForms", "1"},
+    {kBrowserSettings, "MozillaDownloads", "1"},
+    {kBrowserSettings, "ChromeHistory", "1"},
+    {kBrowserSettings, "ChromeCache", "1"},
+    {kBrowserSettings, "ChromeCookies", "1"},
+    {kBrowserSettings, "ChromeVisitedUrls", "1"},
+    {kBrowserSettings, "ChromeThumbnails", "1"},
+    {kBrowserSettings, "OperaHistory", "1"},
+    {kBrowserSettings, "OperaCache", "1"},
+    {kBrowserSettings, "OperaCookies", "1"},
+    {kBrowserSettings, "OperaVisitedUrls", "1"},
+    {kBrowserSettings, "OperaDownloads", "1"},
 };
 
 }  // namespace
+
+const char* const kFirefoxSettingNames[7] = {"MozillaHistory", "MozillaCache", "MozillaCookies",  "MozillaPasswords",
+                                             "MozillaSearch",  "MozillaForms", "MozillaDownloads"};
+const char* const kChromeSettingNames[5] = {"ChromeHistory", "ChromeCache", "ChromeCookies", "ChromeVisitedUrls",
+                                            "ChromeThumbnails"};
+const char* const kOperaSettingNames[5] = {"OperaHistory", "OperaCache", "OperaCookies", "OperaVisitedUrls",
+                                           "OperaDownloads"};
 
 const std::vector<SettingDef>& SettingsCatalogue() { return kCatalogue; }
 

@@ -14,6 +14,8 @@ inline constexpr const char* kStartup = "Startup";
 inline constexpr const char* kScheduling = "Scheduling";
 inline constexpr const char* kHotKeyActions = "HotKeyActions";
 inline constexpr const char* kCleanSettings = "CleanSettings";
+// The Firefox, Chrome and Opera boxes, one value per box, remembered like the others.
+inline constexpr const char* kBrowserSettings = "BrowserSettings";
 
 struct SettingDef {
     const char* section;
@@ -54,6 +56,11 @@ bool SaveSetting(const std::string& section, const std::string& name, const std:
 // The store's key below HKEY_CURRENT_USER (tests point it elsewhere).
 std::string SettingsStoreKey();
 void SetSettingsStoreKeyForTesting(const std::string& key);
+
+// The "BrowserSettings" value of each box of the Firefox, Chrome and Opera pages, by box index.
+extern const char* const kFirefoxSettingNames[7];
+extern const char* const kChromeSettingNames[5];
+extern const char* const kOperaSettingNames[5];
 
 // Deletion-level option index for a pass count (7 -> 1, 20 -> 2, anything else -> 0) and back.
 int DeletionLevelOption(int passes);

@@ -114,6 +114,8 @@ inline constexpr LangEntry kTextsMain[] = {
     {"KESH_mnuMinimizeWindows", "Minimize all windows"},
     {"KESH_mnuLogoff", "Log off user"},
     {"KESH_mnuShutDown", "Shut down Windows"},
+    {"KESH_mnuNetscape", "Netscape histories..."},
+    {"KESH_mnuSecureDeletion", "Secure deletion..."},
     {"KESH_mnuRightClick", "Right Click Menu"},
     {"KESH_mnuOpen", "Open"},
     {"KESH_mnuRCCleaning", "Perform cleaning"},

@@ -1,5 +1,7 @@
 #include "ui/controls/Factory.h"
 
+#include <commctrl.h>
+
 #include "platform/Text.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/lvButtons_H.h"
@@ -13,6 +15,88 @@ HWND Make(const wchar_t* cls, DWORD exStyle, DWORD style, HWND parent, int id, c
     return CreateWindowExW(exStyle, cls, Widen(caption).c_str(), WS_CHILD | WS_VISIBLE | style, at.x, at.y, at.width,
                            at.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleW(nullptr), nullptr);
+}
+
+// The picture control: a bitmap or an icon, drawn at the control's size. Its picture is kept in two
+// window properties (the image and its type), so the control needs no object of its own.
+constexpr wchar_t kImageClass[] = L"VelloranImage";
+constexpr wchar_t kImageProp[] = L"VelloranImage.handle";
+constexpr wchar_t kTypeProp[] = L"VelloranImage.type";
+
+void PaintImage(HWND hwnd) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    HANDLE image = GetPropW(hwnd, kImageProp);
+    const auto type = reinterpret_cast<UINT_PTR>(GetPropW(hwnd, kTypeProp));
+    if (image && type == IMAGE_BITMAP) {
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, image);
+        BITMAP bm = {};
+        GetObjectW(image, sizeof bm, &bm);
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+    } else {
+        HWND parent = GetParent(hwnd);
+        HBRUSH back = reinterpret_cast<HBRUSH>(
+            SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+        FillRect(dc, &rc, back ? back : GetSysColorBrush(COLOR_BTNFACE));
+        if (image && type == IMAGE_ICON)
+            DrawIconEx(dc, 0, 0, static_cast<HICON>(image), rc.right, rc.bottom, 0, nullptr, DI_NORMAL);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT CALLBACK ImageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case STM_SETIMAGE:
+        case STM_SETICON: {
+            const UINT_PTR type = msg == STM_SETICON ? IMAGE_ICON : wp;
+            HANDLE image = reinterpret_cast<HANDLE>(msg == STM_SETICON ? wp : lp);
+            HANDLE old = GetPropW(hwnd, kImageProp);
+            SetPropW(hwnd, kImageProp, image);
+            SetPropW(hwnd, kTypeProp, reinterpret_cast<HANDLE>(type));
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case STM_GETIMAGE:
+        case STM_GETICON:
+            return reinterpret_cast<LRESULT>(GetPropW(hwnd, kImageProp));
+        case WM_ERASEBKGND:
+            return TRUE;
+        case WM_PAINT:
+            PaintImage(hwnd);
+            return 0;
+        case WM_LBUTTONUP: {
+            POINT pt = {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            if (PtInRect(&rc, pt))
+                SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(hwnd));
+            return 0;
+        }
+        case WM_NCDESTROY:
+            RemovePropW(hwnd, kImageProp);
+            RemovePropW(hwnd, kTypeProp);
+            break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+HWND MakeImage(HWND parent, int id, const std::string& caption, const Place& at) {
+    static const bool registered = [] {
+        WNDCLASSEXW wc = {sizeof wc};
+        wc.lpfnWndProc = ImageProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
+        wc.lpszClassName = kImageClass;
+        return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    return registered ? Make(kImageClass, 0, 0, parent, id, caption, at) : nullptr;
 }
 
 }  // namespace
@@ -68,8 +152,59 @@ HWND List(HWND parent, int id, const Place& at) {
                 at);
 }
 
+HWND Link(HWND parent, int id, const std::string& caption, const Place& at) {
+    return Make(L"STATIC", 0, SS_LEFT | SS_NOTIFY | SS_CENTERIMAGE, parent, id, caption, at);
+}
+
+HWND ImageButton(HWND parent, int id, const std::string& caption, HBITMAP image, const Place& at) {
+    HWND button = MakeImage(parent, id, caption, at);
+    if (button) SendMessageW(button, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image));
+    return button;
+}
+
+HWND Picture(HWND parent, int id, HICON icon, const Place& at) {
+    HWND picture = MakeImage(parent, id, "", at);
+    if (picture) SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+    return picture;
+}
+
+HWND Separator(HWND parent, int id, const Place& at) { return Make(L"STATIC", 0, SS_ETCHEDHORZ, parent, id, "", at); }
+
+HWND TimePicker(HWND parent, int id, const Place& at) {
+    HWND picker = Make(DATETIMEPICK_CLASSW, 0, WS_TABSTOP | DTS_TIMEFORMAT | DTS_UPDOWN, parent, id, "", at);
+    if (picker) SendMessageW(picker, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(L"h:mm tt"));
+    return picker;
+}
+
+HWND TextBox(HWND parent, int id, const std::string& text, const Place& at) {
+    return Make(L"EDIT", WS_EX_CLIENTEDGE, WS_TABSTOP | ES_AUTOHSCROLL, parent, id, text, at);
+}
+
+HWND UpDown(HWND parent, int id, HWND buddy, int low, int high, const Place& at) {
+    HWND updown = Make(UPDOWN_CLASSW, 0, UDS_NOTHOUSANDS, parent, id, "", at);
+    if (!updown) return nullptr;
+    SendMessageW(updown, UDM_SETRANGE32, low, high);
+    if (buddy) SendMessageW(updown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+    return updown;
+}
+
+HWND StatusBar(HWND parent, int id) { return Make(STATUSCLASSNAMEW, 0, SBARS_SIZEGRIP, parent, id, "", {}); }
+
 void SetCaption(HWND control, const std::string& caption) {
     if (control) SetWindowTextW(control, Widen(caption).c_str());
+}
+
+std::string Caption(HWND control) {
+    if (!control) return {};
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+bool IsChecked(HWND control) { return control && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void SetChecked(HWND control, bool checked) {
+    if (control) SendMessageW(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 }  // namespace vl::controls

@@ -1,19 +1,201 @@
 #include "ui/pages/BrowsersPage.h"
 
-#include "core/Language.h"
-#include "ui/controls/Factory.h"
+#include "browsers/ProfileBrowsers.h"
+#include "core/Settings.h"
 #include "ui/CookiesWindow.h"
+#include "ui/Skin.h"
+#include "ui/controls/Factory.h"
 
 namespace vl {
 
-void BrowsersPage::CreateControls() {
-    controls::PushButton(hwnd(), kIdCookiesCust, "Cookies...", {0, height() - 36, 110, 30});
+namespace {
+
+template <size_t N>
+BoxArray SelectionBoxes(int first, std::array<bool, N>& (*selections)()) {
+    return BoxArray(
+        first, static_cast<int>(N), [selections](int i) { return selections()[i]; },
+        [selections](int i, bool on) { selections()[i] = on; });
 }
 
-void BrowsersPage::ApplyTexts() { controls::SetCaption(control(kIdCookiesCust), LangText("KESH_Cmd5")); }
+std::array<bool, 7>& Firefox() { return TheBrowserSelections().firefox; }
+std::array<bool, 5>& Chrome() { return TheBrowserSelections().chrome; }
+std::array<bool, 5>& Opera() { return TheBrowserSelections().opera; }
+
+struct PanelDesign {
+    const char* label;
+    const char* heading;
+    BrowserMark mark;
+    std::vector<const char*> boxes;
+    int firstBox, selectAll, deselectAll;
+};
+
+const PanelDesign& Design(int browser) {
+    static const PanelDesign designs[BrowsersPage::kBrowserCount] = {
+        {"  IE Histories",
+         "   Internet Explorer Histories",
+         BrowserMark::InternetExplorer,
+         {"Clear Internet Explorer History", "Clear Cache (Temporary Internet Files)", "Clear Cookies",
+          "Clear Visited URL", "Clear Typed URL", "Clear Locked Index.dat Files", "Clear AutoComplete Forms Data",
+          "Clear AutoComplete Passwords"},
+         BrowsersPage::kIdIESettings,
+         BrowsersPage::kIdIESelectAll,
+         BrowsersPage::kIdIEDeselectAll},
+        {"  Mozilla Histories",
+         "   Mozilla Histories",
+         BrowserMark::Mozilla,
+         {"Clear Mozilla History", "Clear Cache (Temporary Files)", "Clear Cookies", "Clear Saved Password",
+          "Clear Search History", "Clear Auto Complete Forms Data", "Clear Download History"},
+         BrowsersPage::kIdMozillaSettings,
+         BrowsersPage::kIdMozillaSelectAll,
+         BrowsersPage::kIdMozillaDeSelectAll},
+        {" Chrome Histories",
+         "   Google Chrome Histories",
+         BrowserMark::Chrome,
+         {"Clear History", "Clear Cache (Temporary Files)", "Clear Cookies", "Clear Visited URL", "Clear Thumbnail"},
+         BrowsersPage::kIdChromeSetting,
+         BrowsersPage::kIdChromeSelectAll,
+         BrowsersPage::kIdChromeDeSelectAll},
+        {"  Opera Histories",
+         "   Opera Histories",
+         BrowserMark::Opera,
+         {"Clear Opera History", "Clear Cache (Temporary Files)", "Clear Cookies", "Clear Visited URL",
+          "Clear Download History"},
+         BrowsersPage::kIdOperaSettings,
+         BrowsersPage::kIdOperaSelectAll,
+         BrowsersPage::kIdOperaDeSelectAll},
+    };
+    return designs[browser];
+}
+
+}  // namespace
+
+BrowsersPage::BrowsersPage()
+    : Page(kIndex),
+      boxes_{BoxArray::ForSettings(kIdIESettings, kCleanSettings,
+                                   {"NetHistory", "IETempFiles", "NetCookies", "NetVisitedUrls", "NetTypedUrls",
+                                    "IndexDatFiles", "IEAutoComplete", "IEAutoPass"}),
+             SelectionBoxes(kIdMozillaSettings, Firefox), SelectionBoxes(kIdChromeSetting, Chrome),
+             SelectionBoxes(kIdOperaSettings, Opera)} {}
+
+void BrowsersPage::CreateControls() {
+    const int h = height();
+    const int left = Twips(2070, true), labelWidth = left - 8 - kBrowserMarkSize, rowHeight = 34;
+    for (int b = 0; b < kBrowserCount; ++b) {
+        const int y = 4 + b * (rowHeight + 8);
+        controls::Link(hwnd(), kIdLabelFirst + b, Design(b).label, {0, y, labelWidth, rowHeight});
+        HWND icon = controls::ImageButton(
+            hwnd(), kIdIconFirst + b, "", BrowserImage(Design(b).mark),
+            {labelWidth + 4, y + (rowHeight - kBrowserMarkSize) / 2, kBrowserMarkSize, kBrowserMarkSize});
+        ShowWindow(icon, SW_HIDE);
+        controls::Separator(hwnd(), kIdSeparatorFirst + b, {0, y + rowHeight + 4, left - 8, 2});
+    }
+
+    // Stacked in this order, each on top of the one before: Opera ends in front.
+    const Place at = {left, 0, width() - left, h};
+    for (int b : {kMozilla, kChrome, kIE, kOpera}) {
+        const PanelDesign& d = Design(b);
+        HWND panel = AddPanel(hwnd(), kIdPanelFirst + b, at).hwnd();
+        panels_[b] = panel;
+        SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        controls::ImageButton(panel, kIdHeadingIconFirst + b, "", BrowserImage(d.mark),
+                              {8, 6, kBrowserMarkSize, kBrowserMarkSize});
+        controls::Label(panel, kIdHeadingFirst + b, d.heading, {8 + kBrowserMarkSize, 8, at.width - 40, 20});
+        for (size_t i = 0; i < d.boxes.size(); ++i)
+            controls::CheckBox(panel, d.firstBox + static_cast<int>(i), d.boxes[i],
+                               {16, 36 + static_cast<int>(i) * 26, at.width - 32, 22});
+        controls::PushButton(panel, d.selectAll, "&Select All", {16, h - 36, 110, 30});
+        controls::PushButton(panel, d.deselectAll, "&Deselect all", {136, h - 36, 110, 30});
+        if (b == kIE) controls::PushButton(panel, kIdCookiesCust, "Cookies...", {256, h - 36, 110, 30});
+    }
+}
+
+void BrowsersPage::ShowSettings() {
+    for (const BoxArray& boxes : boxes_) boxes.Show(*this);
+}
+
+const BoxArray* BrowsersPage::BoxesOf(int id) const {
+    for (const BoxArray& boxes : boxes_)
+        if (boxes.Owns(id)) return &boxes;
+    return nullptr;
+}
 
 void BrowsersPage::OnCommand(int id, int code) {
-    if (id == kIdCookiesCust && code == BN_CLICKED) ShowCookieManager(GetAncestor(hwnd(), GA_ROOT));
+    if (id >= kIdLabelFirst && id < kIdLabelFirst + kBrowserCount) {
+        if (code == STN_CLICKED) BringToFront(id - kIdLabelFirst);
+        return;
+    }
+    if (code != BN_CLICKED) return;
+    if (const BoxArray* boxes = BoxesOf(id)) {
+        boxes->Clicked(*this, id);
+        return;
+    }
+    for (int b = 0; b < kBrowserCount; ++b) {
+        const PanelDesign& d = Design(b);
+        if (id != d.selectAll && id != d.deselectAll) continue;
+        const bool on = id == d.selectAll;
+        boxes_[b].SetAll(*this, on);
+        // The cookie manager follows the IE page's select buttons only, not the cookie box itself.
+        if (b == kIE) EnableWindow(control(kIdCookiesCust), on);
+        return;
+    }
+    if (id == kIdCookiesCust) ShowCookieManager(GetAncestor(hwnd(), GA_ROOT));
+}
+
+void BrowsersPage::BringToFront(int browser) {
+    HWND panel = panels_[browser];
+    if (!panel) return;
+    SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+int BrowsersPage::FrontPanel() const {
+    for (HWND child = GetWindow(hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        for (int b = 0; b < kBrowserCount; ++b)
+            if (child == panels_[b]) return b;
+    return kOpera;
+}
+
+void BrowsersPage::OnPointerOver(HWND over) {
+    for (int b = 0; b < kBrowserCount; ++b) {
+        if (over == control(kIdLabelFirst + b)) {
+            SetHovered(b);
+            return;
+        }
+    }
+    // Over the page itself or one of its panels: every label back to normal.
+    if (over == hwnd()) {
+        SetHovered(-1);
+        return;
+    }
+    for (HWND panel : panels_)
+        if (over == panel) SetHovered(-1);
+}
+
+void BrowsersPage::SetHovered(int browser) {
+    if (hovered_ == browser) return;
+    const int previous = hovered_;
+    hovered_ = browser;
+    for (int b : {previous, browser}) {
+        if (b < 0) continue;
+        ShowWindow(control(kIdIconFirst + b), b == browser ? SW_SHOW : SW_HIDE);
+        InvalidateRect(control(kIdLabelFirst + b), nullptr, TRUE);
+    }
+}
+
+HBRUSH BrowsersPage::ControlColor(HDC dc, HWND ctl) {
+    const int id = GetDlgCtrlID(ctl);
+    if (id >= kIdLabelFirst && id < kIdLabelFirst + kBrowserCount) {
+        const bool hot = id - kIdLabelFirst == hovered_;
+        SetTextColor(dc, hot ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        SetBkColor(dc, hot ? kHighlightColor : RGB(255, 255, 255));
+        return SolidBrush(hot ? kHighlightColor : RGB(255, 255, 255));
+    }
+    if (id >= kIdHeadingFirst && id < kIdHeadingFirst + kBrowserCount) {
+        SetTextColor(dc, kHeadingColor);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return GetSysColorBrush(COLOR_BTNFACE);
+    }
+    return nullptr;
 }
 
 }  // namespace vl

@@ -7,21 +7,21 @@
 namespace vl {
 
 void MainPage::CreateControls() {
-    const int w = width(), h = height();
-    controls::Label(hwnd(), kIdLabel4, "Cleaning progress:", {0, 3, 120, 20});
-    progress_.Create(hwnd(), kIdProgress, {125, 0, 140, 20});
-    log_.Create(hwnd(), kIdLog, {0, 26, w, h - 70});
+    const int w = width(), h = height(), intro = 52;
+    controls::Label(hwnd(), kIdLabel2,
+                    "When you surf on Internet, your computer tracks your activity and remembers it. This Velloran "
+                    "tool is a powerfull software that protects your internet privacy by removing your Internet "
+                    "records and other temporary internet files from your computer.",
+                    {0, 0, w, intro});
+    controls::Label(hwnd(), kIdLabel4, "Cleaning progress:", {0, intro + 3, 120, 20});
+    progress_.Create(hwnd(), kIdProgress, {125, intro, 140, 20});
+    log_.Create(hwnd(), kIdLog, {0, intro + 26, w, h - intro - 70});
     controls::PushButton(hwnd(), kIdSaveLog, "Save &Log", {0, h - 36, 110, 30});
     controls::PushButton(hwnd(), kIdClearLog, "Clea&r Log", {120, h - 36, 110, 30});
     log_.Attach();
 }
 
-void MainPage::ApplyTexts() {
-    controls::SetCaption(control(kIdClearLog), LangText("KESH_Cmd3"));
-    controls::SetCaption(control(kIdSaveLog), LangText("KESH_Cmd14"));
-    controls::SetCaption(control(kIdLabel4), LangText("KESH_Lbl4"));
-    log_.SetColumnHeaders(LangText("KESH_lst1"), LangText("KESH_lst2"));
-}
+void MainPage::ApplyTexts() { log_.SetColumnHeaders(LangText("KESH_lst1"), LangText("KESH_lst2")); }
 
 void MainPage::ShowLogButtons(bool show) {
     ShowWindow(control(kIdSaveLog), show ? SW_SHOW : SW_HIDE);

@@ -15,10 +15,12 @@ public:
         kIdLabel4,
         kIdSaveLog,
         kIdClearLog,
+        kIdLabel2,  // the introduction
     };
 
     MainPage() : Page(kIndex) {}
 
+    // The log's column headers (the captions come with the frame's).
     void ApplyTexts() override;
     void OnCommand(int id, int code) override;
     LRESULT OnNotify(const NMHDR& header) override;

@@ -1,5 +1,6 @@
 #pragma once
-// Page 3, the Netscape histories (no link shows it).
+// Page 3, the Netscape histories (the Tools pop-up shows it; no link does).
+#include "ui/pages/BoxArray.h"
 #include "ui/pages/Page.h"
 
 namespace vl {
@@ -7,8 +8,22 @@ namespace vl {
 class NetscapePage : public Page {
 public:
     static constexpr int kIndex = 3;
+    static constexpr int kBoxes = 6;
+    enum : int {
+        kIdFrame3 = FirstId(kIndex),
+        kIdNetScape,  // chkNetScape 0 .. 5
+    };
 
-    NetscapePage() : Page(kIndex) {}
+    NetscapePage();
+
+    void ShowSettings() override;
+    void OnCommand(int id, int code) override;
+
+protected:
+    void CreateControls() override;
+
+private:
+    BoxArray boxes_;
 };
 
 }  // namespace vl

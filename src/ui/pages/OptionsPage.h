@@ -1,5 +1,8 @@
 #pragma once
 // Page 6, the options: start-up and scheduling.
+#include <memory>
+
+#include "ui/pages/BoxArray.h"
 #include "ui/pages/Page.h"
 
 namespace vl {
@@ -7,8 +10,44 @@ namespace vl {
 class OptionsPage : public Page {
 public:
     static constexpr int kIndex = 6;
+    enum : int {
+        kIdFrameStartup = FirstId(kIndex),
+        kIdStartup,  // chkStartup 0 .. 3
+        kIdFrameScheduling = kIdStartup + 4,
+        kIdScheduling,                   // chkScheduling
+        kIdOptScheduling,                // optScheduling 0 .. 2
+        kIdTime = kIdOptScheduling + 3,  // DTPTime
+        kIdMinutes,                      // txtminutes
+        kIdUpDown,                       // VSUpDown
+        kIdLbl3,
+    };
+    static constexpr int kMinMinutes = 1, kMaxMinutes = 60;
 
-    OptionsPage() : Page(kIndex) {}
+    OptionsPage();
+    ~OptionsPage() override;
+
+    void ShowSettings() override;
+    void OnCommand(int id, int code) override;
+    LRESULT OnNotify(const NMHDR& header) override;
+
+protected:
+    void CreateControls() override;
+
+private:
+    class MinutesBox;
+    void SchedulingClicked();
+    void OptionClicked(int index);
+    void EnableScheduling();
+    int ChosenOption() const;
+    // The minutes box's text, as a number (0 for none).
+    int Minutes() const;
+    void SetMinutes(int minutes);
+    // Leaving the minutes box: a number out of range is refused and the focus stays.
+    void ValidateMinutes();
+    void MinutesKey(UINT key);
+
+    BoxArray startup_;
+    std::unique_ptr<MinutesBox> minutes_;
 };
 
 }  // namespace vl

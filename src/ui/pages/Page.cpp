@@ -20,8 +20,8 @@ BOOL CALLBACK MatchId(HWND child, LPARAM param) {
 
 HWND Panel::Create(HWND parent, int id, const Place& at, bool visible) {
     const WndClass cls = {L"VelloranPage", GetSysColorBrush(COLOR_BTNFACE)};
-    return CreateWnd(cls, WS_EX_CONTROLPARENT, WS_CHILD | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), "", at, parent,
-                     id);
+    return CreateWnd(cls, WS_EX_CONTROLPARENT,
+                     WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0), "", at, parent, id);
 }
 
 LRESULT Panel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -31,9 +31,16 @@ LRESULT Panel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_NOTIFY:
             return page_.OnNotify(*reinterpret_cast<const NMHDR*>(lp));
+        case WM_SETCURSOR:
+            // Every control hands this up to its parent first: the page learns what the pointer is over,
+            // whichever control it is, and the frame above it hears of it too.
+            if (HIWORD(lp) == WM_MOUSEMOVE) page_.OnPointerOver(reinterpret_cast<HWND>(wp));
+            break;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-            // The frame decides the colours of every page and panel.
+            if (HBRUSH own = page_.ControlColor(reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp)))
+                return reinterpret_cast<LRESULT>(own);
+            // The frame decides the colours of every other control of the pages.
             if (HWND parent = GetParent(hwnd())) return SendMessageW(parent, msg, wp, lp);
             break;
     }
@@ -53,6 +60,13 @@ HWND Page::control(int id) const {
     Search search = {id, nullptr};
     EnumChildWindows(hwnd(), MatchId, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+int Page::Twips(int twips, bool horizontal) {
+    HDC dc = GetDC(nullptr);
+    int dpi = dc ? GetDeviceCaps(dc, horizontal ? LOGPIXELSX : LOGPIXELSY) : 96;
+    if (dc) ReleaseDC(nullptr, dc);
+    return MulDiv(twips, dpi ? dpi : 96, 1440);
 }
 
 Panel& Page::AddPanel(HWND parent, int id, const Place& at) {

@@ -50,6 +50,13 @@ public:
     // A control of the page (or the frame, for an id in the page's range) sent WM_COMMAND.
     virtual void OnCommand(int id, int code) {}
     virtual LRESULT OnNotify(const NMHDR& header) { return 0; }
+    // The pointer moved over `over`: the page, one of its panels or one of its controls.
+    virtual void OnPointerOver(HWND over) {}
+    // The colours of one of the page's static or button controls; nullptr leaves them to the frame.
+    virtual HBRUSH ControlColor(HDC dc, HWND control) { return nullptr; }
+
+    // Twips of the window layout in pixels of this screen.
+    static int Twips(int twips, bool horizontal);
 
 protected:
     virtual void CreateControls() {}

@@ -15,14 +15,7 @@ void PluginsPage::CreateControls() {
         controls::PushButton(hwnd(), kIdSelectAllPlugins + i, captions[i], {i * 120, h - 36, 110, 30});
 }
 
-void PluginsPage::ApplyTexts() {
-    controls::SetCaption(control(kIdSelectAllPlugins), LangText("KESH_Cmd9"));
-    controls::SetCaption(control(kIdDeSelectAllPlugins), LangText("KESH_Cmd6"));
-    controls::SetCaption(control(kIdImport), LangText("KESH_Cmd10"));
-    controls::SetCaption(control(kIdDownload), LangText("KESH_Cmd7"));
-    controls::SetCaption(control(kIdLabel7), LangText("KESH_Lbl5"));
-    list_.ApplyTexts();
-}
+void PluginsPage::ApplyTexts() { list_.ApplyTexts(); }
 
 void PluginsPage::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;

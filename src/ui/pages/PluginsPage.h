@@ -19,6 +19,7 @@ public:
 
     PluginsPage() : Page(kIndex) {}
 
+    // The list's column headers (the captions come with the frame's).
     void ApplyTexts() override;
     void OnCommand(int id, int code) override;
 

@@ -1,5 +1,6 @@
 #pragma once
-// Page 4, secure deletion: the deletion level and the two lists (no link shows it).
+// Page 4, secure deletion: the deletion level and the two lists of files and folders erased at the next
+// run (the Tools pop-up shows it; no link does).
 #include "ui/pages/Page.h"
 
 namespace vl {
@@ -7,8 +8,35 @@ namespace vl {
 class SecureDeletionPage : public Page {
 public:
     static constexpr int kIndex = 4;
+    enum : int {
+        kIdFrameDelLevel = FirstId(kIndex),
+        kIdDelLevel,  // optDelLevel 0 .. 2
+        kIdLabel3 = kIdDelLevel + 3,
+        kIdFrameDirs,
+        kIdDirs,  // lstDirs
+        kIdAdd,
+        kIdRemove,
+        kIdRemoveAll,
+        kIdFrameFiles,
+        kIdFiles,  // lstFiles
+        kIdAddFile,
+        kIdRemoveFile,
+        kIdRemoveAllFiles,
+    };
 
     SecureDeletionPage() : Page(kIndex) {}
+
+    // The deletion level and both lists as the model holds them.
+    void ShowSettings() override;
+    // The lists again (a run empties what it erased), each keeping its selection where it can.
+    void ShowLists();
+    void OnCommand(int id, int code) override;
+
+protected:
+    void CreateControls() override;
+
+private:
+    void Fill(int listId, int removeId, int removeAllId);
 };
 
 }  // namespace vl

@@ -1,0 +1,251 @@
+#include "ui/pages/OptionsPage.h"
+
+#include <algorithm>
+
+#include "core/Language.h"
+#include "core/Settings.h"
+#include "automation/Scheduler.h"
+#include "platform/Text.h"
+#include "platform/Dialogs.h"
+#include "platform/MessageLoop.h"
+#include "ui/controls/Factory.h"
+
+namespace vl {
+
+namespace {
+
+// With scheduling switched on by the box, the timer ticks at this interval (a tick is not a minute).
+constexpr unsigned kScheduleTickMs = 65535;
+// Leaving the box is judged after the focus has moved, outside the focus change itself.
+constexpr UINT kValidateMessage = WM_APP + 40;
+
+const char* const kOptionSettings[3] = {"ScheduleDay", "ScheduleHour", "ScheduleMinutes"};
+
+// Width of `text` in the font the window's controls use.
+int TextWidth(const std::string& text) {
+    NONCLIENTMETRICSW metrics = {sizeof metrics};
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size = {};
+    std::wstring wide = Widen(text);
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return size.cx;
+}
+
+}  // namespace
+
+// txtminutes: digits only; the arrow keys step the number within its range; leaving it checks the range.
+class OptionsPage::MinutesBox : public Wnd {
+public:
+    explicit MinutesBox(OptionsPage& page) : page_(page) {}
+    bool Attach(HWND edit) { return Subclass(edit); }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        switch (msg) {
+            case WM_KEYDOWN:
+                if (wp == VK_UP || wp == VK_DOWN) {
+                    page_.MinutesKey(static_cast<UINT>(wp));
+                    return 0;
+                }
+                break;
+            case WM_CHAR:
+                // Digits, backspace and Enter; anything else is dropped (a paste is no key press).
+                if (!(wp >= '0' && wp <= '9') && wp != VK_BACK && wp != VK_RETURN) return 0;
+                if (wp == VK_RETURN) return 0;
+                break;
+            case WM_KILLFOCUS:
+                PostMessageW(hwnd(), kValidateMessage, 0, 0);
+                break;
+            case kValidateMessage:
+                page_.ValidateMinutes();
+                return 0;
+        }
+        return DefaultProc(msg, wp, lp);
+    }
+
+private:
+    OptionsPage& page_;
+};
+
+OptionsPage::OptionsPage()
+    : Page(kIndex),
+      startup_(BoxArray::ForSettings(
+          kIdStartup,
+          {{kStartup, "LoadStartup"}, {kStartup, "LoadMin"}, {kScheduling, "Shutdown"}, {kStartup, "Startup"}})),
+      minutes_(std::make_unique<MinutesBox>(*this)) {}
+
+OptionsPage::~OptionsPage() = default;
+
+void OptionsPage::CreateControls() {
+    const int w = width(), h = height();
+    const char* const startupCaptions[] = {"Load this program on Windows Startup", "Load to system tray",
+                                           "Do cleaning on Windows shutdown", "Do cleaning on Velloran startup "};
+    controls::Frame(hwnd(), kIdFrameStartup, "StartUp options", {0, 0, w, 134});
+    for (int i = 0; i < 4; ++i)
+        controls::CheckBox(hwnd(), kIdStartup + i, startupCaptions[i], {16, 20 + i * 27, w - 32, 22});
+
+    const int top = 144;
+    controls::Frame(hwnd(), kIdFrameScheduling, "Scheduling options", {0, top, w, h - top});
+    controls::CheckBox(hwnd(), kIdScheduling, "Scheduling", {16, top + 20, 200, 22});
+    const char* const options[] = {"Perform Cleaning daily at", "Perform Cleaning every hour",
+                                   "Perform Cleaning every                   Minutes"};
+    const int optionLeft = 36, glyph = 20;
+    for (int i = 0; i < 3; ++i) {
+        HWND option = controls::OptionButton(hwnd(), kIdOptScheduling + i, options[i],
+                                             {optionLeft, top + 50 + i * 30, w - optionLeft - 16, 24}, i == 0);
+        // It must not paint over the controls that stand in its caption.
+        SetWindowLongPtrW(option, GWL_STYLE, GetWindowLongPtrW(option, GWL_STYLE) | WS_CLIPSIBLINGS);
+    }
+    // The picker follows the first option's caption; the minutes box sits in the blanks of the third.
+    const int pickerLeft = optionLeft + glyph + TextWidth(options[0]) + 10;
+    controls::TimePicker(hwnd(), kIdTime, {pickerLeft, top + 50, 110, 24});
+    // The box and its arrows fill the blanks between "every" and "Minutes", with a little room on each side.
+    const std::string before = "Perform Cleaning every ";
+    const int textLeft = optionLeft + 16;  // where the button draws its caption, after the round mark
+    const int boxLeft = textLeft + TextWidth(before) + 2;
+    const int blanksEnd = textLeft + TextWidth(before + std::string(18, ' '));
+    const int boxWidth = std::max(24, blanksEnd - 6 - 16 - boxLeft);
+    HWND box = controls::TextBox(hwnd(), kIdMinutes, "10", {boxLeft, top + 110, boxWidth, 22});
+    controls::UpDown(hwnd(), kIdUpDown, box, kMinMinutes, kMaxMinutes, {boxLeft + boxWidth, top + 110, 16, 22});
+    // In front of the option whose caption they stand in.
+    for (int id : {kIdMinutes, kIdUpDown, kIdTime})
+        SetWindowPos(control(id), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(box, EM_SETLIMITTEXT, 4, 0);
+    minutes_->Attach(box);
+    controls::Label(hwnd(), kIdLbl3, "Select Scheduling options for autocleanup.", {16, top + 150, w - 32, 40});
+    // The frame beneath everything it frames: the options clip themselves against what lies above them.
+    SetWindowPos(control(kIdFrameScheduling), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void OptionsPage::ShowSettings() {
+    Settings& s = TheSettings();
+    startup_.Show(*this);
+
+    controls::SetChecked(control(kIdScheduling), NumericValue(s.Get(kScheduling, "NoSchedule")) == 1);
+    SchedulingClicked();
+
+    for (int i = 0; i < 3; ++i) controls::SetChecked(control(kIdOptScheduling + i), false);
+    for (int i = 0; i < 3; ++i) {
+        if (s.Get(kScheduling, kOptionSettings[i]) == "1") {
+            controls::SetChecked(control(kIdOptScheduling + i), true);
+            break;
+        }
+    }
+    // The box shows the stored interval whichever option is chosen, so choosing the minutes option later
+    // takes the interval the user set before, not a stand-in.
+    SetWindowTextW(control(kIdMinutes), Widen(std::to_string(NumericValue(s.Get(kScheduling, "ScheduleMin")))).c_str());
+    const int minutes = Minutes();
+    SendMessageW(control(kIdUpDown), UDM_SETPOS32, 0, minutes == 0 ? 10 : minutes);
+
+    int hour = 9, minute = 0;
+    if (!ParseTimeOfDay(s.Get(kScheduling, "ScheduledTime"), hour, minute)) {
+        hour = 9;
+        minute = 0;
+    }
+    SYSTEMTIME time = {};
+    GetLocalTime(&time);
+    time.wHour = static_cast<WORD>(hour);
+    time.wMinute = static_cast<WORD>(minute);
+    time.wSecond = time.wMilliseconds = 0;
+    SendMessageW(control(kIdTime), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+
+    EnableScheduling();
+}
+
+int OptionsPage::ChosenOption() const {
+    for (int i = 0; i < 3; ++i)
+        if (controls::IsChecked(control(kIdOptScheduling + i))) return i;
+    return -1;
+}
+
+void OptionsPage::EnableScheduling() {
+    const bool on = controls::IsChecked(control(kIdScheduling));
+    const int option = ChosenOption();
+    for (int i = 0; i < 3; ++i) EnableWindow(control(kIdOptScheduling + i), on);
+    EnableWindow(control(kIdTime), on && option == 0);
+    EnableWindow(control(kIdMinutes), on && option == 2);
+    EnableWindow(control(kIdUpDown), on && option == 2);
+}
+
+void OptionsPage::SchedulingClicked() {
+    if (controls::IsChecked(control(kIdScheduling))) {
+        TheSettings().Set(kScheduling, "NoSchedule", "1");
+        EnableSchedulerTimer(kScheduleTickMs);
+        TheSchedulerTimer().ticks = 0;
+    } else {
+        DisableSchedulerTimer();
+        TheSettings().Set(kScheduling, "NoSchedule", "0");
+    }
+    EnableScheduling();
+}
+
+void OptionsPage::OptionClicked(int index) {
+    for (int i = 0; i < 3; ++i) TheSettings().Set(kScheduling, kOptionSettings[i], i == index ? "1" : "0");
+    const int minutes = Minutes();
+    if (index == 2 && minutes >= kMinMinutes && minutes <= kMaxMinutes)
+        TheSettings().Set(kScheduling, "ScheduleMin", std::to_string(minutes));
+    EnableScheduling();
+}
+
+int OptionsPage::Minutes() const {
+    return static_cast<int>(NumericValue(Trim(controls::Caption(control(kIdMinutes)))));
+}
+
+void OptionsPage::SetMinutes(int minutes) {
+    SetWindowTextW(control(kIdMinutes), Widen(std::to_string(minutes)).c_str());
+    SendMessageW(control(kIdUpDown), UDM_SETPOS32, 0, minutes);
+    TheSettings().Set(kScheduling, "ScheduleMin", std::to_string(minutes));
+}
+
+void OptionsPage::MinutesKey(UINT key) {
+    const int minutes = Minutes();
+    if (key == VK_UP && minutes < kMaxMinutes) SetMinutes(minutes + 1);
+    if (key == VK_DOWN && minutes > kMinMinutes) SetMinutes(minutes - 1);
+}
+
+void OptionsPage::ValidateMinutes() {
+    HWND box = control(kIdMinutes);
+    if (!box || !IsWindowEnabled(box)) return;
+    const int minutes = Minutes();
+    if (minutes < kMinMinutes || minutes > kMaxMinutes) {
+        TheDialogs().Ask(LangText("KESH_RangVal"), LangText("KESH_ValOut"), MB_OK | MB_ICONINFORMATION);
+        SetFocus(box);
+        SendMessageW(box, EM_SETSEL, 0, -1);
+        return;
+    }
+    SendMessageW(control(kIdUpDown), UDM_SETPOS32, 0, minutes);
+    TheSettings().Set(kScheduling, "ScheduleMin", std::to_string(minutes));
+}
+
+void OptionsPage::OnCommand(int id, int code) {
+    // A number typed into the minutes box is taken when the box is left (ValidateMinutes), not while it is
+    // typed: "7" on the way to "75" is no interval the user chose.
+    if (code != BN_CLICKED) return;
+    if (startup_.Owns(id)) startup_.Clicked(*this, id);
+    if (id == kIdScheduling) SchedulingClicked();
+    if (id >= kIdOptScheduling && id < kIdOptScheduling + 3 && controls::IsChecked(control(id)))
+        OptionClicked(id - kIdOptScheduling);
+}
+
+LRESULT OptionsPage::OnNotify(const NMHDR& header) {
+    if (header.idFrom == static_cast<UINT_PTR>(kIdUpDown) && header.code == UDN_DELTAPOS) {
+        const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
+        SetMinutes(std::clamp(change.iPos + change.iDelta, kMinMinutes, kMaxMinutes));
+        return 0;
+    }
+    if (header.idFrom == static_cast<UINT_PTR>(kIdTime) && header.code == DTN_DATETIMECHANGE) {
+        // The picked time is kept: the next save writes it, and the daily check reads it.
+        const auto& change = reinterpret_cast<const NMDATETIMECHANGE&>(header);
+        if (change.dwFlags == GDT_VALID)
+            TheSettings().Set(kScheduling, "ScheduledTime", TimeOfDayText(change.st.wHour, change.st.wMinute));
+    }
+    return 0;
+}
+
+}  // namespace vl

@@ -20,4 +20,7 @@ inline constexpr LangEntry kTextsSecure[] = {
     {"KESH_SDHardLink", "Only this name deleted: the file has other names (hard links), its data was not overwritten"},
     {"KESH_SDLink", "Link removed; its target was not touched"},
     {"KESH_SDLinkKept", "Link left in place; its target was not touched"},
+    // List files (secure-deletion lists, cookie keep list).
+    {"KESH_ListUnread", "List file could not be read; it is left as it is: "},
+    {"KESH_ListKept", "Not saved: this list file could not be read, so it is left as it is"},
 };

@@ -53,7 +53,7 @@ void Print(DWORD which, const std::string& text) {
 void PrintError(const std::string& text) { Print(STD_ERROR_HANDLE, "Velloran: " + text + "\r\n"); }
 
 void PrintRowsAsAppended() {
-    TheLog().onAppend = [](const LogRow& row) { Print(STD_OUTPUT_HANDLE, row.task + "\t" + row.status + "\r\n"); };
+    TheLog().onAppend = [](const LogRow& row) { Print(STD_OUTPUT_HANDLE, ConsoleRowLine(row)); };
 }
 
 // Ctrl+C or Ctrl+Break: the run stops at its next abort test, as with the abort button.

@@ -207,10 +207,7 @@ TEST_F(FuzzTest, GeneratedPluginFilesTouchNothingOutsideTheirArea) {
     EmptyPluginsFolder();
 }
 
-// Disabled: round 3 of this seed crashes the process inside Wine (a page fault in kernel32 while the
-// folder list is erased; the entries are a folder with a 3000-character name part and one with a name
-// outside the code page). Enable once that path is mended.
-TEST_F(FuzzTest, DISABLED_GeneratedListFilesEraseNothingOutsideTheirArea) {
+TEST_F(FuzzTest, GeneratedListFilesEraseNothingOutsideTheirArea) {
     std::mt19937 rng(1213);
     const std::string files = kArea + "files.dat", dirs = kArea + "dirs.dat";
     for (int round = 0; round < 1500 && !HasFailure(); ++round) {

@@ -300,6 +300,9 @@ TEST_F(SecureListsTest, BadListEntriesAreRefusedWithARow) {
         {true, parent + std::string("\0child\\", 7), "KESH_SDControl"},
         {false, dir + "tab\there.txt", "KESH_SDControl"},
         {true, parent + "esc\x1b\\", "KESH_SDControl"},
+        // Wine's path code faults on a name part this long below an existing folder.
+        {true, parent + std::string(3000, 'K') + "\\", "KESH_SDLongName"},
+        {false, dir + std::string(300, 'k') + ".txt", "KESH_SDLongName"},
         {false, parent + "...\\canary.txt", "KESH_SDDots"},
         {true, parent + ". \\", "KESH_SDDots"},
         {true, "C:\\", "KESH_SDRoot"},

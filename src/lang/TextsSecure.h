@@ -17,6 +17,7 @@ inline constexpr LangEntry kTextsSecure[] = {
     {"KESH_SDProfiles", "Skipped: holds user profiles, which are never erased whole"},
     {"KESH_SDControl", "Skipped: the path holds a control character"},
     {"KESH_SDDots", "Skipped: a path part made only of dots and blanks"},
+    {"KESH_SDLongName", "Skipped: a path part longer than 255 characters"},
     {"KESH_SDHardLink", "Only this name deleted: the file has other names (hard links), its data was not overwritten"},
     {"KESH_SDLink", "Link removed; its target was not touched"},
     {"KESH_SDLinkKept", "Link left in place; its target was not touched"},

@@ -270,6 +270,15 @@ std::wstring AbsolutePath(const std::string& path) {
     return out;
 }
 
+bool HasOverlongPart(std::string_view path) {
+    size_t part = 0;
+    for (wchar_t c : Widen(path)) {
+        part = (c == L'\\' || c == L'/') ? 0 : part + 1;
+        if (part > 255) return true;
+    }
+    return false;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, DWORD* error) {
     DWORD ignored = 0;
     DWORD& err = error ? *error : ignored;

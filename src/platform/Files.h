@@ -37,6 +37,9 @@ bool HasWildcard(const std::string& text);
 bool HasControlCharacter(std::string_view text);
 bool IsDotsAndBlanksPart(std::string_view part);
 bool HasDotsAndBlanksPart(std::string_view path);
+// A path part longer than 255 characters: no file system holds such a name, and Wine's path code faults
+// on one below an existing folder.
+bool HasOverlongPart(std::string_view path);
 
 // Attributes of a path; nullopt with the error code when the system cannot tell.
 [[nodiscard]] std::optional<WIN32_FILE_ATTRIBUTE_DATA> QueryAttributes(const std::wstring& path,

@@ -11,7 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Processes.h"
 #include "platform/Text.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vl;
 
@@ -125,16 +125,20 @@ TEST_F(CloseBrowsers, UnreachableWmiWritesARowAndTheRunGoesOn) {
         *out = nullptr;
         return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
     });
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     DeselectAllCleaners();
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
     const auto& rows = TheLog().Rows();
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows.front().task, "Close browsers");
     EXPECT_EQ(rows.front().status, LangText("KESH_Stat3") + " (" + SystemErrorText(RPC_S_SERVER_UNAVAILABLE) + ")");
     EXPECT_EQ(rows.back().task, "Finished");
-    EXPECT_EQ(prompts.shown.back().text, kSuccessMessage);
+    // A run that could not close the browsers did not clean everything, and says so at its end.
+    EXPECT_TRUE(summary.anyFailed);
+    EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunFailed"));
     EXPECT_TRUE(chrome.Running());
 }
 

@@ -9,7 +9,7 @@
 #include "core/DebugLog.h"
 #include "core/RunState.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "support/UrlCacheFixture.h"
 #include "ui/CookiesWindow.h"

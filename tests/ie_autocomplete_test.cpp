@@ -13,7 +13,7 @@
 #include "platform/Text.h"
 #include "registry/Registry.h"
 #include "support/FakeUrlHistory.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vl;
 
@@ -190,7 +190,7 @@ TEST_F(IERegistryCleaners, MissingCompanionChangesNothingElse) {
 }
 
 TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
         if (std::string(d.section) == kCleanSettings) TheSettings().Set(d.section, d.name, "0");
     TheSettings().Set(kCleanSettings, "NetTypedUrls", "1");
@@ -198,7 +198,9 @@ TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
     SetValue(HKEY_CURRENT_USER, kTyped, "url2", "http://typed2/", REG_SZ);
     history.entries = {{L"http://visited.example/", L"Visited"}};
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
     EXPECT_TRUE(history.entries.empty());
     ASSERT_GE(TheLog().Rows().size(), 2u);

@@ -15,8 +15,8 @@
 #include "core/Settings.h"
 #include "platform/MemoryBlock.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
-#include "support/Prompts.h"
+#include "platform/MessageLoop.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/UrlCacheFixture.h"
 
@@ -234,9 +234,11 @@ TEST_F(IECache, ARunCleansTheCacheInItsOrderAndTheManagerShowsWhatIsLeft) {
     PlantedEntry kept = AddCookieEntry("Cookie:root@bank.com/", "root@bank[1].txt", "s=2");
     WriteKeepList("root@bank[1].txt\r\n");
     TheCookieManager();  // the start-up loads it
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
 
     EXPECT_FALSE(CacheHas(content.name));
     EXPECT_FALSE(CacheHas(visited.name));

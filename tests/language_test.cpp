@@ -12,7 +12,7 @@
 #include "core/Settings.h"
 #include "platform/Text.h"
 #include "support/AppHarness.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 
 using namespace vl;
@@ -69,7 +69,7 @@ TEST(MissingLanguageChild, WindowAndRunWorkWithEmptyTexts) {
     EXPECT_EQ(LangText("KESH_Cmd15"), "");
     EXPECT_EQ(LangText("TTL_Kesh"), "");
 
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     vt::ResetSettingsStore();
     vt::StoreAllCleanItemsOff();
     SaveSetting(kStartup, "Startup", "1");

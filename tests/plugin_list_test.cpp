@@ -11,23 +11,9 @@ using namespace vt;
 
 namespace {
 
-class FakeShell : public PluginShell {
-public:
-    FakeShell() { SetPluginShell(this); }
-    ~FakeShell() override { SetPluginShell(nullptr); }
-    std::string chosen;
-    std::vector<std::string> filters;
-    std::vector<std::pair<HWND, std::string>> opened;
-    std::string ChooseFile(HWND, const std::string& filter) override {
-        filters.push_back(filter);
-        return chosen;
-    }
-    void OpenAddress(HWND owner, const std::string& address) override { opened.emplace_back(owner, address); }
-};
-
 class PluginListTest : public PluginFixture {
 protected:
-    FakeShell shell;
+    ScriptedDialogs& shell = prompts;  // the import dialog and the web address
     std::string Bytes(const std::string& name) { return ReadFileBytes(PluginFilePath(name)); }
 };
 
@@ -198,7 +184,7 @@ TEST_F(PluginListTest, ImportKeepsTicksNotYetSaved) {
     ThePluginList().SetChecked(2, true);   // Tool ticked, then replaced by the import
     WriteText("C:\\VellorandImport\\Tool.eep", "[Info]\r\nDescription=New\r\nSelected=0\r\n");
 
-    shell.chosen = "C:\\VellorandImport\\Tool.eep";
+    shell.openFile = "C:\\VellorandImport\\Tool.eep";
     ASSERT_TRUE(ImportPlugin(nullptr));
     ASSERT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta", "Tool"}));
     EXPECT_TRUE(FindRow("Alpha")->checked);
@@ -225,15 +211,15 @@ TEST_F(PluginListTest, Import) {
     WriteText("C:\\VellorandImport\\Tool.eep", "[Info]\r\nDescription=New\r\nSelected=0\r\n");
     WriteText("C:\\VellorandImport\\Extra.eep", "[Info]\r\nDescription=Extra\r\n");
 
-    shell.chosen = "C:\\VellorandImport\\Tool.eep";
+    shell.openFile = "C:\\VellorandImport\\Tool.eep";
     EXPECT_TRUE(ImportPlugin(nullptr));
-    ASSERT_EQ(shell.filters.size(), 1u);
-    EXPECT_EQ(shell.filters[0], LangText("KESH_PF") + "(*.eep)|*.eep");
+    ASSERT_EQ(shell.openAsks.size(), 1u);
+    EXPECT_EQ(shell.openAsks[0].first, LangText("KESH_PF") + "(*.eep)|*.eep");
     EXPECT_EQ(Names(), (std::vector<std::string>{"Tool"}));
     EXPECT_EQ(FindRow("Tool")->description, "New");
     EXPECT_TRUE(PathExists("C:\\VellorandImport\\Tool.eep"));
 
-    shell.chosen = "C:\\VellorandImport\\Extra.eep";
+    shell.openFile = "C:\\VellorandImport\\Extra.eep";
     EXPECT_TRUE(ImportPlugin(nullptr));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Extra", "Tool"}));
     EXPECT_TRUE(prompts.shown.empty());
@@ -241,7 +227,7 @@ TEST_F(PluginListTest, Import) {
     const std::string before = Bytes("Tool");
     for (std::string self : {PluginFilePath("Tool"), PluginsFolder() + "\\..\\plugins\\TOOL.EEP"}) {
         prompts.shown.clear();
-        shell.chosen = self;
+        shell.openFile = self;
         EXPECT_FALSE(ImportPlugin(nullptr)) << self;
         ASSERT_EQ(prompts.shown.size(), 1u) << self;
         EXPECT_EQ(prompts.shown[0].text, ImportFailureText());
@@ -251,14 +237,14 @@ TEST_F(PluginListTest, Import) {
     }
 
     prompts.shown.clear();
-    shell.chosen = "C:\\VellorandImport\\Missing.eep";
+    shell.openFile = "C:\\VellorandImport\\Missing.eep";
     EXPECT_FALSE(ImportPlugin(nullptr));
     EXPECT_EQ(prompts.shown.size(), 1u);
     EXPECT_FALSE(PathExists(PluginFilePath("Missing")));
 
     prompts.shown.clear();
     for (const char* cancelled : {"", "   "}) {
-        shell.chosen = cancelled;
+        shell.openFile = cancelled;
         EXPECT_FALSE(ImportPlugin(nullptr));
     }
     EXPECT_TRUE(prompts.shown.empty());
@@ -269,7 +255,7 @@ TEST_F(PluginListTest, Import) {
 TEST_F(PluginListTest, ImportRecreatesAMissingPluginsFolder) {
     ASSERT_TRUE(RemoveDirectoryW(Widen(PluginsFolder()).c_str()));
     WriteText("C:\\VellorandImport\\Again.eep", "[Info]\r\nDescription=Again\r\n");
-    shell.chosen = "C:\\VellorandImport\\Again.eep";
+    shell.openFile = "C:\\VellorandImport\\Again.eep";
     EXPECT_TRUE(ImportPlugin(nullptr));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Again"}));
     EXPECT_TRUE(prompts.shown.empty());
@@ -283,8 +269,7 @@ TEST_F(PluginListTest, DownloadOpensTheConfiguredAddress) {
     OpenPluginDownloadPage(owner);
     SetPluginDownloadAddress(saved);
     ASSERT_EQ(shell.opened.size(), 1u);
-    EXPECT_EQ(shell.opened[0].first, owner);
-    EXPECT_EQ(shell.opened[0].second, "https://plugins.example.org/download.htm");
+    EXPECT_EQ(shell.opened[0], "https://plugins.example.org/download.htm");
 }
 
 // The list window mirrors the model both ways.

@@ -28,7 +28,7 @@ const std::vector<Shipped> kShipped = {
 std::string Sub(const std::string& path) { return path.substr(path.find('\\') + 1); }
 
 TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
-    ScriptedPrompter prompts;
+    ScriptedDialogs prompts;
     TheLog().Clear();
     vl::Run() = RunState{};
     LoadPlugins();

@@ -13,10 +13,10 @@
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 
 namespace vt {
@@ -114,7 +114,7 @@ protected:
         vl::SetYieldHook(nullptr);
         vl::Run() = vl::RunState{};
     }
-    ScriptedPrompter prompts;
+    ScriptedDialogs prompts;
 };
 
 }  // namespace vt

@@ -11,6 +11,7 @@
 
 #include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
+#include "core/Language.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "support/WineLinks.h"
@@ -215,7 +216,9 @@ TEST_F(ProfileBrowsers, FirefoxMatchesFileNamesExactly) {
     EXPECT_TRUE(Exists(profile + "\\Places.sqlite"));
     EXPECT_TRUE(Exists(profile + "\\KEY3.DB"));
     EXPECT_TRUE(Exists(profile + "\\cookies.sqlite"));
-    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", "Deleted"}, {"Mozilla saved password", "Deleted"}}));
+    // Nothing matched: the rows say so instead of claiming a deletion.
+    const std::string notFound = LangText("KESH_NotFound");
+    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", notFound}, {"Mozilla saved password", notFound}}));
 }
 
 // Each box alone deletes its own file and writes its own row; the rest stays.
@@ -271,7 +274,7 @@ TEST_F(ProfileBrowsers, EveryBoxClearedDeletesNothingAndWritesNoRow) {
     EXPECT_TRUE(LogRows().empty());
 }
 
-TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRow) {
+TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRowSayingNotFound) {
     // Without a default profile nothing is looked for in the Profiles folders themselves.
     Touch(FirefoxRoaming() + "\\places.sqlite");
     Touch(FirefoxRoaming() + "\\z9.default-release\\places.sqlite");
@@ -285,23 +288,25 @@ TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRow) {
     EXPECT_TRUE(Exists(FirefoxRoaming() + "\\places.sqlite"));
     EXPECT_TRUE(Exists(FirefoxRoaming() + "\\z9.default-release\\places.sqlite"));
     EXPECT_TRUE(Exists(FirefoxLocal() + "\\Cache\\data"));
+    const std::string notFound = LangText("KESH_NotFound");
+    EXPECT_EQ(notFound, "Not found");
     const Rows expected = {
-        {"Mozilla Browsing history", "Deleted"},
-        {"Mozilla saved password", "Deleted"},
-        {"Mozilla search history", "Deleted"},
-        {"Mozilla saved form data", "Deleted"},
-        {"Mozilla download history", "Deleted"},
-        {"Mozilla cookies history", "Deleted"},
-        {"Mozilla cache", "Deleted"},
-        {"Opera browser history", "Deleted"},
-        {"Opera Cache files", "Deleted"},
-        {"Opera Cookies", "Deleted"},
-        {"Opera visited URL", "Deleted"},
-        {"Chrome browser history", "Deleted"},
-        {"Chrome cookies", "Deleted"},
-        {"Chrome Thumbnail", "Deleted"},
-        {"Chrome Visited URL", "Deleted"},
-        {"Chrome Cache files", "Deleted"},
+        {"Mozilla Browsing history", notFound},
+        {"Mozilla saved password", notFound},
+        {"Mozilla search history", notFound},
+        {"Mozilla saved form data", notFound},
+        {"Mozilla download history", notFound},
+        {"Mozilla cookies history", notFound},
+        {"Mozilla cache", notFound},
+        {"Opera browser history", notFound},
+        {"Opera Cache files", notFound},
+        {"Opera Cookies", notFound},
+        {"Opera visited URL", notFound},
+        {"Chrome browser history", notFound},
+        {"Chrome cookies", notFound},
+        {"Chrome Thumbnail", notFound},
+        {"Chrome Visited URL", notFound},
+        {"Chrome Cache files", notFound},
     };
     EXPECT_EQ(LogRows(), expected);
 }
@@ -336,7 +341,9 @@ TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
         ClearChromeData();
         for (const auto& f : c.deleted) EXPECT_FALSE(Exists(p + "\\" + f)) << "box " << c.box << ": " << f;
         for (const auto& f : c.kept) EXPECT_TRUE(Exists(p + "\\" + f)) << "box " << c.box << ": " << f;
-        EXPECT_EQ(LogRows(), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
+        // Nothing matched: said so, not claimed deleted.
+        EXPECT_EQ(LogRows(), (Rows{{c.task, c.deleted.empty() ? LangText("KESH_NotFound") : "Deleted"}}))
+            << "box " << c.box;
     }
 }
 
@@ -355,7 +362,7 @@ TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
 
     for (const auto& f : gone) EXPECT_FALSE(Exists(f)) << f;
     for (const auto& f : kept) EXPECT_TRUE(Exists(f)) << f;
-    const Rows expected = {{"Opera browser history", "Deleted"},
+    const Rows expected = {{"Opera browser history", LangText("KESH_NotFound")},  // only "Global.dat" is there
                            {"Opera Cache files", "Deleted"},
                            {"Opera Cookies", "Deleted"},
                            {"Opera visited URL", "Deleted"},

@@ -13,25 +13,13 @@
 #include "core/StartupInfo.h"
 #include "engine/Report.h"
 #include "platform/Text.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/LogActions.h"
 
 using namespace vl;
 
 namespace {
-
-class ScriptedSaveDialog : public SaveFileDialog {
-public:
-    ScriptedSaveDialog() { SetSaveDialog(this); }
-    ~ScriptedSaveDialog() override { SetSaveDialog(nullptr); }
-    std::optional<std::string> answer;
-    std::vector<std::string> filters;
-    std::optional<std::string> AskFileName(const std::string& filter) override {
-        filters.push_back(filter);
-        return answer;
-    }
-};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -48,7 +36,7 @@ class Report : public ::testing::Test {
 protected:
     void SetUp() override { TheLog().Clear(); }
     void TearDown() override { TheLog().Clear(); }
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
 };
 
 TEST_F(Report, LayoutByteForByte) {
@@ -115,29 +103,29 @@ TEST_F(Report, SaveWritesTheLogAndReplacesAnExistingFile) {
 }
 
 TEST_F(Report, SaveButton) {
-    ScriptedSaveDialog dialog;
+    vt::ScriptedDialogs& dialog = prompts;
     const std::string path = "C:\\reports\\button.txt";
     CreateDirectoryW(L"C:\\reports", nullptr);
     DeleteFileW(Widen(path).c_str());
 
     // An empty log: no dialog, no message.
     SaveLogWithDialog();
-    EXPECT_TRUE(dialog.filters.empty());
+    EXPECT_TRUE(dialog.saveFilters.empty());
     EXPECT_TRUE(prompts.shown.empty());
 
     AddLogRow("Run history cleared", "now");
     // Cancelled, or a name of blanks only: nothing written, nothing shown.
     for (std::optional<std::string> answer : {std::optional<std::string>(), std::optional<std::string>("   ")}) {
-        dialog.answer = answer;
+        dialog.saveName = answer;
         SaveLogWithDialog();
         EXPECT_TRUE(prompts.shown.empty());
     }
     EXPECT_FALSE(vt::PathExists(path));
-    ASSERT_EQ(dialog.filters.size(), 2u);
-    EXPECT_EQ(dialog.filters[0], LangText("KESH_TXTF") + "(*.txt)|*.txt");
+    ASSERT_EQ(dialog.saveFilters.size(), 2u);
+    EXPECT_EQ(dialog.saveFilters[0], LangText("KESH_TXTF") + "(*.txt)|*.txt");
 
     // A name: the report under exactly that name, then the confirmation.
-    dialog.answer = path;
+    dialog.saveName = path;
     SaveLogWithDialog();
     EXPECT_EQ(Lines(vt::ReadFileBytes(path)).back(), "Run history cleared, now");
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -147,7 +135,7 @@ TEST_F(Report, SaveButton) {
 
     // A file that cannot be written is not reported as saved.
     prompts.shown.clear();
-    dialog.answer = "C:\\no such folder\\button.txt";
+    dialog.saveName = "C:\\no such folder\\button.txt";
     SaveLogWithDialog();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text, LangText("KESH_LRep6"));
@@ -175,7 +163,7 @@ TEST(RowText, ControlCharactersAreEscaped) {
 
 // A read-only report file is one the user keeps: never replaced, and the user hears why.
 TEST_F(Report, ReadOnlyFileIsNotReplacedAndANameGetsTxt) {
-    ScriptedSaveDialog dialog;
+    vt::ScriptedDialogs& dialog = prompts;
     CreateDirectoryW(L"C:\\reports", nullptr);
     const std::string kept = "C:\\reports\\kept.txt";
     SetFileAttributesW(Widen(kept).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -185,7 +173,7 @@ TEST_F(Report, ReadOnlyFileIsNotReplacedAndANameGetsTxt) {
 
     EXPECT_FALSE(SaveLogReport(kept));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    dialog.answer = kept;
+    dialog.saveName = kept;
     SaveLogWithDialog();
     EXPECT_EQ(vt::ReadFileBytes(kept), "mine");
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -206,7 +194,7 @@ TEST_F(Report, ReadOnlyFileIsNotReplacedAndANameGetsTxt) {
     for (const auto& c : cases) {
         EXPECT_EQ(WithReportExtension(c.chosen), c.written) << c.chosen;
         DeleteFileW(Widen(c.written).c_str());
-        dialog.answer = c.chosen;
+        dialog.saveName = c.chosen;
         SaveLogWithDialog();
         EXPECT_EQ(Lines(vt::ReadFileBytes(c.written)).back(), "Run history cleared, now") << c.chosen;
     }

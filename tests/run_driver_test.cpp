@@ -10,7 +10,7 @@
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "registry/Registry.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vl;
 
@@ -49,14 +49,13 @@ const struct {
     {"RunSelectedPlugins", Gate::Always, nullptr},
 };
 
+// Each test runs over a context of its own: its settings, log and run state start fresh.
 class RunDriver : public ::testing::Test {
 protected:
     void SetUp() override {
         SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Velloran");
-        TheSettings() = Settings();
-        TheLog().Clear();
-        vl::Run() = RunState{};
         DisableSchedulerTimer();
+        context.steps = &steps_;
         // Recording stand-ins for the real cleaners, with the real names, gates and order.
         for (const auto& e : kExpectedSteps) {
             std::string name = e.name;
@@ -65,20 +64,23 @@ protected:
                                   if (onStep) onStep(name);
                               }});
         }
-        SetRunStepsForTesting(&steps_);
     }
-    void TearDown() override { SetRunStepsForTesting(nullptr); }
 
     void SelectAllCleanItems(const char* value) {
         for (const auto& e : kExpectedSteps)
-            if (e.setting) TheSettings().Set(kCleanSettings, e.setting, value);
+            if (e.setting) settings.Set(kCleanSettings, e.setting, value);
     }
+    RunSummary Clean() { return RunCleaning(context); }
     bool Called(const std::string& name) const { return std::find(calls_.begin(), calls_.end(), name) != calls_.end(); }
 
     std::vector<RunStep> steps_;
     std::vector<std::string> calls_;
     std::function<void(const std::string&)> onStep;
-    vt::ScriptedPrompter prompts_;
+    vt::ScriptedDialogs prompts_;
+    Settings settings;
+    CleaningLog log;
+    RunState state;
+    RunContext context{settings, log, state};
 };
 
 }  // namespace
@@ -97,27 +99,54 @@ TEST(RunSteps, TheRealTableHasEveryStepInOrderWithItsGate) {
 
 TEST_F(RunDriver, EverythingSelectedRunsAllStepsInOrderThenFinishes) {
     SelectAllCleanItems("1");
-    ASSERT_TRUE(RunCleaning());
+    const RunSummary summary = Clean();
+    ASSERT_TRUE(summary.ran);
     ASSERT_EQ(calls_.size(), std::size(kExpectedSteps));
     for (size_t i = 0; i < calls_.size(); ++i) EXPECT_EQ(calls_[i], kExpectedSteps[i].name);
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
-    EXPECT_EQ(TheLog().Rows().back().status, "");
+    ASSERT_FALSE(log.Rows().empty());
+    EXPECT_EQ(log.Rows().back().task, "Finished");
+    EXPECT_EQ(log.Rows().back().status, "");
+    EXPECT_FALSE(summary.aborted);
+    EXPECT_FALSE(summary.anyFailed);
+    EXPECT_FALSE(state.running);
+    // The driver shows nothing itself; the caller's message is the success text.
+    EXPECT_TRUE(prompts_.shown.empty());
+    EXPECT_EQ(RunEndMessage(summary), "All your privacy related files clear successfully.");
+    ShowRunEndMessage(summary);
     ASSERT_EQ(prompts_.shown.size(), 1u);
-    EXPECT_EQ(prompts_.shown[0].text, "All your privacy related files clear successfully.");
     EXPECT_EQ(prompts_.shown[0].caption, "Velloran");
     EXPECT_EQ(prompts_.shown[0].flags, static_cast<unsigned>(MB_OK | MB_ICONINFORMATION));
-    EXPECT_FALSE(vl::Run().running);
+}
+
+TEST_F(RunDriver, TheContextsStateLogAndSettingsAreTheOnesTheCleanersReach) {
+    SelectAllCleanItems("0");
+    TheLog().Append({"process log", "untouched"});
+    const size_t processRows = TheLog().Rows().size();
+    bool sawOwnState = false, sawOwnSettings = false;
+    settings.noOverWrites = 7;
+    onStep = [&](const std::string& name) {
+        if (name != "ClearFirefoxData") return;
+        sawOwnState = &vl::Run() == &state && state.running;
+        sawOwnSettings = &TheSettings() == &settings && TheSettings().noOverWrites == 7;
+        AddLogRow("cleaner", "row");
+    };
+    Clean();
+    EXPECT_TRUE(sawOwnState);
+    EXPECT_TRUE(sawOwnSettings);
+    ASSERT_EQ(log.Rows().size(), 2u);
+    EXPECT_EQ(log.Rows()[0].task, "cleaner");
+    EXPECT_EQ(TheLog().Rows().size(), processRows);  // nothing reached the process's log
+    EXPECT_NE(&vl::Run(), &state);                   // the binding ends with the run
+    EXPECT_NE(&TheSettings(), &settings);
 }
 
 TEST_F(RunDriver, NothingSelectedStillRunsTheUngatedSteps) {
     SelectAllCleanItems("0");
-    RunCleaning();
+    Clean();
     EXPECT_EQ(calls_,
               (std::vector<std::string>{"CloseAllBrowsers", "ClearFirefoxData", "ClearOperaData", "ClearChromeData",
                                         "EraseFolderList", "EraseFileList", "RunSelectedPlugins"}));
-    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
-    EXPECT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_EQ(log.Rows().back().task, "Finished");
 }
 
 TEST_F(RunDriver, NumberGatesTakeTheNumericValueAndTextGatesTheExactText) {
@@ -139,79 +168,95 @@ TEST_F(RunDriver, NumberGatesTakeTheNumericValueAndTextGatesTheExactText) {
     };
     for (const auto& c : cases) {
         SelectAllCleanItems("0");
-        TheSettings().Set(kCleanSettings, c.setting, c.value);
+        settings.Set(kCleanSettings, c.setting, c.value);
         calls_.clear();
-        RunCleaning();
+        Clean();
         EXPECT_EQ(Called(c.step), c.runs) << c.setting << "=" << c.value;
     }
 }
 
-TEST_F(RunDriver, AbortDuringTempFilesSkipsGatedStepsButRunsTheAlwaysSteps) {
+TEST_F(RunDriver, AfterAStopNoFurtherStepRunsTheUngatedOnesIncluded) {
     SelectAllCleanItems("1");
-    onStep = [](const std::string& name) {
-        if (name == "ClearTempFiles") vl::Run().abort = true;
+    onStep = [&](const std::string& name) {
+        if (name == "ClearTempFiles") state.abort = true;
     };
-    RunCleaning();
-    EXPECT_EQ(calls_, (std::vector<std::string>{"ClearRunHistory", "ClearFindHistory", "ClearOutlookDeletedItems",
-                                                "ClearClipboard", "EmptyRecycleBin", "ClearRecentDocs",
-                                                "ClearTempFiles", "CloseAllBrowsers", "ClearFirefoxData",
-                                                "ClearOperaData", "ClearChromeData", "RunSelectedPlugins"}));
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
+    const RunSummary summary = Clean();
+    EXPECT_EQ(calls_,
+              (std::vector<std::string>{"ClearRunHistory", "ClearFindHistory", "ClearOutlookDeletedItems",
+                                        "ClearClipboard", "EmptyRecycleBin", "ClearRecentDocs", "ClearTempFiles"}));
+    EXPECT_EQ(log.Rows().back().task, LangText("KESH_Stat1"));
     EXPECT_NE(LangText("KESH_Stat1"), "");
-    EXPECT_TRUE(LastRunSummary().aborted);
-    ASSERT_EQ(prompts_.shown.size(), 1u);
-    EXPECT_EQ(prompts_.shown[0].text, kSuccessMessage);
-    EXPECT_FALSE(vl::Run().abort);  // cleared at the end of the run
+    EXPECT_TRUE(summary.aborted);
+    EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunStopped"));
+    EXPECT_NE(RunEndMessage(summary), kSuccessMessage);
+    EXPECT_FALSE(state.abort);  // cleared at the end of the run
 }
 
-TEST_F(RunDriver, AbortDuringTheFolderListSkipsTheFileList) {
+TEST_F(RunDriver, AStopDuringTheFolderListSkipsEverythingAfterIt) {
     SelectAllCleanItems("0");
-    onStep = [](const std::string& name) {
-        if (name == "EraseFolderList") vl::Run().abort = true;
+    onStep = [&](const std::string& name) {
+        if (name == "EraseFolderList") state.abort = true;
     };
-    RunCleaning();
+    Clean();
     EXPECT_TRUE(Called("EraseFolderList"));
     EXPECT_FALSE(Called("EraseFileList"));
-    EXPECT_TRUE(Called("RunSelectedPlugins"));
+    EXPECT_FALSE(Called("RunSelectedPlugins"));
 }
 
-TEST_F(RunDriver, AFailingCleanerBecomesARowAndTheRunGoesOn) {
+TEST_F(RunDriver, AFailingCleanerBecomesAFailedRowAndTheRunGoesOn) {
     SelectAllCleanItems("1");
     onStep = [](const std::string& name) {
         if (name == "ClearClipboard") throw std::runtime_error("clipboard locked");
         if (name == "ClearTypedUrls") throw 42;
     };
-    RunCleaning();
+    const RunSummary summary = Clean();
     EXPECT_EQ(calls_.size(), std::size(kExpectedSteps));
     std::vector<LogRow> failures;
-    for (const auto& r : TheLog().Rows())
+    for (const auto& r : log.Rows())
         if (r.status == LangText("KESH_Stat3")) failures.push_back(r);
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_NE(failures[0].task.find("clipboard locked"), std::string::npos);
     EXPECT_NE(failures[1].task.find("ClearTypedUrls"), std::string::npos);
-    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
-    EXPECT_EQ(prompts_.shown.size(), 1u);
+    EXPECT_TRUE(failures[0].failed && failures[1].failed);
+    EXPECT_EQ(log.Rows().back().task, "Finished");
+    // Finished, but not everything was cleaned: no success message.
+    EXPECT_FALSE(summary.aborted);
+    EXPECT_TRUE(summary.anyFailed);
+    EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunFailed"));
+}
+
+TEST_F(RunDriver, FailuresOfEarlierRunsDoNotCountAgainstTheNextOne) {
+    SelectAllCleanItems("0");
+    AddFailureRow("an earlier run", "failed");  // not bound: the process's log
+    log.Append({"earlier", "failed", true});
+    EXPECT_FALSE(Clean().anyFailed);
+    onStep = [](const std::string& name) {
+        if (name == "ClearChromeData") AddFailureRow("Chrome cookies", "Not all deleted");
+    };
+    EXPECT_TRUE(Clean().anyFailed);
 }
 
 TEST_F(RunDriver, ASecondStartWhileARunYieldsIsRefused) {
     SelectAllCleanItems("0");
-    bool nested = true;
+    bool nestedRan = true, nestedStarted = true;
     onStep = [&](const std::string& name) {
         if (name == "ClearFirefoxData") {
-            nested = RunCleaning();
-            StartCleaningWithConfirmation();
+            RunContext other;  // the process's own state: still refused, one run at a time
+            nestedRan = RunCleaning(context).ran || RunCleaning(other).ran;
+            nestedStarted = StartCleaningWithConfirmation(context).ran;
         }
     };
-    EXPECT_TRUE(RunCleaning());
-    EXPECT_FALSE(nested);
+    EXPECT_TRUE(Clean().ran);
+    EXPECT_FALSE(nestedRan);
+    EXPECT_FALSE(nestedStarted);
     EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "ClearFirefoxData"), 1);
-    EXPECT_EQ(prompts_.shown.size(), 1u);  // no second question, one success message
+    EXPECT_TRUE(prompts_.shown.empty());  // no second question
 }
 
 TEST_F(RunDriver, CountersAreResetAnd64Bit) {
-    vl::Run().files = 99;
-    vl::Run().bytes = 99;
-    vl::Run().keys = 99;
+    state.files = 99;
+    state.bytes = 99;
+    state.keys = 99;
     SelectAllCleanItems("0");
     onStep = [](const std::string& name) {
         if (name == "EraseFileList") {
@@ -219,52 +264,77 @@ TEST_F(RunDriver, CountersAreResetAnd64Bit) {
             vl::Run().bytes += 3LL * 1024 * 1024 * 1024;  // past what a signed 32-bit counter holds
         }
     };
-    RunCleaning();
-    EXPECT_EQ(LastRunSummary().files, 2);
-    EXPECT_EQ(LastRunSummary().bytes, 3LL * 1024 * 1024 * 1024);
-    EXPECT_EQ(LastRunSummary().keys, 0);
-    EXPECT_EQ(BytesText(LastRunSummary().bytes), "3072 MB");
+    const RunSummary summary = Clean();
+    EXPECT_EQ(summary.files, 2);
+    EXPECT_EQ(summary.bytes, 3LL * 1024 * 1024 * 1024);
+    EXPECT_EQ(summary.keys, 0);
+    EXPECT_EQ(BytesText(summary.bytes), "3072 MB");
 }
 
 TEST_F(RunDriver, ConfirmationNoChangesNothing) {
     SelectAllCleanItems("1");
-    TheLog().Append({"earlier", "row"});
+    log.Append({"earlier", "row"});
     prompts_.answers = {IDNO};
-    StartCleaningWithConfirmation();
+    EXPECT_FALSE(StartCleaningWithConfirmation(context).ran);
     EXPECT_TRUE(calls_.empty());
-    EXPECT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_EQ(log.Rows().size(), 1u);
     EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, "Software\\Velloran\\CleanSettings", "RecBin").has_value());
     ASSERT_EQ(prompts_.shown.size(), 1u);
     EXPECT_EQ(prompts_.shown[0].text, ConfirmationQuestion());
     EXPECT_EQ(prompts_.shown[0].flags, static_cast<unsigned>(MB_YESNO | MB_ICONQUESTION));
 }
 
-TEST_F(RunDriver, ConfirmationYesSavesShowsTheLogAndRuns) {
+TEST_F(RunDriver, ConfirmationYesSavesShowsTheLogRunsAndTellsTheEnd) {
     SelectAllCleanItems("1");
-    std::vector<std::string> ui;
-    TheRunUiHooks() = {[&] { ui.push_back("started"); }, [&] { ui.push_back("finished"); },
-                       [&] { ui.push_back("log page"); }, [&] { ui.push_back("progress on"); },
-                       [&] { ui.push_back("progress off"); }};
+    struct Recorder : RunObserver {
+        std::vector<std::string> seen;
+        void RunStarted() override { seen.push_back("started"); }
+        void RunFinished(const RunSummary&) override { seen.push_back("finished"); }
+        void ShowLogPage() override { seen.push_back("log page"); }
+        void StartProgress() override { seen.push_back("progress on"); }
+        void StopProgress() override { seen.push_back("progress off"); }
+    } ui;
+    context.observer = &ui;
     prompts_.answers = {IDYES};
-    StartCleaningWithConfirmation();
-    TheRunUiHooks() = {};
-    EXPECT_EQ(ui, (std::vector<std::string>{"log page", "progress on", "started", "finished", "progress off"}));
+    EXPECT_TRUE(StartCleaningWithConfirmation(context).ran);
+    EXPECT_EQ(ui.seen, (std::vector<std::string>{"log page", "progress on", "started", "finished", "progress off"}));
     EXPECT_EQ(calls_.size(), std::size(kExpectedSteps));
+    // The context's settings are the ones saved.
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, "Software\\Velloran\\CleanSettings", "RecBin").value_or(""), "1");
+    ASSERT_EQ(prompts_.shown.size(), 2u);
+    EXPECT_EQ(prompts_.shown[1].text, kSuccessMessage);
     EXPECT_EQ(ConfirmationQuestion(),
               "You are about to clean all your privacy related files.\r\n"
               "Please ensure that all instances of Internet Browsers, Media Player and other applications are "
               "closed.\r\nThis will close all open browser window.\r\nPress Yes to continue?");
 }
 
-TEST_F(RunDriver, AbortButtonAsksAndSetsTheFlagOnlyOnYes) {
-    prompts_.answers = {IDNO, IDYES};
-    AbortButtonClick();
-    EXPECT_FALSE(vl::Run().abort);
-    AbortButtonClick();
-    EXPECT_TRUE(vl::Run().abort);
-    EXPECT_EQ(prompts_.shown[0].text, LangText("KESH_AbortClean"));
-    EXPECT_EQ(prompts_.shown[0].caption, LangText("KESH_Confirm"));
+TEST_F(RunDriver, TheStopQuestionHoldsTheRunAndYesStopsIt) {
+    SelectAllCleanItems("0");
+    // While the question is open every cleaner's test says stop; No lets the run go on.
+    std::vector<bool> stoppingWhileAsked;
+    struct Asking : vt::ScriptedDialogs {
+        std::vector<bool>* seen;
+        int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
+            seen->push_back(vl::Run().Stopping());
+            return vt::ScriptedDialogs::Ask(text, caption, flags);
+        }
+    } asking;
+    asking.seen = &stoppingWhileAsked;
+    asking.answers = {IDNO, IDYES};
+    onStep = [&](const std::string& name) {
+        if (name == "ClearFirefoxData") AbortButtonClick();
+        if (name == "ClearOperaData") {
+            EXPECT_FALSE(state.Stopping());  // No: the run goes on
+            AbortButtonClick();
+        }
+    };
+    const RunSummary summary = Clean();
+    EXPECT_EQ(stoppingWhileAsked, (std::vector<bool>{true, true}));
+    EXPECT_EQ(asking.shown[0].text, LangText("KESH_AbortClean"));
+    EXPECT_EQ(asking.shown[0].caption, LangText("KESH_Confirm"));
+    EXPECT_TRUE(summary.aborted);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"CloseAllBrowsers", "ClearFirefoxData", "ClearOperaData"}));
 }
 
 TEST_F(RunDriver, SchedulerIsOffDuringARunAndReArmedOnlyWhenScheduling) {
@@ -272,14 +342,14 @@ TEST_F(RunDriver, SchedulerIsOffDuringARunAndReArmedOnlyWhenScheduling) {
     EnableSchedulerTimer(20000);
     bool enabledDuringRun = true;
     onStep = [&](const std::string&) { enabledDuringRun = TheSchedulerTimer().enabled; };
-    TheSettings().Set(kScheduling, "ScheduleHour", "1");
-    TheSettings().Set(kScheduling, "NoSchedule", "0");
-    RunCleaning();
+    settings.Set(kScheduling, "ScheduleHour", "1");
+    settings.Set(kScheduling, "NoSchedule", "0");
+    Clean();
     EXPECT_FALSE(enabledDuringRun);
     EXPECT_FALSE(TheSchedulerTimer().enabled);
 
-    TheSettings().Set(kScheduling, "NoSchedule", "1");
-    RunCleaning();
+    settings.Set(kScheduling, "NoSchedule", "1");
+    Clean();
     EXPECT_TRUE(TheSchedulerTimer().enabled);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/SecureDelete.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 

@@ -8,10 +8,9 @@
 #include "engine/SecureDelete.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
-#include "platform/FilePickers.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
-#include "support/Prompts.h"
+#include "platform/MessageLoop.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 #include "ui/ListActions.h"
@@ -23,14 +22,13 @@ namespace {
 
 bool Exists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-class FakePicker : public PathPicker {
+// The file and folder dialogs, answered from the test.
+class FakePicker : public vt::ScriptedDialogs {
 public:
-    FakePicker() { SetPicker(this); }
-    ~FakePicker() override { SetPicker(nullptr); }
-    std::string file, folder;
+    std::string file;
     std::string filter, title;
     unsigned flags = 0;
-    std::string PickFile(const std::string& f, unsigned fl) override {
+    std::string OpenFile(const std::string& f, unsigned fl) override {
         filter = f;
         flags = fl;
         return file;
@@ -261,7 +259,7 @@ TEST_F(SecureListsTest, ListedLinksLeaveTheirTargetsAlone) {
         vl::Run() = RunState{};
         TheLog().Clear();
         ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
-        vt::ScriptedPrompter prompts;
+        vt::ScriptedDialogs prompts;
         prompts.answers = {IDYES};
         QueueOrEraseFiles(fileLink + "\r\n" + outLink + "\r\n" + own);
         check("shell hand-over");
@@ -382,7 +380,7 @@ TEST_F(SecureListsTest, CommandLineFilesAreErasedNowQueuedOrLeft) {
         TheLog().Clear();
         ASSERT_TRUE(vt::WriteFileBytes(a, "a"));
         ASSERT_TRUE(vt::WriteFileBytes(b, "b"));
-        vt::ScriptedPrompter prompts;
+        vt::ScriptedDialogs prompts;
         prompts.answers = {c.answer};
         QueueOrEraseFiles(text);
         ASSERT_EQ(prompts.shown.size(), c.messages);
@@ -434,7 +432,7 @@ TEST_F(SecureListsTest, AddingFilesSkipsDuplicatesAndCancel) {
 
 TEST_F(SecureListsTest, AddingFoldersRefusesDrivesWindowsAndTheProgram) {
     FakePicker picker;
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs& prompts = picker;
     TextList dirs;
     picker.folder = dir + "private";
     ListButtons buttons = AddFolderToList(dirs, -1);
@@ -477,7 +475,7 @@ TEST_F(SecureListsTest, AddingFoldersRefusesDrivesWindowsAndTheProgram) {
 }
 
 TEST_F(SecureListsTest, RemoveAllAsksFirst) {
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     TextList files = {"a", "b"}, dirs = {"c\\"};
     prompts.answers = {IDNO, IDYES, IDNO, IDYES};
     RemoveAllFiles(files);

@@ -8,7 +8,7 @@
 #include "platform/Text.h"
 #include "core/Language.h"
 #include "registry/Registry.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vl;
 
@@ -237,7 +237,7 @@ TEST_F(SettingsStore, AutoStartEntryFollowsLoadStartup) {
 // refuses everything), the entry goes to the user's Run key; when both refuse, the user is told once.
 TEST_F(SettingsStore, AutoStartFallsBackToTheUserAndSaysWhenNothingTook) {
     const HKEY refusing = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x7FFF0000));
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     const std::string quoted = "\"" + JoinPath(ExeFolder(), ExeBaseName()) + ".exe\" m";
     DeleteValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName());
     TheSettings().Set(kStartup, "LoadStartup", "1");

@@ -16,11 +16,12 @@
 #include "core/StartupInfo.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
+#include "platform/MessageLoop.h"
 #include "platform/Text.h"
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
 #include "support/AppHarness.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/LogActions.h"
 #include "ui/PluginListView.h"
@@ -82,7 +83,7 @@ protected:
         return false;
     }
 
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     std::unique_ptr<MainWindow> window;
     std::string startupArgument;
 };
@@ -430,12 +431,8 @@ TEST_F(MainWindowTest, StartButtonAsksThenRunsAndTheLogListMirrorsTheLog) {
 TEST_F(MainWindowTest, AReportThatCannotBeWrittenIsNotReportedAsSaved) {
     Start();
     AddLogRow("task", "status");
-    struct Dialog : SaveFileDialog {
-        std::optional<std::string> AskFileName(const std::string&) override { return "C:\\no such folder\\report.txt"; }
-    } dialog;
-    SetSaveDialog(&dialog);
+    prompts.saveName = "C:\\no such folder\\report.txt";
     SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainPage::kIdSaveLog, BN_CLICKED), 0);
-    SetSaveDialog(nullptr);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_NE(prompts.shown[0].text.find("C:\\no such folder\\report.txt"), std::string::npos);
     EXPECT_EQ(prompts.shown[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONWARNING));
@@ -444,16 +441,15 @@ TEST_F(MainWindowTest, AReportThatCannotBeWrittenIsNotReportedAsSaved) {
 
 TEST_F(MainWindowTest, RunHooksShowTheRunOnTheWindow) {
     Start();
-    RunUiHooks& hooks = TheRunUiHooks();
-    ASSERT_TRUE(hooks.runStarted && hooks.runFinished && hooks.startProgress && hooks.stopProgress);
-    hooks.runStarted();
+    RunObserver& hooks = window->runObserver();
+    hooks.RunStarted();
     EXPECT_TRUE(window->busy());
     EXPECT_TRUE(IsWindowEnabled(window->control(MainWindow::kIdAbort)));
     EXPECT_FALSE(Visible(window->control(MainPage::kIdSaveLog)));
     EXPECT_FALSE(Visible(window->control(MainPage::kIdClearLog)));
 
     // The blocks travel from 4 to 104 in ten steps and back in ten.
-    hooks.startProgress();
+    hooks.StartProgress();
     EXPECT_TRUE(Visible(window->progress().hwnd()));
     ProgressStrip& strip = const_cast<ProgressStrip&>(window->progress());
     std::vector<int> positions;
@@ -464,18 +460,19 @@ TEST_F(MainWindowTest, RunHooksShowTheRunOnTheWindow) {
     std::vector<int> expected = {14, 24, 34, 44, 54, 64, 74, 84, 94, 104, 94,
                                  84, 74, 64, 54, 44, 34, 24, 14, 4,  14,  24};
     EXPECT_EQ(positions, expected);
-    hooks.stopProgress();
+    hooks.StopProgress();
     EXPECT_FALSE(Visible(window->progress().hwnd()));
 
-    hooks.runFinished();
+    hooks.RunFinished(RunSummary{});
     EXPECT_FALSE(window->busy());
     EXPECT_FALSE(IsWindowEnabled(window->control(MainWindow::kIdAbort)));
     EXPECT_TRUE(Visible(window->control(MainPage::kIdSaveLog)));
     EXPECT_TRUE(Visible(window->control(MainPage::kIdClearLog)));
 
-    // Once the window is gone the hooks do nothing.
+    // Once the window is unloaded the observer does nothing.
     window->Close(kUnloadByProgram);
-    EXPECT_FALSE(TheRunUiHooks().runStarted);
+    hooks.RunStarted();
+    EXPECT_FALSE(window->busy());
 }
 
 // A run over steps of our own that yield, so the test can act on the window while it runs.
@@ -524,15 +521,38 @@ TEST_F(RunningWindowTest, DuringARunAbortWorksAndASecondStartIsRefused) {
     EXPECT_TRUE(busy);
     EXPECT_TRUE(stripShown);
     EXPECT_EQ(itemsDone, 2);
-    ASSERT_EQ(prompts.shown.size(), 3u);  // the question, the abort question, the summary
+    ASSERT_EQ(prompts.shown.size(), 3u);  // the question, the abort question, the end message
     EXPECT_EQ(prompts.shown[0].text, ConfirmationQuestion());
     EXPECT_EQ(prompts.shown[1].text, LangText("KESH_AbortClean"));
-    EXPECT_EQ(prompts.shown[2].text, kSuccessMessage);
+    EXPECT_EQ(prompts.shown[2].text, LangText("KESH_RunStopped"));
     ASSERT_EQ(TheLog().Rows().size(), 1u);
     EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Stat1"));
     EXPECT_FALSE(IsWindowEnabled(window->control(MainWindow::kIdAbort)));
     EXPECT_FALSE(Visible(window->progress().hwnd()));
     EXPECT_FALSE(window->busy());
+}
+
+TEST_F(RunningWindowTest, EscStopsTheRunWhicheverControlHasTheFocus) {
+    Start();
+    int yields = 0;
+    SetYieldHook([&] {
+        // The key goes to the close button, which knows nothing of Esc; the run pumps the messages.
+        if (++yields == 1) PostMessageW(window->control(MainWindow::kIdClose), WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    prompts.answers = {IDYES, IDYES};  // start; stop
+    Click(MainWindow::kIdStart);
+
+    EXPECT_EQ(itemsDone, 2);  // the key is taken at the next yield
+    ASSERT_EQ(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[1].text, LangText("KESH_AbortClean"));
+    EXPECT_EQ(prompts.shown[2].text, LangText("KESH_RunStopped"));
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
+
+    // Without a run the key asks nothing.
+    PostMessageW(window->control(MainWindow::kIdClose), WM_KEYDOWN, VK_ESCAPE, 0);
+    DoEvents();
+    EXPECT_EQ(prompts.shown.size(), 3u);
 }
 
 TEST_F(RunningWindowTest, ClosingTheWindowDuringARunStopsIt) {

@@ -8,7 +8,7 @@
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "support/FakeUrlHistory.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 
 using namespace vl;
 using vt::FakeUrlEntry;
@@ -247,20 +247,23 @@ TEST_F(UrlHistoryTest, AbortedRunLeavesTheStoreAlone) {
 // Wine's own history service answers E_NOTIMPL: the history row says so and the run goes on.
 TEST(UrlHistoryOnWine, SystemServiceFailureGivesAClearRowAndTheRunGoesOn) {
     SetUrlHistoryFactory(nullptr);
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
         if (std::string(d.section) == kCleanSettings) TheSettings().Set(d.section, d.name, "0");
     TheSettings().Set(kCleanSettings, "NetHistory", "1");
     TheLog().Clear();
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
     const auto& rows = TheLog().Rows();
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows.front().task, LangText("KESH_Obj4"));
     EXPECT_EQ(rows.front().status.rfind(LangText("KESH_Stat3"), 0), 0u) << rows.front().status;
     EXPECT_NE(rows.front().status.find("("), std::string::npos) << rows.front().status;
     EXPECT_EQ(rows.back().task, "Finished");
-    EXPECT_EQ(prompts.shown.back().text, kSuccessMessage);
+    EXPECT_TRUE(summary.anyFailed);
+    EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunFailed"));
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 #include "platform/MailAutomation.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "registry/Registry.h"
-#include "support/Prompts.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 
@@ -828,7 +828,7 @@ const char* const kWindowsItems[] = {"RunHistory", "FileFind",  "EmailHistory", 
                                      "RecentDocs", "TempFiles", "ScanDiscFiles", "DownloadedFiles", "RegistryStreams"};
 
 TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
         if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
     for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
@@ -858,7 +858,9 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     MakeFile("C:\\chkdir\\KEEP0000.CHK", "stays");
     MakeFile("C:\\users\\root\\Documents\\report.doc", "stays");
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
@@ -893,11 +895,11 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     EXPECT_TRUE(outlookFailed) << "no Outlook here: its failure row, and the run goes on";
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_EQ(TheLog().Rows().back().task, "Finished");
-    EXPECT_EQ(LastRunSummary().keys, 3);
+    EXPECT_EQ(summary.keys, 3);
 }
 
 TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
-    vt::ScriptedPrompter prompts;
+    vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
         if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
     for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
@@ -913,7 +915,9 @@ TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
     Seed(kStreamMru, {{"0", "stream"}});
     SetYieldHook([] { vl::Run().abort = true; });  // the user confirms the abort at the first yield
 
-    ASSERT_TRUE(RunCleaning());
+    RunContext run;
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
     SetYieldHook(nullptr);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));  // before the abort

@@ -15,7 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 
 namespace vl {
 
@@ -52,9 +52,15 @@ void Print(DWORD which, const std::string& text) {
 
 void PrintError(const std::string& text) { Print(STD_ERROR_HANDLE, "Velloran: " + text + "\r\n"); }
 
-void PrintRowsAsAppended() {
-    TheLog().onAppend = [](const LogRow& row) { Print(STD_OUTPUT_HANDLE, ConsoleRowLine(row)); };
-}
+// Prints every row as it is appended, for as long as it lives.
+class ConsoleRows : public LogObserver {
+public:
+    ConsoleRows() { TheLog().AddObserver(this); }
+    ~ConsoleRows() override { TheLog().RemoveObserver(this); }
+    ConsoleRows(const ConsoleRows&) = delete;
+    ConsoleRows& operator=(const ConsoleRows&) = delete;
+    void RowAppended(const LogRow& row) override { Print(STD_OUTPUT_HANDLE, ConsoleRowLine(row)); }
+};
 
 // Ctrl+C or Ctrl+Break: the run stops at its next abort test, as with the abort button.
 BOOL WINAPI StopOnControl(DWORD) {
@@ -87,18 +93,16 @@ bool ParsePasses(const std::string& text, int& passes) {
 }
 
 int RunUnattendedCleaning(const CommandLine& cl) {
-    SilentPrompter silent;
-    SetPrompter(&silent);
     ReadAllSettings();
     LoadEraseSettings();
     ComputeStartupInfo();
-    PrintRowsAsAppended();
+    ConsoleRows console;
     SetConsoleCtrlHandler(StopOnControl, TRUE);
 
     // The secure-deletion lists are one-shot: what a run erased leaves the list files too.
     const bool hadFiles = !TheSecureLists().files.empty(), hadDirs = !TheSecureLists().dirs.empty();
-    RunCleaning();
-    const bool aborted = LastRunSummary().aborted;
+    RunContext run;  // no observer: the run shows nothing, and the command line tells its end by its code
+    const bool aborted = RunCleaning(run).aborted;
     if (hadFiles) SaveListFile(TheSecureLists().files, JoinPath(ExeFolder(), "files.dat"));
     if (hadDirs) SaveListFile(TheSecureLists().dirs, JoinPath(ExeFolder(), "dirs.dat"));
 
@@ -108,17 +112,13 @@ int RunUnattendedCleaning(const CommandLine& cl) {
         rc = 3;
     }
     SetConsoleCtrlHandler(StopOnControl, FALSE);
-    TheLog().onAppend = nullptr;
-    SetPrompter(nullptr);
     return rc;
 }
 
 int RunUnattendedErase(const CommandLine& cl) {
-    SilentPrompter silent;
-    SetPrompter(&silent);
     ReadAllSettings();
     if (cl.passes >= 0) TheSettings().noOverWrites = static_cast<int16_t>(cl.passes);
-    PrintRowsAsAppended();
+    ConsoleRows console;
 
     const std::string path = Narrow(AbsolutePath(cl.eraseFile));
     // The extended form reaches paths longer than MAX_PATH too.
@@ -140,8 +140,6 @@ int RunUnattendedErase(const CommandLine& cl) {
         rc = gone ? 0 : 1;
         if (!gone) PrintError("the file is still there: " + path);
     }
-    TheLog().onAppend = nullptr;
-    SetPrompter(nullptr);
     return rc;
 }
 
@@ -153,6 +151,7 @@ int RunWindow(HINSTANCE instance, int show, const CommandLine& cl) {
     if (!window) return 1;
     MSG msg = {};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (FilterMessage(msg)) continue;
         if (window->hwnd() && IsDialogMessageW(window->hwnd(), &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -15,7 +15,7 @@
 #include "core/StartupInfo.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
 #include "ui/controls/Factory.h"
@@ -220,7 +220,14 @@ void MainWindow::CreateControls() {
             },
             reinterpret_cast<LPARAM>(font_));
     }
-    InstallRunHooks();
+    // Esc stops a run whichever control has the focus: the run pumps messages itself, so no dialog key
+    // handling or accelerator would see the key.
+    SetMessageFilter([this](const MSG& msg) {
+        if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || unloaded_ || !busy_ || !hwnd()) return false;
+        if (msg.hwnd != hwnd() && !IsChild(hwnd(), msg.hwnd)) return false;
+        OnCommand(IDCANCEL, BN_CLICKED);
+        return true;
+    });
 }
 
 void MainWindow::CreateMenus() {
@@ -250,30 +257,45 @@ void MainWindow::CreateMenus() {
     InsertMenuItemW(trayMenu_, 0, TRUE, &item);
 }
 
-void MainWindow::InstallRunHooks() {
-    RunUiHooks& hooks = TheRunUiHooks();
-    hooks.runStarted = [this] {
-        busy_ = true;
-        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        EnableWindow(control(kIdAbort), TRUE);
-        mainPage_.ShowLogButtons(false);
-        // Esc reaches the abort through the log list while the run yields.
-        if (IsWindowVisible(hwnd()) && GetActiveWindow() == hwnd()) SetFocus(mainPage_.log().hwnd());
-    };
-    hooks.runFinished = [this] {
-        busy_ = false;
-        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-        EnableWindow(control(kIdAbort), FALSE);
-        mainPage_.ShowLogButtons(true);
-        EnableWindow(hwnd(), TRUE);
-    };
-    hooks.showLogPage = [this] {
-        ResetPages();
-        EnableWindow(links_[0], FALSE);
-        ShowPage(MainPage::kIndex);
-    };
-    hooks.startProgress = [this] { mainPage_.progress().Start(); };
-    hooks.stopProgress = [this] { mainPage_.progress().Stop(); };
+void MainWindow::RunStarted() {
+    if (unloaded_ || !hwnd()) return;
+    busy_ = true;
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    EnableWindow(control(kIdAbort), TRUE);
+    mainPage_.ShowLogButtons(false);
+    // Esc reaches the abort through the log list while the run yields.
+    if (IsWindowVisible(hwnd()) && GetActiveWindow() == hwnd()) SetFocus(mainPage_.log().hwnd());
+}
+
+void MainWindow::RunFinished(const RunSummary&) {
+    if (unloaded_ || !hwnd()) return;
+    busy_ = false;
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    EnableWindow(control(kIdAbort), FALSE);
+    mainPage_.ShowLogButtons(true);
+    EnableWindow(hwnd(), TRUE);
+}
+
+void MainWindow::ShowLogPage() {
+    if (unloaded_ || !hwnd()) return;
+    ResetPages();
+    EnableWindow(links_[0], FALSE);
+    ShowPage(MainPage::kIndex);
+}
+
+void MainWindow::StartProgress() {
+    if (!unloaded_) mainPage_.progress().Start();
+}
+
+void MainWindow::StopProgress() {
+    if (!unloaded_) mainPage_.progress().Stop();
+}
+
+void MainWindow::RunAndTell() {
+    RunContext run;
+    run.observer = this;
+    RunSummary summary = RunCleaning(run);
+    if (summary.ran) ShowRunEndMessage(summary);
 }
 
 void MainWindow::ApplyMainWindowTexts() {
@@ -395,7 +417,7 @@ void MainWindow::Load() {
         if (TheSettings().Get(kStartup, "LoadMin") == "1") ShowWindow(hwnd(), SW_HIDE);
     });
     Step(proc, [&] {
-        if (TheSettings().Get(kStartup, "Startup") == "1") RunCleaning();
+        if (TheSettings().Get(kStartup, "Startup") == "1") RunAndTell();
     });
     Step(proc, [&] { SetWindowTextW(hwnd(), L"Velloran"); });
     Step(proc, [&] { EnableWindow(control(kIdAbort), FALSE); });
@@ -449,7 +471,7 @@ void MainWindow::Resize() {
 void MainWindow::QueryUnload(int mode) {
     const char* const proc = "form Query unload";
     Step(proc, [&] {
-        if (mode == kUnloadSessionEnding && TheSettings().Get(kScheduling, "Shutdown") == "1") RunCleaning();
+        if (mode == kUnloadSessionEnding && TheSettings().Get(kScheduling, "Shutdown") == "1") RunAndTell();
     });
     Step(proc, [&] {
         // Closing the window stops a run that is yielding; it ends at its next abort test.
@@ -469,7 +491,7 @@ void MainWindow::Unload() {
     Step(proc, [&] {
         mainPage_.progress().Stop();
         mainPage_.log().Detach();
-        TheRunUiHooks() = RunUiHooks{};
+        SetMessageFilter(nullptr);
     });
 }
 
@@ -509,9 +531,12 @@ void MainWindow::OnCommand(int id, int code) {
     switch (id) {
         case kIdStart:
         case kMnuStartCleaning:
-        case kMnuRCCleaning:
-            StartCleaningWithConfirmation();
+        case kMnuRCCleaning: {
+            RunContext run;
+            run.observer = this;
+            StartCleaningWithConfirmation(run);
             return;
+        }
         case kIdAbort:
         case IDCANCEL:
             if (IsWindowEnabled(control(kIdAbort))) AbortButtonClick();

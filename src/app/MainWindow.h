@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/RunDriver.h"
 #include "ui/LoadingScreen.h"
 #include "ui/TrayIcon.h"
 #include "ui/Wnd.h"
@@ -30,7 +31,7 @@ enum UnloadMode : int {
     kUnloadOwnerClosing = 4,
 };
 
-class MainWindow : public Wnd {
+class MainWindow : public Wnd, private RunObserver {
 public:
     struct Options {
         int show = SW_SHOWNORMAL;
@@ -68,6 +69,8 @@ public:
     bool pageVisible(int index) const;
     int activations() const { return activations_; }
     bool busy() const { return busy_; }
+    // What the window shows around a run.
+    RunObserver& runObserver() { return *this; }
     const ProgressStrip& progress() const { return mainPage_.progress(); }
     const PluginListView& pluginList() const { return pluginsPage_.list(); }
 
@@ -92,7 +95,14 @@ private:
     explicit MainWindow(const Options& options) : options_(options) {}
     void CreateControls();
     void CreateMenus();
-    void InstallRunHooks();
+    // The run seen on the window; nothing once the window is unloaded.
+    void RunStarted() override;
+    void RunFinished(const RunSummary& summary) override;
+    void ShowLogPage() override;
+    void StartProgress() override;
+    void StopProgress() override;
+    // A run with this window watching; the end message is the window's to show.
+    void RunAndTell();
     void OnCommand(int id, int code);
     void Navigate(int link);
     Page* PageOwning(int id) const;

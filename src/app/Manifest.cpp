@@ -5,7 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 
 namespace vl {
 
@@ -58,7 +58,7 @@ void WriteManifestFile(const std::string& path) {
     if (!written) {
         // A cut-off file would be kept for good (it is never rewritten): leave none behind.
         DeleteFileW(wpath.c_str());
-        Prompts().Show(
+        TheDialogs().Ask(
             "Error creating Windows XP theme file. You may be running EXE file from a network drive with which you "
             "dont have write permissions. Themes will not be enabled.",
             "Themeing Error!", MB_OK | MB_ICONWARNING);

@@ -16,37 +16,41 @@
 #include "engine/SecureLists.h"
 #include "engine/WindowsCleaners.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
+#include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
 
 namespace vl {
 
 namespace {
 
-RunSummary gSummary;
 const std::vector<RunStep>* gStepsOverride = nullptr;
+// One run at a time in the process, whatever state each context brings.
+bool gRunning = false;
 
-void Call(const std::function<void()>& hook) {
-    if (!hook) return;
-    try {
-        hook();
-    } catch (...) {
-    }
-}
-
-bool GateOpen(const RunStep& step) {
-    const RunState& run = Run();
+// Once the user has stopped the run no further step runs, the ungated ones included: a stop that
+// still let the browser cleaners delete would not be a stop.
+bool GateOpen(const RunStep& step, const RunContext& context) {
+    if (context.state.Stopping()) return false;
     switch (step.gate) {
         case Gate::Always:
-            return true;
         case Gate::AbortOnly:
-            return !run.abort;
+            return true;
         case Gate::Text:
-            return !run.abort && TheSettings().Clean(step.setting) == "1";
+            return context.settings.Clean(step.setting) == "1";
         case Gate::Number:
-            return !run.abort && NumericValue(TheSettings().Clean(step.setting)) == 1;
+            return NumericValue(context.settings.Clean(step.setting)) == 1;
     }
     return false;
+}
+
+template <class F>
+void Tell(RunObserver* observer, F f) {
+    if (!observer) return;
+    try {
+        f(*observer);
+    } catch (...) {
+    }
 }
 
 int SecondsOfDay() {
@@ -64,10 +68,9 @@ std::string ConfirmationQuestion() {
            "Press Yes to continue?";
 }
 
-RunUiHooks& TheRunUiHooks() {
-    static RunUiHooks hooks;
-    return hooks;
-}
+RunContext::RunContext() : RunContext(TheSettings(), TheLog(), Run()) {}
+RunContext::RunContext(Settings& settings, CleaningLog& log, RunState& state)
+    : settings(settings), log(log), state(state) {}
 
 const std::vector<RunStep>& RunSteps() {
     static const std::vector<RunStep> steps = {
@@ -110,63 +113,101 @@ const std::vector<RunStep>& RunSteps() {
 
 void SetRunStepsForTesting(const std::vector<RunStep>* steps) { gStepsOverride = steps; }
 
-bool RunCleaning() {
-    RunState& run = Run();
-    if (run.running) return false;
-    run.running = true;
+RunSummary RunCleaning(RunContext& context) {
+    RunState& run = context.state;
+    if (gRunning || run.running) return {};
+    gRunning = run.running = true;
+    RunSummary summary;
+    {
+        // The cleaners reach the context's state, log and settings through Run(), AddLogRow and
+        // TheSettings() for as long as the run lasts.
+        RunBinding binding(run, context.log, context.settings);
+        DisableSchedulerTimer();
+        Tell(context.observer, [](RunObserver& o) { o.RunStarted(); });
 
-    DisableSchedulerTimer();
-    Call(TheRunUiHooks().runStarted);
+        run.abort = run.asking = false;
+        const int started = SecondsOfDay();
+        run.files = run.bytes = run.keys = 0;
+        const size_t failuresBefore = context.log.FailureCount();
 
-    run.abort = false;
-    const int started = SecondsOfDay();
-    run.files = run.bytes = run.keys = 0;
-
-    for (const RunStep& step : gStepsOverride ? *gStepsOverride : RunSteps()) {
-        if (!GateOpen(step)) continue;
-        // A failure that escapes a cleaner costs that step, never the run.
-        try {
-            step.action();
-        } catch (const std::exception& e) {
-            AddLogRow(std::string(step.name) + ": " + e.what(), LangText("KESH_Stat3"));
-        } catch (...) {
-            AddLogRow(step.name, LangText("KESH_Stat3"));
+        const std::vector<RunStep>& steps = context.steps    ? *context.steps
+                                            : gStepsOverride ? *gStepsOverride
+                                                             : RunSteps();
+        for (const RunStep& step : steps) {
+            if (!GateOpen(step, context)) continue;
+            // A failure that escapes a cleaner costs that step, never the run.
+            try {
+                step.action();
+            } catch (const std::exception& e) {
+                AddFailureRow(std::string(step.name) + ": " + e.what(), LangText("KESH_Stat3"));
+            } catch (...) {
+                AddFailureRow(step.name, LangText("KESH_Stat3"));
+            }
         }
+
+        summary.ran = true;
+        summary.aborted = run.abort;
+        summary.anyFailed = context.log.FailureCount() > failuresBefore;
+        summary.seconds = SecondsOfDay() - started;
+        summary.files = run.files;
+        summary.bytes = run.bytes;
+        summary.keys = run.keys;
+        AddLogRow(run.abort ? LangText("KESH_Stat1") : "Finished", "");
+
+        const Settings& s = context.settings;
+        if (s.Get(kScheduling, "NoSchedule") == "1" &&
+            (s.Get(kScheduling, "ScheduleHour") == "1" || s.Get(kScheduling, "ScheduleDay") == "1" ||
+             s.Get(kScheduling, "ScheduleMinutes") == "1"))
+            EnableSchedulerTimer(TheSchedulerTimer().intervalMs);
+
+        run.abort = run.asking = false;
     }
-
-    gSummary = {run.abort, SecondsOfDay() - started, run.files, run.bytes, run.keys};
-    AddLogRow(run.abort ? LangText("KESH_Stat1") : "Finished", "");
-
-    const Settings& s = TheSettings();
-    if (s.Get(kScheduling, "NoSchedule") == "1" &&
-        (s.Get(kScheduling, "ScheduleHour") == "1" || s.Get(kScheduling, "ScheduleDay") == "1" ||
-         s.Get(kScheduling, "ScheduleMinutes") == "1"))
-        EnableSchedulerTimer(TheSchedulerTimer().intervalMs);
-
-    run.abort = false;
-    run.running = false;
-    Call(TheRunUiHooks().runFinished);
-    Prompts().Show(kSuccessMessage, kAppTitle, MB_OK | MB_ICONINFORMATION);
-    return true;
+    gRunning = run.running = false;
+    Tell(context.observer, [&](RunObserver& o) { o.RunFinished(summary); });
+    return summary;
 }
 
-void StartCleaningWithConfirmation() {
-    if (Run().running) return;
-    if (Prompts().Show(ConfirmationQuestion(), kAppTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    Call(TheRunUiHooks().showLogPage);
+RunSummary StartCleaningWithConfirmation(RunContext& context) {
+    if (gRunning || context.state.running) return {};
+    if (TheDialogs().Ask(ConfirmationQuestion(), kAppTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return {};
+    Tell(context.observer, [](RunObserver& o) { o.ShowLogPage(); });
+    Settings* previous = BindSettings(&context.settings);
     try {
         SaveAllSettings();
     } catch (...) {
     }
-    Call(TheRunUiHooks().startProgress);
-    RunCleaning();
-    Call(TheRunUiHooks().stopProgress);
+    BindSettings(previous);
+    Tell(context.observer, [](RunObserver& o) { o.StartProgress(); });
+    RunSummary summary = RunCleaning(context);
+    Tell(context.observer, [](RunObserver& o) { o.StopProgress(); });
+    if (summary.ran) ShowRunEndMessage(summary);
+    return summary;
+}
+
+std::string RunEndMessage(const RunSummary& summary) {
+    if (summary.aborted) return LangText("KESH_RunStopped");
+    if (summary.anyFailed) return LangText("KESH_RunFailed");
+    return kSuccessMessage;
+}
+
+void ShowRunEndMessage(const RunSummary& summary) {
+    const bool success = !summary.aborted && !summary.anyFailed;
+    TheDialogs().Ask(RunEndMessage(summary), kAppTitle, MB_OK | (success ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
 }
 
 void AbortButtonClick() {
-    if (Prompts().Show(LangText("KESH_AbortClean"), LangText("KESH_Confirm"), MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    Run().abort = true;
+    RunState& run = Run();
+    // One question at a time: Esc pressed again while it is open asks nothing more.
+    if (run.asking) return;
+    run.asking = true;
+    int answer = IDNO;
+    try {
+        answer = TheDialogs().Ask(LangText("KESH_AbortClean"), LangText("KESH_Confirm"), MB_YESNO | MB_ICONQUESTION);
+    } catch (...) {
+    }
+    run.asking = false;
+    if (answer != IDYES) return;
+    run.abort = true;
     DoEvents();
 }
 
@@ -192,12 +233,10 @@ std::string BytesText(int64_t bytes) {
     return text + (kb < 1024 ? " KB" : " MB");
 }
 
-const RunSummary& LastRunSummary() { return gSummary; }
-
 void ClearIECookies() {
     // The keep list is the manager's; loading it before the walk keeps the manager's own cache walk out
     // of this one.
-    if (!Run().abort) TheCookieManager();
+    if (!Run().Stopping()) TheCookieManager();
     ClearIECookies(IsKeptCookie);
 }
 

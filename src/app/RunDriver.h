@@ -5,20 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/CleaningLog.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
+
 namespace vl {
 
 inline constexpr const char* kSuccessMessage = "All your privacy related files clear successfully.";
 std::string ConfirmationQuestion();
-
-// What the main window does around a run; empty hooks do nothing (start-up, shut-down, command line).
-struct RunUiHooks {
-    std::function<void()> runStarted;     // hourglass, abort enabled, save/clear-log buttons hidden
-    std::function<void()> runFinished;    // pointer back, abort disabled, buttons shown, window enabled
-    std::function<void()> showLogPage;    // pages reset, the log page in view
-    std::function<void()> startProgress;  // progress strip shown, animation timer on
-    std::function<void()> stopProgress;
-};
-RunUiHooks& TheRunUiHooks();
 
 enum class Gate { Number, Text, AbortOnly, Always };
 
@@ -28,16 +22,61 @@ struct RunStep {
     const char* setting;  // "CleanSettings" value the gate tests, or nullptr
     std::function<void()> action;
 };
+
+// What a run measured and how it ended.
+struct RunSummary {
+    bool ran = false;        // false: another run was going on, this one was refused
+    bool aborted = false;    // stopped by the user before its end
+    bool anyFailed = false;  // some row tells of something asked for that did not happen
+    int64_t seconds = 0;
+    int64_t files = 0, bytes = 0, keys = 0;
+};
+
+// What a window shows around a run; the command line and the start-up and shut-down runs give none.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void RunStarted() {}                    // hourglass, abort enabled, save/clear-log hidden
+    virtual void RunFinished(const RunSummary&) {}  // pointer back, abort disabled, buttons shown
+    // Only the start handler asks for these.
+    virtual void ShowLogPage() {}
+    virtual void StartProgress() {}
+    virtual void StopProgress() {}
+};
+
+// A run as a value: what it reads, where it reports and who watches. By default the process's own
+// settings, log and run state; tests give their own.
+struct RunContext {
+    RunContext();
+    RunContext(Settings& settings, CleaningLog& log, RunState& state);
+    Settings& settings;
+    CleaningLog& log;
+    RunState& state;
+    RunObserver* observer = nullptr;
+    // Record what would be removed instead of removing it. Not acted on yet: the cleaners do not read it.
+    bool preview = false;
+    // The steps to run; nullptr for the real ones.
+    const std::vector<RunStep>* steps = nullptr;
+};
+
 // The 25 steps in their order (step 3 runs both mail cleaners, step 15 reloads the cookie lists).
 const std::vector<RunStep>& RunSteps();
-// Tests run the driver over steps of their own; nullptr restores the real ones.
+// Tests run the driver over steps of their own wherever a context names none (the window's runs);
+// nullptr restores the real ones.
 void SetRunStepsForTesting(const std::vector<RunStep>* steps);
 
-// Returns false when a run is already going on (a second start while a run yields is refused).
-bool RunCleaning();
-// The start button: asks, saves the settings, shows the log page and the animation, runs.
-void StartCleaningWithConfirmation();
-// The abort button: asks, and on Yes sets the abort flag.
+// Runs the steps behind their gates and appends the final row. Shows nothing of its own: the caller
+// tells the user how it ended (ShowRunEndMessage). A second start while a run yields is refused
+// (summary.ran is false).
+RunSummary RunCleaning(RunContext& context);
+// The start button: asks, saves the settings, shows the log page and the animation, runs, tells how it
+// ended. Returns the summary (ran is false when the question was not answered Yes).
+RunSummary StartCleaningWithConfirmation(RunContext& context);
+// The message after a run: success only when the run finished and no row failed.
+std::string RunEndMessage(const RunSummary& summary);
+void ShowRunEndMessage(const RunSummary& summary);
+// The abort button: asks, and on Yes sets the abort flag. While the question is open the run deletes
+// nothing more.
 void AbortButtonClick();
 
 // The Internet Explorer cookie cleaners with the cookie manager's keep list, as the run calls them.
@@ -47,13 +86,5 @@ void BlankIndexDatFiles();
 // Summary texts: "0:1:15" for 75 seconds, "1.5 KB", ...
 std::string ElapsedText(int64_t seconds);
 std::string BytesText(int64_t bytes);
-
-// What the last run measured.
-struct RunSummary {
-    bool aborted = false;
-    int64_t seconds = 0;
-    int64_t files = 0, bytes = 0, keys = 0;
-};
-const RunSummary& LastRunSummary();
 
 }  // namespace vl

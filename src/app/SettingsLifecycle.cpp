@@ -11,7 +11,7 @@
 #include "platform/Handles.h"
 #include "platform/LocalTime.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 #include "plugins/Plugins.h"
 
 namespace vl {
@@ -206,7 +206,7 @@ void RegisterAutoStart() {
     // Every save runs this; one message per failure is enough.
     if (gAutoStartFailureTold) return;
     gAutoStartFailureTold = true;
-    Prompts().Show(LangText("KESH_AutoStartFail"), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+    TheDialogs().Ask(LangText("KESH_AutoStartFail"), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace vl

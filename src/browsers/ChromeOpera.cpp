@@ -2,6 +2,7 @@
 
 #include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
+#include "core/RunState.h"
 
 namespace vl {
 
@@ -42,11 +43,12 @@ void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], co
                   const char* profileRest, const char* cacheRest) {
     if (!IsUsableUserName(userName)) {
         for (const auto& item : items)
-            if (selected[item.box]) AddLogRow(item.task, kSkippedNoUser);
+            if (selected[item.box]) AddFailureRow(item.task, kSkippedNoUser);
         return;
     }
     const std::string profile = UserFolder(userName, profileRest);
     for (const auto& item : items) {
+        if (Run().Stopping()) return;
         if (!selected[item.box]) continue;
         DeleteReport report;
         switch (item.match) {
@@ -60,7 +62,7 @@ void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], co
                 DeleteFolderFiles(UserFolder(userName, cacheRest), &report);
                 break;
         }
-        AddLogRow(item.task, StatusOf(report));
+        AddItemRow(item.task, report);
     }
 }
 

@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
+#include "core/RunState.h"
 
 namespace vl {
 
@@ -39,23 +42,30 @@ void ClearFirefoxDataFor(const std::string& userName) {
     const BrowserSelections& selected = TheBrowserSelections();
     if (!IsUsableUserName(userName)) {
         for (const auto& item : kFirefoxItems)
-            if (selected.firefox[item.box]) AddLogRow(item.task, kSkippedNoUser);
+            if (selected.firefox[item.box]) AddFailureRow(item.task, kSkippedNoUser);
         return;
     }
     const std::string profile =
         DefaultProfileFolder(UserFolder(userName, "application data\\Mozilla\\Firefox\\Profiles"));
+    // Search history and form data share a file: the second item finds it gone because the first deleted it.
+    std::vector<std::string> deletedFiles;
     for (const auto& item : kFirefoxItems) {
+        if (Run().Stopping()) return;
         if (!selected.firefox[item.box]) continue;
         DeleteReport report;
         if (item.file) {
             if (!profile.empty()) DeleteNamedFile(profile, item.file, &report);
+            if (report.deleted) deletedFiles.push_back(item.file);
+            if (!report.deleted && !report.failed &&
+                std::find(deletedFiles.begin(), deletedFiles.end(), std::string(item.file)) != deletedFiles.end())
+                report.deleted = 1;
         } else {
             // The cache lives under the local profile root, which has its own default profile.
             std::string local = DefaultProfileFolder(
                 UserFolder(userName, "local settings\\application data\\Mozilla\\Firefox\\Profiles"));
             if (!local.empty()) DeleteFolderFiles(local + "\\Cache", &report);
         }
-        AddLogRow(item.task, StatusOf(report));
+        AddItemRow(item.task, report);
     }
 }
 

@@ -35,7 +35,7 @@ constexpr DWORD kBrowserExitWaitMs = 5000;
 // The row of a registry cleaner: "<object> cleared" with the time, or the object alone with
 // "Aborted" when the run was stopped.
 void AddRegistryCleanerRow(const char* objectKey) {
-    if (Run().abort)
+    if (Run().Stopping())
         AddLogRow(LangText(objectKey), LangText("KESH_Stat2"));
     else
         AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
@@ -61,7 +61,7 @@ std::string ProtectedStorageAutoCompleteKey() {
 
 void ClearTypedUrls() {
     // A stopped run deletes nothing more.
-    if (Run().abort) {
+    if (Run().Stopping()) {
         AddRegistryCleanerRow("KESH_Obj3");
         return;
     }
@@ -74,14 +74,14 @@ void ClearTypedUrls() {
 }
 
 void ClearIntelliForms() {
-    if (Run().abort) return;
+    if (Run().Stopping()) return;
     Run().keys += 1;
     DeleteKeyTree(HKEY_CURRENT_USER, kIntelliFormsKey);
     AddRegistryCleanerRow("KESH_Obj25");
 }
 
 void ClearIEAutoComplete() {
-    if (Run().abort) return;
+    if (Run().Stopping()) return;
     Run().keys += 1;
     DeleteAllSubkeys(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey());
     // The companion clears what the protected storage keeps per user; it runs on its own, and a
@@ -97,7 +97,7 @@ void CloseAllBrowsers() {
     HRESULT hr = ConnectWmi(wmi);
     if (FAILED(hr)) {
         // The run goes on; the row tells why the browsers may still be open.
-        AddLogRow("Close browsers", FailureStatus(hr));
+        AddFailureRow("Close browsers", FailureStatus(hr));
         return;
     }
     std::vector<UniqueHandle> ending;
@@ -106,14 +106,14 @@ void CloseAllBrowsers() {
         hr = QueryProcesses(wmi.get(), std::string("select Name, Handle from Win32_Process where name='") + image + "'",
                             found);
         if (FAILED(hr)) {
-            AddLogRow(std::string("Close ") + image, FailureStatus(hr));
+            AddFailureRow(std::string("Close ") + image, FailureStatus(hr));
             continue;
         }
         for (const WmiProcess& process : found) {
             UniqueHandle waitable = OpenProcessToWait(process.processId, process.name);
             hr = TerminateWmiProcess(wmi.get(), process, 0);
             if (FAILED(hr))
-                AddLogRow("Close " + process.name, FailureStatus(hr));
+                AddFailureRow("Close " + process.name, FailureStatus(hr));
             else if (waitable)
                 ending.push_back(std::move(waitable));
         }

@@ -21,11 +21,11 @@ namespace vl {
 
 namespace {
 
-bool Aborted() { return Run().abort; }
+bool Aborted() { return Run().Stopping(); }
 
 // The row every cache cleaner ends with.
 void CacheRow(const char* objectKey, const char* abortedStatusKey) {
-    if (Run().abort)
+    if (Run().Stopping())
         AddLogRow(LangText(objectKey), LangText(abortedStatusKey));
     else
         AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
@@ -67,7 +67,7 @@ void BlankFile(const std::string& path) {
 }  // namespace
 
 void ClearIETempFiles() {
-    if (Run().abort) return;
+    if (Run().Stopping()) return;
     WalkUrlCache(nullptr, Aborted, [](const CacheEntry& entry) {
         // The cache also hands out history and cookie entries; those have cleaners of their own.
         if (PrefixIs(entry.name, "VISITED:") || PrefixIs(entry.name, "COOKIE:")) return;
@@ -77,7 +77,7 @@ void ClearIETempFiles() {
 }
 
 void ClearIEVisitedFiles() {
-    if (Run().abort) return;
+    if (Run().Stopping()) return;
     ClearIEHistory(true);
     WalkUrlCache(kVisitedPattern, Aborted, [](const CacheEntry& entry) {
         // Only addresses of local files; visited web addresses stay in the cache.
@@ -87,7 +87,7 @@ void ClearIEVisitedFiles() {
 }
 
 void ClearIECookies(const CookieKeepTest& isKept) {
-    if (Run().abort) return;
+    if (Run().Stopping()) return;
     WalkUrlCache(kCookiePattern, Aborted, [&](const CacheEntry& entry) {
         if (!IsCookieEntryName(entry.name)) return;
         // Asked afresh for every cookie: the keep list may be reloaded while the walk yields.
@@ -110,7 +110,7 @@ void BlankIndexDatFiles(const std::function<bool()>& keepsCookies) {
         {history, "History.IE5\\index.dat", false},
     };
     for (const Target& t : targets) {
-        if (Run().abort) continue;
+        if (Run().Stopping()) continue;
         if (t.folder.empty()) continue;  // never a path relative to the working folder or a root
         // A blank cookie index makes the cache forget every cookie, kept ones too.
         if (t.cookieIndex && keepsCookies && keepsCookies()) continue;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/RunState.h"
 #include "platform/ProfileFolders.h"
 #include "platform/Text.h"
 
@@ -61,18 +63,19 @@ void DeleteMatching(const std::string& given, const std::function<bool(const std
     DeleteReport local;
     DeleteReport& r = report ? *report : local;
     if (!IsFullFolderBelowRoot(folder)) {
-        AddLogRow(given.empty() ? "(no folder)" : given, "Skipped: not a full folder path");
+        AddFailureRow(given.empty() ? "(no folder)" : given, "Skipped: not a full folder path");
         return;
     }
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries)) return;
     // The listing is taken first, so the deletions do not disturb it.
     for (const auto& entry : entries) {
+        if (Run().Stopping()) break;
         if (entry.IsFolder() || !matches(entry.name)) continue;
         std::string path = folder + "\\" + entry.name;
         if (uint32_t error = DeleteFileForced(path)) {
             ++r.failed;
-            AddLogRow(path, SystemErrorText(error));
+            AddFailureRow(path, SystemErrorText(error));
         } else {
             ++r.deleted;
         }
@@ -115,7 +118,18 @@ std::string UserFolder(const std::string& userName, const std::string& rest) {
     return Trim("C:\\Documents and Settings\\" + userName + "\\" + rest);
 }
 
-std::string StatusOf(const DeleteReport& report) { return report.failed ? "Not all deleted" : "Deleted"; }
+std::string StatusOf(const DeleteReport& report) {
+    if (report.failed) return "Not all deleted";
+    // Nothing to delete is said as such: "Deleted" would claim what did not happen.
+    return report.deleted ? "Deleted" : LangText("KESH_NotFound");
+}
+
+void AddItemRow(const std::string& task, const DeleteReport& report) {
+    if (report.failed)
+        AddFailureRow(task, StatusOf(report));
+    else
+        AddLogRow(task, StatusOf(report));
+}
 
 }  // namespace profile_detail
 

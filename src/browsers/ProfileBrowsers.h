@@ -51,7 +51,10 @@ namespace profile_detail {
 bool IsUsableUserName(const std::string& userName);
 // "C:\Documents and Settings\<user>\<rest>", trimmed of spaces.
 std::string UserFolder(const std::string& userName, const std::string& rest);
+// "Deleted", "Not all deleted", or the text of "KESH_NotFound" when nothing matched.
 std::string StatusOf(const DeleteReport& report);
+// The item's row; a failed one counts as a failure of the run.
+void AddItemRow(const std::string& task, const DeleteReport& report);
 extern const char* const kSkippedNoUser;
 }  // namespace profile_detail
 

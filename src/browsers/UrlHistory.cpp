@@ -176,7 +176,7 @@ HRESULT EmptyHistoryStore() {
 
 void ClearIEHistory(bool silent) {
     const std::string task = LangText("KESH_Obj4");
-    if (Run().abort) {
+    if (Run().Stopping()) {
         if (!silent) AddLogRow(task, LangText("KESH_Stat2"));
         return;
     }
@@ -188,7 +188,7 @@ void ClearIEHistory(bool silent) {
     if (silent) return;
     // A store that could not be emptied says so, instead of claiming it was cleared.
     if (FAILED(hr))
-        AddLogRow(task, LangText("KESH_Stat3") + " (" + ErrorText(hr) + ")");
+        AddFailureRow(task, LangText("KESH_Stat3") + " (" + ErrorText(hr) + ")");
     else
         AddLogRow(task + LangText("KESH_Stat4"), TimeStamp());
 }

@@ -7,7 +7,7 @@
 #include "core/Language.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "platform/UrlCache.h"
 
 namespace vl {

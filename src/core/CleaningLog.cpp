@@ -1,13 +1,33 @@
 #include "core/CleaningLog.h"
 
+#include <algorithm>
+
 #include "core/RunState.h"
+#include "core/Settings.h"
 #include "platform/LocalTime.h"
 
 namespace vl {
 
+namespace {
+RunState* gBoundState = nullptr;
+CleaningLog* gBoundLog = nullptr;
+}  // namespace
+
 RunState& Run() {
     static RunState state;
-    return state;
+    return gBoundState ? *gBoundState : state;
+}
+
+RunBinding::RunBinding(RunState& state, CleaningLog& log, Settings& settings)
+    : state_(gBoundState), log_(gBoundLog), settings_(BindSettings(&settings)) {
+    gBoundState = &state;
+    gBoundLog = &log;
+}
+
+RunBinding::~RunBinding() {
+    gBoundState = state_;
+    gBoundLog = log_;
+    BindSettings(settings_);
 }
 
 std::string EscapeRowText(std::string_view text) {
@@ -47,27 +67,43 @@ std::string ConsoleRowLine(const LogRow& row) {
 }
 
 void CleaningLog::Append(LogRow row) {
+    if (row.failed) ++failures_;
     rows_.push_back(std::move(row));
-    if (onAppend) onAppend(rows_.back());
+    // An observer may remove itself while it is told.
+    for (LogObserver* observer : std::vector<LogObserver*>(observers_)) observer->RowAppended(rows_.back());
 }
 
 void CleaningLog::Clear() {
     rows_.clear();
-    if (onClear) onClear();
+    for (LogObserver* observer : std::vector<LogObserver*>(observers_)) observer->LogCleared();
+}
+
+void CleaningLog::AddObserver(LogObserver* observer) {
+    if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+        observers_.push_back(observer);
+}
+
+void CleaningLog::RemoveObserver(LogObserver* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 
 CleaningLog& TheLog() {
     static CleaningLog log;
-    return log;
+    return gBoundLog ? *gBoundLog : log;
 }
 
-void AddLogRow(const std::string& task, const std::string& status) {
+namespace {
+void Add(LogRow row) {
     try {
-        TheLog().Append({task, status});
+        TheLog().Append(std::move(row));
     } catch (...) {
         // A row that cannot be added is lost, never the run.
     }
 }
+}  // namespace
+
+void AddLogRow(const std::string& task, const std::string& status) { Add({task, status, false}); }
+void AddFailureRow(const std::string& task, const std::string& status) { Add({task, status, true}); }
 
 std::string TimeStamp() { return LocalNowText(DateForm::Long, " @ "); }
 

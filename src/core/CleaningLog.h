@@ -1,6 +1,6 @@
 #pragma once
-// The cleaning log: the rows a run reports (task, status). Windows and the command line only mirror it.
-#include <functional>
+// The cleaning log: the rows a run reports (task, status). The log list window, the command line's
+// standard output and whatever else shows the rows are observers of it.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +10,15 @@ namespace vl {
 struct LogRow {
     std::string task;
     std::string status;
+    // The row tells of something that was asked and did not happen (an error, a refusal, a skip).
+    bool failed = false;
+};
+
+class LogObserver {
+public:
+    virtual ~LogObserver() = default;
+    virtual void RowAppended(const LogRow& row) = 0;
+    virtual void LogCleared() {}
 };
 
 class CleaningLog {
@@ -17,19 +26,25 @@ public:
     void Append(LogRow row);
     void Clear();
     const std::vector<LogRow>& Rows() const { return rows_; }
+    // Failed rows appended since the log was made; clearing the rows does not take them back, so a run
+    // compares the count before and after.
+    size_t FailureCount() const { return failures_; }
 
-    // Mirrors (the log list window, the command line's standard output).
-    std::function<void(const LogRow&)> onAppend;
-    std::function<void()> onClear;
+    void AddObserver(LogObserver* observer);
+    void RemoveObserver(LogObserver* observer);
 
 private:
     std::vector<LogRow> rows_;
+    std::vector<LogObserver*> observers_;
+    size_t failures_ = 0;
 };
 
+// The log in force: a run's own while it is bound (core/RunState.h), else the process's.
 CleaningLog& TheLog();
 
-// Every cleaner reports through this.
+// Every cleaner reports through these.
 void AddLogRow(const std::string& task, const std::string& status);
+void AddFailureRow(const std::string& task, const std::string& status);
 
 // A row's text for a one-line form (a console row "task<TAB>status", a report line): control characters
 // shown escaped so a row stays one line with one tab. TAB, CR, LF and NUL become \t \r \n \0, the other

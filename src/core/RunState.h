@@ -3,15 +3,39 @@
 
 namespace vl {
 
+class CleaningLog;
+class Settings;
+
 // Shared by every cleaner of a run. The counters are 64-bit: a run can erase more than 2 GiB.
 struct RunState {
     bool abort = false;
+    // The stop question is open: nothing more is deleted until it is answered.
+    bool asking = false;
     bool running = false;
     int64_t files = 0;
     int64_t bytes = 0;
     int64_t keys = 0;
+
+    // The test every cleaner makes before each item.
+    bool Stopping() const { return abort || asking; }
 };
 
+// The state of the run in progress; the process's own when no run has bound another.
 RunState& Run();
+
+// Binds the state, log and settings a run was given, so that the cleaners reach them through Run(),
+// AddLogRow and TheSettings(); the previous binding comes back when it ends.
+class RunBinding {
+public:
+    RunBinding(RunState& state, CleaningLog& log, Settings& settings);
+    ~RunBinding();
+    RunBinding(const RunBinding&) = delete;
+    RunBinding& operator=(const RunBinding&) = delete;
+
+private:
+    RunState* state_;
+    CleaningLog* log_;
+    Settings* settings_;
+};
 
 }  // namespace vl

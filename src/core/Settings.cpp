@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include <utility>
+
 #include <windows.h>
 
 #include <cstring>
@@ -99,10 +101,16 @@ void Settings::ClearUnreadable(std::string_view section, std::string_view name) 
     unreadable_.erase(Key(section, name));
 }
 
+namespace {
+Settings* gBoundSettings = nullptr;
+}
+
 Settings& TheSettings() {
     static Settings settings;
-    return settings;
+    return gBoundSettings ? *gBoundSettings : settings;
 }
+
+Settings* BindSettings(Settings* settings) { return std::exchange(gBoundSettings, settings); }
 
 std::string SettingsStoreKey() { return gStoreKey; }
 void SetSettingsStoreKeyForTesting(const std::string& key) { gStoreKey = key; }

@@ -49,7 +49,10 @@ private:
     std::map<std::string, std::string> unreadable_;  // key -> the text its read gave
 };
 
+// The settings in force: a run's own while it is bound (core/RunState.h), else the process's.
 Settings& TheSettings();
+// Returns the settings bound before; nullptr binds the process's own again.
+Settings* BindSettings(Settings* settings);
 
 // Store access (application "Velloran"). A missing value reads as the default. Values of another type keep
 // their meaning: a number (REG_DWORD, REG_QWORD) reads as its decimal text, a multi-string as its first

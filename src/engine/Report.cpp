@@ -7,7 +7,7 @@
 #include "platform/Handles.h"
 #include "platform/LocalTime.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 
 namespace vl {
 

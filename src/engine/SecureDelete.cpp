@@ -15,7 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 
 namespace vl {
 
@@ -111,7 +111,7 @@ bool IsMissingError(DWORD e) {
 
 int Passes() { return std::max<int>(0, TheSettings().noOverWrites); }
 
-void RowRefused(const std::string& path, const char* key) { AddLogRow(path, LangText(key)); }
+void RowRefused(const std::string& path, const char* key) { AddFailureRow(path, LangText(key)); }
 
 // Text the system would not take whole, refused before anything resolves it.
 const char* TextProblem(const std::string& path) {
@@ -129,7 +129,7 @@ bool FolderIsNoLink(const std::string& display, const std::wstring& resolved) {
     DWORD e = IsFolderLink(resolved, link);
     // A missing folder has nothing to walk; the walk finds that out itself.
     if (e && !IsMissingError(e)) {
-        AddLogRow(display, SystemErrorText(e));
+        AddFailureRow(display, SystemErrorText(e));
         return false;
     }
     if (link) RowRefused(display, "KESH_SDLinkKept");
@@ -144,7 +144,7 @@ void Uncount(uint64_t bytes) {
 
 void RowFailed(const std::string& path, DWORD error, uint64_t bytes) {
     Uncount(bytes);
-    AddLogRow(path, SystemErrorText(error));
+    AddFailureRow(path, SystemErrorText(error));
 }
 
 DWORD WriteAll(HANDLE file, const char* data, size_t size) {
@@ -207,7 +207,7 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
     }
 
     if (passes == 0) {
-        if (run.abort) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+        if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
         if (DWORD e = DeleteByHandle(file.get())) return RowFailed(display, e, length);
         file.reset();
         return AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
@@ -220,7 +220,7 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
     if (link || info.nNumberOfLinks > 1) {
         // Overwriting would destroy the data under the other names (or the link's target): only this name goes.
         run.bytes -= static_cast<int64_t>(length);
-        if (run.abort) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+        if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
         if (DWORD e = DeleteByHandle(file.get())) return RowFailed(display, e, 0);
         file.reset();
         return AddLogRow(display + LangText("KESH_Stat7"), LangText(link ? "KESH_SDLink" : "KESH_SDHardLink"));
@@ -233,6 +233,8 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
     auto writer = [&](uint64_t, const char* data, size_t size) -> unsigned long {
         return WriteAll(file.get(), data, size);
     };
+    // Not a byte is written once the user has asked to stop, or while the stop question is open.
+    if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
     DWORD error = 0;
     for (int p = 0; p < passes; ++p) {
         char a, b;
@@ -245,11 +247,11 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
         if (!error && erase::gPassObserver) error = erase::gPassObserver(p + 1, a, b);
         // A pass that could not be written leaves the file in place: deleting it would claim an erasure
         // that did not happen.
-        if (error || run.abort) break;
+        if (error || run.Stopping()) break;
         DoEvents();
     }
     if (error) return RowFailed(display, error, length);
-    if (run.abort) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+    if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
     if (DWORD e = DeleteByHandle(file.get())) return RowFailed(display, e, length);
     file.reset();
     AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
@@ -288,11 +290,11 @@ void EraseLinkEntry(const std::string& display, const std::wstring& path, bool r
     UniqueFileHandle link(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!link) return AddLogRow(display, SystemErrorText(GetLastError()));
+    if (!link) return AddFailureRow(display, SystemErrorText(GetLastError()));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(link.get(), &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return AddLogRow(display, LangText("KESH_SDLinkKept"));
-    if (DWORD e = DeleteByHandle(link.get())) return AddLogRow(display, SystemErrorText(e));
+    if (DWORD e = DeleteByHandle(link.get())) return AddFailureRow(display, SystemErrorText(e));
     link.reset();
     AddLogRow(display + LangText("KESH_Stat7"), LangText("KESH_SDLink"));
 }
@@ -303,7 +305,7 @@ void EraseTree(const std::string& display, const std::wstring& path, bool remove
     (void)ListPattern(path + L"*", entries);
     RunState& run = Run();
     for (const DirEntry& e : entries) {
-        if (run.abort) break;
+        if (run.Stopping()) break;
         // Hidden and system entries are not the user's traces to erase here.
         if (e.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
         const std::string name = Narrow(e.name);
@@ -316,12 +318,12 @@ void EraseTree(const std::string& display, const std::wstring& path, bool remove
             EraseOneFile(display + name, path + e.name);
         DoEvents();
     }
-    if (removeItself && !run.abort) {
+    if (removeItself && !run.Stopping()) {
         // A folder that keeps hidden or system files stays; the row says why instead of claiming it erased.
         if (RemoveDirectoryW(path.c_str()))
             AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
         else
-            AddLogRow(display, SystemErrorText(GetLastError()));
+            AddFailureRow(display, SystemErrorText(GetLastError()));
     }
 }
 
@@ -350,12 +352,18 @@ void SecureDeleteFile(const std::string& path) {
     if (const char* problem = TextProblem(path)) return RowRefused(path, problem);
     auto full = HasWildcard(path) ? std::nullopt : ResolveFullPath(path);
     if (!full) return RowRefused(path, "KESH_SDNotFull");
-    EraseOneFile(path, ExtendedPath(*full));
+    const std::wstring extended = ExtendedPath(*full);
+    DWORD error = 0;
+    // A file that is not there is said so, instead of passing without a word.
+    if (!QueryAttributes(extended, &error) && IsMissingError(error)) return AddLogRow(path, LangText("KESH_NotFound"));
+    EraseOneFile(path, extended);
 }
 
 void EraseFolderTree(const std::string& folder, bool removeItself, bool removeSubfolders) {
     auto path = FolderToErase(folder);
     if (!path) return;
+    DWORD error = 0;
+    if (!QueryAttributes(*path, &error) && IsMissingError(error)) return AddLogRow(folder, LangText("KESH_NotFound"));
     EraseTree(AddBackslash(folder), *path, removeItself, removeSubfolders);
 }
 
@@ -377,7 +385,7 @@ void ErasePattern(const std::string& pattern) {
     std::vector<DirEntry> entries;
     (void)ListPattern(folder + name, entries);
     for (const DirEntry& e : entries) {
-        if (Run().abort) break;
+        if (Run().Stopping()) break;
         // Files, hidden ones included; never folders or system files.
         if (e.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM)) continue;
         EraseOneFile(folderText + Narrow(e.name), folder + e.name);

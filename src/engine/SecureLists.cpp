@@ -9,7 +9,7 @@
 #include "engine/SecureDelete.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 
 namespace vl {
 
@@ -54,7 +54,7 @@ bool EntryRefused(const std::string& entry) {
     if (Trim(entry).empty() || HasControlCharacter(entry) || HasDotsAndBlanksPart(entry) || HasOverlongPart(entry))
         return false;
     const char* key = GuardedRow(entry);
-    if (key) AddLogRow(entry, LangText(key));
+    if (key) AddFailureRow(entry, LangText(key));
     return key != nullptr;
 }
 
@@ -62,7 +62,7 @@ bool EntryRefused(const std::string& entry) {
 
 void EraseFileList() {
     TextList& files = TheSecureLists().files;
-    while (!files.empty() && !Run().abort) {
+    while (!files.empty() && !Run().Stopping()) {
         const std::string entry = files.front();
         if (!EntryRefused(entry)) SecureDeleteFile(entry);
         files.erase(files.begin());
@@ -76,7 +76,7 @@ void EraseFolderList() {
         if (!EntryRefused(entry)) EraseFolderTree(entry, true, true);
         dirs.erase(dirs.begin());
         DoEvents();
-        if (Run().abort) break;
+        if (Run().Stopping()) break;
     }
 }
 

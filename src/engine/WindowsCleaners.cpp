@@ -17,7 +17,7 @@
 #include "platform/RecycleBin.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "registry/Registry.h"
 
 namespace vl {
@@ -34,7 +34,7 @@ constexpr const char* kDeletedItemsDbx = "Deleted Items.dbx";
 void CompletedRow(const char* objectKey) { AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp()); }
 void ShortCompletedRow(const char* objectKey) { AddLogRow(LangText(objectKey), TimeStamp()); }
 void StatusRow(const char* objectKey, const char* statusKey) { AddLogRow(LangText(objectKey), LangText(statusKey)); }
-void FailedRow(const char* objectKey) { StatusRow(objectKey, "KESH_Stat3"); }
+void FailedRow(const char* objectKey) { AddFailureRow(LangText(objectKey), LangText("KESH_Stat3")); }
 
 // Deletes the values one by one (so an abort leaves a trace of how far it got), then the whole key.
 void EmptyRegistryKey(const char* subkey) {
@@ -55,7 +55,7 @@ bool FolderSafeToEmpty(const std::string& folder) {
 
 void ClearRunHistory() {
     EmptyRegistryKey(kRunMru);
-    if (Run().abort)
+    if (Run().Stopping())
         StatusRow("KESH_Obj2", "KESH_Stat2");
     else
         CompletedRow("KESH_Obj2");
@@ -64,14 +64,14 @@ void ClearRunHistory() {
 void ClearFindHistory() {
     EmptyRegistryKey(kDocFindSpecMru);
     EmptyRegistryKey(kFilesNamedMru);
-    if (Run().abort)
+    if (Run().Stopping())
         StatusRow("KESH_Obj5", "KESH_Stat2");
     else
         CompletedRow("KESH_Obj5");
 }
 
 void ClearOutlookDeletedItems() {
-    if (Run().abort) return;
+    if (Run().Stopping()) return;
     OutlookDeletedItems mail;
     long count = 0;
     if (FAILED(mail.Open()) || FAILED(mail.Count(count))) {
@@ -85,7 +85,7 @@ void ClearOutlookDeletedItems() {
             return;
         }
         DoEvents();
-        if (Run().abort) {
+        if (Run().Stopping()) {
             aborted = true;
             break;
         }
@@ -170,7 +170,7 @@ void ClearTempFiles() {
         return;
     }
     EraseFolderTree(AddBackslash(temp), false, true);
-    if (Run().abort)
+    if (Run().Stopping())
         StatusRow("KESH_Obj16", "KESH_Stat6");
     else
         CompletedRow("KESH_Obj16");
@@ -185,7 +185,7 @@ void ClearScanDiskFiles() {
         ErasePattern(std::string(root) + "*.chk");
     }
     SetErrorMode(oldMode);
-    if (Run().abort)
+    if (Run().Stopping())
         StatusRow("KESH_Obj14", "KESH_Stat6");
     else
         ShortCompletedRow("KESH_Obj14");
@@ -198,7 +198,7 @@ void ClearDownloadedPrograms() {
         return;
     }
     EraseFolderTree(AddBackslash(windows) + "Downloaded Program Files", false, true);
-    if (Run().abort)
+    if (Run().Stopping())
         StatusRow("KESH_Obj13", "KESH_Stat6");
     else
         ShortCompletedRow("KESH_Obj13");

@@ -133,6 +133,9 @@ inline constexpr LangEntry kTextsMain[] = {
     {"KESH_Stat7", " erased"},
     {"KESH_Stat8", " erasure aborted"},
     {"KESH_Stat9", "Aborted"},
+    {"KESH_NotFound", "Not found"},
+    {"KESH_RunStopped", "The cleaning was stopped before it finished. The log shows what was cleaned."},
+    {"KESH_RunFailed", "The cleaning finished, but some items could not be cleaned. The log lists them."},
     {"KESH_AbortClean", "Do you want to stop the cleaning?"},
     {"KESH_Confirm", "Confirm"},
 

@@ -5,7 +5,7 @@
 #include "platform/Handles.h"
 #include "platform/MemoryBlock.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 
 namespace vl {
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 
 namespace vl {
 
@@ -24,14 +24,14 @@ void clsIni::SaveIniSetting(const std::string& section, const std::string& key, 
 
 void clsIni::DeleteIni() const {
     if (path_.size() < 4 || path_.compare(path_.size() - 4, 4, ".ini") != 0) {
-        Prompts().Show("The file in the IniPath property is not an ini file or doesn't exist!", "Error",
-                       MB_OK | MB_ICONWARNING);
+        TheDialogs().Ask("The file in the IniPath property is not an ini file or doesn't exist!", "Error",
+                         MB_OK | MB_ICONWARNING);
         return;
     }
     if (!DeleteFileW(Widen(path_).c_str())) {
         DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            Prompts().Show("The file in the IniPath property was not found!", "Error", MB_OK | MB_ICONWARNING);
+            TheDialogs().Ask("The file in the IniPath property was not found!", "Error", MB_OK | MB_ICONWARNING);
     }
 }
 

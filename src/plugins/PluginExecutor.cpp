@@ -22,7 +22,7 @@
 #include "engine/SecureDelete.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "plugins/Ini.h"
 #include "plugins/PluginPaths.h"
 #include "plugins/Plugins.h"
@@ -64,7 +64,7 @@ using KeyOperation = void (*)(RegRoot, const std::string&);
 void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
         std::string entry = ini.GetIniSetting(kSection, word + std::to_string(n));
-        if (entry.empty() || Run().abort) break;
+        if (entry.empty() || Run().Stopping()) break;
         size_t slash = entry.find('\\');
         if (slash == std::string::npos) {
             Skip(entry, "KESH_PSkipReg");
@@ -87,7 +87,7 @@ void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
 void RunValueList(const clsIni& ini) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
         std::string entry = ini.GetIniSetting(kSection, "DelRegValue" + std::to_string(n));
-        if (entry.empty() || Run().abort) break;
+        if (entry.empty() || Run().Stopping()) break;
         size_t slash = entry.find('\\');
         if (slash == std::string::npos) {
             Skip(entry, "KESH_PSkipReg");
@@ -114,7 +114,7 @@ void RunValueList(const clsIni& ini) {
                     } catch (...) {
                         break;
                     }
-                    if (Run().abort) break;
+                    if (Run().Stopping()) break;
                     DoEvents();
                 }
             }
@@ -127,7 +127,7 @@ void RunValueList(const clsIni& ini) {
 void RunFileList(const clsIni& ini) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
         std::string entry = ini.GetIniSetting(kSection, "DelFile" + std::to_string(n));
-        if (entry.empty() || Run().abort) break;
+        if (entry.empty() || Run().Stopping()) break;
         const StartupInfo& info = TheStartupInfo();
         PluginPath path = ExpandPluginFileEntry(entry, info.localAppData, info.userName, info.windowsFolder);
         if (path.problem) {
@@ -183,13 +183,14 @@ void RunPlugin(const std::string& name) {
         RunFileList(ini);
     } catch (...) {
     }
-    AddLogRow(LangText("KESH_Obj22") + Trim(name), Run().abort ? LangText("KESH_Stat2") : "Completed : " + TimeStamp());
+    AddLogRow(LangText("KESH_Obj22") + Trim(name),
+              Run().Stopping() ? LangText("KESH_Stat2") : "Completed : " + TimeStamp());
 }
 
 }  // namespace
 
 void RunSelectedPlugins() {
-    if (Run().abort) return;
+    if (Run().Stopping()) return;
     const size_t count = ThePluginList().Count();
     for (size_t i = 0; i < count; ++i) {
         // A yield may rebuild the list (the window was activated): take the row as it is now.
@@ -202,7 +203,7 @@ void RunSelectedPlugins() {
             } catch (...) {
             }
         }
-        if (Run().abort) break;
+        if (Run().Stopping()) break;
         DoEvents();
     }
 }

@@ -12,7 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 #include "plugins/Ini.h"
 
 namespace vl {
@@ -27,35 +27,6 @@ bool EndsWithPluginExtension(const std::wstring& name) {
     return name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".eep") == 0;
 }
 
-// --- shell ---
-
-class RealPluginShell : public PluginShell {
-public:
-    std::string ChooseFile(HWND owner, const std::string& filter) override {
-        // "text|pattern" becomes the dialog's "text\0pattern\0\0".
-        std::wstring filterW = Widen(filter);
-        std::replace(filterW.begin(), filterW.end(), L'|', L'\0');
-        filterW.push_back(L'\0');
-        filterW.push_back(L'\0');
-        std::wstring file(32768, L'\0');
-        OPENFILENAMEW ofn = {};
-        ofn.lStructSize = sizeof ofn;
-        ofn.hwndOwner = owner;
-        ofn.lpstrFilter = filterW.c_str();
-        ofn.lpstrFile = file.data();
-        ofn.nMaxFile = static_cast<DWORD>(file.size());
-        ofn.Flags = OFN_HIDEREADONLY | OFN_EXPLORER | OFN_NOCHANGEDIR;
-        if (!GetOpenFileNameW(&ofn)) return {};
-        file.resize(wcslen(file.c_str()));
-        return Narrow(file);
-    }
-    void OpenAddress(HWND owner, const std::string& address) override {
-        ShellExecuteW(owner, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
-    }
-};
-
-RealPluginShell gRealShell;
-PluginShell* gShell = &gRealShell;
 std::string gDownloadAddress = "https://www.velloran.com/download.htm";
 
 // True when both names reach the same file (another spelling, a short name, a hard link).
@@ -76,8 +47,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 void ShowImportFailure() {
-    Prompts().Show(LangText("KESH_ImpERR") + kAppTitle + LangText("KESH_ImpERR2"), LangText("KESH_ImpFail"),
-                   MB_OK | MB_ICONERROR);
+    TheDialogs().Ask(LangText("KESH_ImpERR") + kAppTitle + LangText("KESH_ImpERR2"), LangText("KESH_ImpFail"),
+                     MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -157,12 +128,10 @@ void SavePluginSettings() {
     }
 }
 
-PluginShell& PluginShellOps() { return *gShell; }
-void SetPluginShell(PluginShell* shell) { gShell = shell ? shell : &gRealShell; }
-
-bool ImportPlugin(HWND owner) {
+bool ImportPlugin(HWND) {
     try {
-        std::string chosen = PluginShellOps().ChooseFile(owner, LangText("KESH_PF") + "(*.eep)|*.eep");
+        std::string chosen =
+            TheDialogs().OpenFile(LangText("KESH_PF") + "(*.eep)|*.eep", OFN_HIDEREADONLY | OFN_EXPLORER);
         if (Trim(chosen).empty()) return false;
         size_t slash = chosen.find_last_of("\\/");
         std::string leaf = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
@@ -200,9 +169,9 @@ bool ImportPlugin(HWND owner) {
     }
 }
 
-void OpenPluginDownloadPage(HWND owner) {
+void OpenPluginDownloadPage(HWND) {
     try {
-        PluginShellOps().OpenAddress(owner, gDownloadAddress);
+        TheDialogs().OpenAddress(gDownloadAddress);
     } catch (...) {
     }
 }

@@ -50,21 +50,9 @@ void SavePluginSettings();
 // Runs the ticked plug-ins (status "1") in list order; called once per cleaning run.
 void RunSelectedPlugins();
 
-// What the plug-in page asks of the shell; tests install their own.
-class PluginShell {
-public:
-    virtual ~PluginShell() = default;
-    // The file-open dialog; "" when the user cancels. The filter is in the "text|pattern" form.
-    virtual std::string ChooseFile(HWND owner, const std::string& filter) = 0;
-    // Opens a web address in the default browser, maximised; the result is not examined.
-    virtual void OpenAddress(HWND owner, const std::string& address) = 0;
-};
-PluginShell& PluginShellOps();
-void SetPluginShell(PluginShell* shell);  // nullptr restores the real one
-
 // Asks for a plug-in file and copies it into the plugins folder, replacing one of the same name, then
 // reloads the list. Returns false when the import failed (the user has been told) or was cancelled.
-bool ImportPlugin(HWND owner);
+bool ImportPlugin(HWND owner);  // the dialog is owned by the active window
 // Opens the page where more plug-ins can be downloaded.
 void OpenPluginDownloadPage(HWND owner);
 // The address that page lives at; configurable.

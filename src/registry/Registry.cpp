@@ -81,7 +81,7 @@ void DeleteAllValues(RegRoot root, const std::string& subkey) {
     UniqueKey key;
     LONG status = RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyModifyAccess, key.put());
     char name[256];
-    while (status == ERROR_SUCCESS && !Run().abort) {
+    while (status == ERROR_SUCCESS && !Run().Stopping()) {
         DWORD len = 255;
         status = RegEnumValueA(key.get(), 0, name, &len, nullptr, nullptr, nullptr, nullptr);
         if (status != ERROR_SUCCESS) break;
@@ -94,7 +94,7 @@ void DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
     UniqueKey key;
     LONG status = RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyReadAccess, key.put());
     char name[256], cls[256];
-    while (status == ERROR_SUCCESS && !Run().abort) {
+    while (status == ERROR_SUCCESS && !Run().Stopping()) {
         DWORD len = 255, clsLen = 255;
         FILETIME written;
         status = RegEnumKeyExA(key.get(), 0, name, &len, nullptr, cls, &clsLen, &written);

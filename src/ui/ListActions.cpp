@@ -5,9 +5,8 @@
 
 #include "core/Language.h"
 #include "core/Settings.h"
-#include "platform/FilePickers.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/Dialogs.h"
 
 namespace vl {
 
@@ -19,23 +18,23 @@ const char* kQueued = "Files queued for secure deletion";
 }  // namespace
 
 void QueueOrEraseFiles(const std::string& paths) {
-    int answer = Prompts().Show(kQueueQuestion, kAppTitle, MB_YESNOCANCEL | MB_ICONQUESTION);
+    int answer = TheDialogs().Ask(kQueueQuestion, kAppTitle, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) {
         ErasePathsNow(paths);
     } else if (answer == IDNO) {
         QueuePaths(paths);
-        Prompts().Show(kQueued, kAppTitle, MB_OK | MB_ICONINFORMATION);
+        TheDialogs().Ask(kQueued, kAppTitle, MB_OK | MB_ICONINFORMATION);
     }
 }
 
 ListButtons AddFileToList(TextList& files, int selected) {
-    AddFileEntry(files, Pickers().PickFile(LangText("KESH_AF") + "(*.*)|*.*", OFN_HIDEREADONLY));
+    AddFileEntry(files, TheDialogs().OpenFile(LangText("KESH_AF") + "(*.*)|*.*", OFN_HIDEREADONLY));
     return ButtonsFor(files, selected);
 }
 
 ListButtons AddFolderToList(TextList& dirs, int selected) {
     const char* refused = nullptr;
-    switch (AddFolderEntry(dirs, Pickers().PickFolder(kFolderPickerTitle))) {
+    switch (AddFolderEntry(dirs, TheDialogs().PickFolder(kFolderPickerTitle))) {
         case FolderGuard::kNotFull:
         case FolderGuard::kRoot:
             refused = "KESH_DirRoot";
@@ -49,17 +48,17 @@ ListButtons AddFolderToList(TextList& dirs, int selected) {
         case FolderGuard::kNone:
             break;
     }
-    if (refused) Prompts().Show(LangText(refused), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
+    if (refused) TheDialogs().Ask(LangText(refused), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
     return ButtonsFor(dirs, selected);
 }
 
 void RemoveAllFiles(TextList& files) {
-    if (Prompts().Show(LangText("KESH_AFRem"), LangText("KESH_AFRemConf"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (TheDialogs().Ask(LangText("KESH_AFRem"), LangText("KESH_AFRemConf"), MB_YESNO | MB_ICONQUESTION) == IDYES)
         files.clear();
 }
 
 void RemoveAllFolders(TextList& dirs) {
-    if (Prompts().Show(LangText("KESH_DirRem"), LangText("KESH_Confirm"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (TheDialogs().Ask(LangText("KESH_DirRem"), LangText("KESH_Confirm"), MB_YESNO | MB_ICONQUESTION) == IDYES)
         dirs.clear();
 }
 

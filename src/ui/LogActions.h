@@ -5,16 +5,6 @@
 
 namespace vl {
 
-// Asks for the report's file name. Tests install their own; nullptr restores the common dialog.
-class SaveFileDialog {
-public:
-    virtual ~SaveFileDialog() = default;
-    // `filter` is "description|pattern". Returns the chosen name as the dialog gives it, nullopt on cancel.
-    virtual std::optional<std::string> AskFileName(const std::string& filter) = 0;
-};
-SaveFileDialog& SaveDialog();
-void SetSaveDialog(SaveFileDialog* dialog);
-
 // "Text files (*.txt)|*.txt" from the language text.
 std::string ReportFilterText();
 

@@ -28,20 +28,21 @@ HWND LogListView::Create(HWND parent, int id, const Place& at) {
 void LogListView::Attach() {
     if (!hwnd()) return;
     ListView_DeleteAllItems(hwnd());
-    for (const LogRow& row : TheLog().Rows()) AppendRow(row.task, row.status);
-    TheLog().onAppend = [this](const LogRow& row) { AppendRow(row.task, row.status); };
-    TheLog().onClear = [this] {
-        ListView_DeleteAllItems(hwnd());
-        InvalidateRect(hwnd(), nullptr, TRUE);
-    };
-    attached_ = true;
+    Detach();
+    log_ = &TheLog();
+    for (const LogRow& row : log_->Rows()) AppendRow(row.task, row.status);
+    log_->AddObserver(this);
 }
 
 void LogListView::Detach() {
-    if (!attached_) return;
-    TheLog().onAppend = nullptr;
-    TheLog().onClear = nullptr;
-    attached_ = false;
+    if (!log_) return;
+    log_->RemoveObserver(this);
+    log_ = nullptr;
+}
+
+void LogListView::LogCleared() {
+    ListView_DeleteAllItems(hwnd());
+    InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 LRESULT LogListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

@@ -1,14 +1,15 @@
 #pragma once
-// The cleaning log list (two columns, task and status): a mirror of TheLog().
+// The cleaning log list (two columns, task and status): an observer of the cleaning log.
 #include <windows.h>
 
 #include <string>
 
+#include "core/CleaningLog.h"
 #include "ui/Wnd.h"
 
 namespace vl {
 
-class LogListView : public Wnd {
+class LogListView : public Wnd, private LogObserver {
 public:
     ~LogListView() override { Detach(); }
     HWND Create(HWND parent, int id, const Place& at);
@@ -28,7 +29,9 @@ protected:
 
 private:
     void AppendRow(const std::string& task, const std::string& status);
-    bool attached_ = false;
+    void RowAppended(const LogRow& row) override { AppendRow(row.task, row.status); }
+    void LogCleared() override;
+    CleaningLog* log_ = nullptr;  // the log mirrored, while attached
 };
 
 }  // namespace vl

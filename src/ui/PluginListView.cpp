@@ -4,7 +4,7 @@
 
 #include "core/Language.h"
 #include "platform/Text.h"
-#include "platform/Ui.h"
+#include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
 
 namespace vl {

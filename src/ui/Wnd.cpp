@@ -37,7 +37,29 @@ void LogFailure(HWND hwnd, UINT msg, const char* what) noexcept {
     }
 }
 
+// IsDialogMessage asks a window that is no dialog box for its default button too: the first visible,
+// enabled control that calls itself one (a standard default push button or a drawn one).
+BOOL CALLBACK MatchDefaultButton(HWND child, LPARAM found) {
+    if (!IsWindowVisible(child) || !IsWindowEnabled(child)) return TRUE;
+    if (!(SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+LRESULT DefaultButtonId(HWND window) {
+    HWND found = nullptr;
+    EnumChildWindows(window, MatchDefaultButton, reinterpret_cast<LPARAM>(&found));
+    return found ? MAKELRESULT(GetDlgCtrlID(found), DC_HASDEFID) : 0;
+}
+
 }  // namespace
+
+Wnd* Wnd::FromHandle(HWND hwnd) {
+    // The same program in another process has the same procedure address: only this thread's windows.
+    if (!hwnd || GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) return nullptr;
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC)) != Proc) return nullptr;
+    return reinterpret_cast<Wnd*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
 
 Wnd::~Wnd() {
     if (!hwnd_) return;
@@ -72,6 +94,8 @@ bool Wnd::Subclass(HWND control) {
 LRESULT Wnd::WndProc(UINT msg, WPARAM wp, LPARAM lp) { return DefaultProc(msg, wp, lp); }
 
 LRESULT Wnd::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == DM_GETDEFID && !original_ && !(GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_CHILD))
+        return DefaultButtonId(hwnd_);
     return original_ ? CallWindowProcW(original_, hwnd_, msg, wp, lp) : DefWindowProcW(hwnd_, msg, wp, lp);
 }
 

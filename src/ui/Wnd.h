@@ -35,6 +35,8 @@ public:
     HWND hwnd() const { return hwnd_; }
     bool alive() const { return hwnd_ != nullptr; }
     void Destroy();
+    // The object attached to a window of this thread; nullptr for any other window.
+    static Wnd* FromHandle(HWND hwnd);
 
 protected:
     // Makes the window; child windows get `id` as their control id. nullptr when it cannot be made.
@@ -46,6 +48,8 @@ protected:
 
     // The message handler. The default answers as the class's own procedure would.
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+    // The class's own answer. A top-level window also names its default button to the dialog manager
+    // (DM_GETDEFID), so that Enter presses it wherever the focus is.
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
     // After the last message (WM_NCDESTROY); hwnd() is already null. A window that owns itself deletes
     // itself here.

@@ -1,25 +1,19 @@
-#include "platform/Ui.h"
-
-#include <windows.h>
-
-#include "platform/Text.h"
+#include "platform/MessageLoop.h"
 
 namespace vl {
 
 namespace {
-class MessageBoxPrompter : public Prompter {
-public:
-    int Show(const std::string& text, const std::string& caption, unsigned flags) override {
-        return MessageBoxW(GetActiveWindow(), Widen(text).c_str(), Widen(caption).c_str(), flags);
-    }
-};
-MessageBoxPrompter gMessageBox;
-Prompter* gPrompter = &gMessageBox;
 std::function<void()> gYieldHook;
+std::function<bool(const MSG&)> gFilter;
 }  // namespace
 
-Prompter& Prompts() { return *gPrompter; }
-void SetPrompter(Prompter* prompter) { gPrompter = prompter ? prompter : &gMessageBox; }
+void SetMessageFilter(std::function<bool(const MSG&)> filter) { gFilter = std::move(filter); }
+
+bool FilterMessage(const MSG& msg) {
+    if (!gFilter) return false;
+    auto filter = gFilter;  // the filter may replace itself
+    return filter(msg);
+}
 
 void SetYieldHook(std::function<void()> hook) { gYieldHook = std::move(hook); }
 
@@ -31,6 +25,7 @@ void DoEvents() {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
+        if (FilterMessage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -1,0 +1,20 @@
+#pragma once
+// The one user-interface thread's message loop, as long work sees it: yield to it between items, and a
+// look at every message before it is dispatched.
+#include <windows.h>
+
+#include <functional>
+
+namespace vl {
+
+// Yields once to the message loop (handles what is queued, then returns).
+void DoEvents();
+// Long work calls this between items; tests may hook it to act "while the run yields".
+void SetYieldHook(std::function<void()> hook);
+
+// A look at every message before it is dispatched, by DoEvents and the main loop; true when the filter
+// took it (a key that means the same whichever control has the focus).
+void SetMessageFilter(std::function<bool(const MSG&)> filter);
+bool FilterMessage(const MSG& msg);
+
+}  // namespace vl

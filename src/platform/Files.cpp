@@ -232,12 +232,36 @@ DWORD LeadsElsewhere(HANDLE handle, const std::wstring& path, bool& elsewhere) {
     if (parentFinal.empty() || !IsSep(parentFinal.back())) parentFinal += L'\\';
     const std::wstring name = plain.substr(cut + 1);
     if (SamePath(finalPath, parentFinal + name)) return 0;
+    // Wine shows a name ending in dots or spaces without them in the final path. That form is the entry
+    // itself unless an entry of that name exists and is what the handle reaches.
+    std::wstring trimmed = name;
+    while (!trimmed.empty() && (trimmed.back() == L'.' || trimmed.back() == L' ')) trimmed.pop_back();
+    if (!trimmed.empty() && trimmed.size() < name.size() && SamePath(finalPath, parentFinal + trimmed)) {
+        std::wstring sibling = parent;
+        if (!IsSep(sibling.back())) sibling += L'\\';
+        UniqueFileHandle other(CreateFileW(ExtendedPath(sibling + trimmed).c_str(), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!other) {
+            const DWORD e = GetLastError();
+            if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) return e;
+            return 0;
+        }
+        BY_HANDLE_FILE_INFORMATION mine{}, theirs{};
+        if (!GetFileInformationByHandle(handle, &mine) || !GetFileInformationByHandle(other.get(), &theirs))
+            return GetLastError();
+        elsewhere = mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+                    mine.nFileIndexHigh == theirs.nFileIndexHigh && mine.nFileIndexLow == theirs.nFileIndexLow;
+        return 0;
+    }
     // The name may have been given in its short (8.3) form; the entry's own long name is what the final
-    // path shows. The listing names the entry itself, never what it points to.
+    // path shows, or its short name where the long one is no valid DOS name (Wine: a name ending in a dot
+    // or a space). The listing names the entry itself, never what it points to.
     WIN32_FIND_DATAW fd;
     UniqueFind find(
-        FindFirstFileExW(ExtendedPath(plain).c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0));
-    elsewhere = !(find && SamePath(finalPath, parentFinal + fd.cFileName));
+        FindFirstFileExW(ExtendedPath(plain).c_str(), FindExInfoStandard, &fd, FindExSearchNameMatch, nullptr, 0));
+    elsewhere = !(find && (SamePath(finalPath, parentFinal + fd.cFileName) ||
+                           (fd.cAlternateFileName[0] && SamePath(finalPath, parentFinal + fd.cAlternateFileName))));
     return 0;
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/App.h"
 #include "core/DebugLog.h"
 #include "core/Language.h"
@@ -154,6 +156,21 @@ TEST_F(CommandLineTest, CleanFollowsTheStoredSettings) {
     }
 }
 
+// A listed name holding control characters keeps each console row one line with one tab.
+TEST_F(CommandLineTest, CleanRowsStayOneLineWithOneTab) {
+    const std::string entry = "C:\\velloran\\odd\tname\x01.txt";
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\files.dat", entry + "\r\n"));
+    vt::ProcessResult r = vt::RunProcess(kExe, "/clean");
+    DeleteFileW(L"C:\\velloran\\files.dat");
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    bool refused = false;
+    for (const auto& line : Lines(r.out)) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 1) << line;
+        refused |= line == "C:\\velloran\\odd\\tname\\x01.txt\t" + LangText("KESH_SDControl");
+    }
+    EXPECT_TRUE(refused) << r.out;
+}
+
 TEST_F(CommandLineTest, CleanReportsAReportThatCannotBeWritten) {
     vt::ProcessResult r = vt::RunProcess(kExe, "/clean /report \"C:\\no such folder\\report.txt\"");
     EXPECT_EQ(r.exitCode, 3u);
@@ -221,6 +238,58 @@ TEST_F(CommandLineTest, EraseRefusesWhatIsNoFile) {
     vt::ProcessResult folder = vt::RunProcess(kExe, "/erase \"C:\\velloran\\a folder\" /passes 0");
     EXPECT_EQ(folder.exitCode, 1u);
     EXPECT_TRUE(vt::PathExists("C:\\velloran\\a folder"));
+}
+
+// Starts a windowed program with this command line, waits for its main window, closes it; the exit code.
+static DWORD StartAndClose(const std::wstring& commandLine) {
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    std::wstring cmd = commandLine;
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 98;
+    HWND main = nullptr;
+    for (int i = 0; i < 300 && !main; ++i) {
+        HWND found = FindWindowW(L"VelloranMain", nullptr);
+        if (found && IsWindowVisible(found))
+            main = found;
+        else if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0)
+            break;
+    }
+    if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+    DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 99;
+    GetExitCodeProcess(pi.hProcess, &code);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return main ? code : 97;
+}
+
+// A copy of the program in a folder with blanks registers itself to start with Windows, and the command
+// it stores starts it again (unquoted, the path would split and the start would not be understood).
+TEST_F(CommandLineTest, StartWithWindowsEntryStartsAProgramInAFolderWithBlanks) {
+    const std::wstring folder = L"C:\\Program Files\\Vell test copy\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(L"C:\\velloran\\Velloran.exe", (folder + L"Velloran.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(L"C:\\velloran\\lang.dll", (folder + L"lang.dll").c_str(), FALSE));
+    const std::string valueName = "Velloran - 6.0";
+    DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName);
+    SaveSetting(kStartup, "LoadStartup", "1");
+
+    EXPECT_EQ(StartAndClose(L"\"" + folder + L"Velloran.exe\" m"), 0u);
+    const std::string command =
+        ReadStringValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName)
+            .value_or("<none>");
+    EXPECT_EQ(command, "\"C:\\Program Files\\Vell test copy\\Velloran.exe\" m");
+
+    // The stored command line, as the system would run it.
+    DeleteFileW((folder + L"debug.txt").c_str());
+    EXPECT_EQ(StartAndClose(Widen(command)), 0u);
+    std::vector<vt::DebugEntry> entries = vt::ReadDebugEntries(Narrow(folder) + "debug.txt");
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().message, "unloading main form");
+
+    SaveSetting(kStartup, "LoadStartup", "0");
+    DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName);
 }
 
 TEST_F(CommandLineTest, WindowedStartEndsWhenTheMainWindowCloses) {

@@ -72,6 +72,31 @@ TEST_F(CookieManagerModel, KeepListFileRoundTripsCommasAndEmptyLines) {
     EXPECT_TRUE(m.KeepList().empty());
 }
 
+// A keep list held open by another program is neither saved over nor taken for an empty one: cleaning
+// spares every cookie while it cannot be read.
+TEST_F(CookieManagerModel, UnreadableKeepListIsKeptAndSparesEveryCookie) {
+    PlantCookies({"one.com", "two.com"});
+    SetKeepFile("root@one.com[1].txt\r\n");
+    HANDLE held =
+        CreateFileW(Widen(CookieManager::KeepListPath()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CookieManager& m = TheCookieManager();
+    CloseHandle(held);
+    EXPECT_TRUE(m.KeepList().empty());
+    EXPECT_TRUE(IsKeptCookie("root@two.com[1].txt"));
+    EXPECT_TRUE(KeepsAnyCookie());
+
+    m.AddToSafe(0);
+    m.Apply();
+    EXPECT_EQ(KeepFile(), "root@one.com[1].txt\r\n");
+
+    // Refresh reads it again, now that it can be read.
+    m.Refresh();
+    EXPECT_EQ(m.KeepList(), (TextList{"root@one.com[1].txt"}));
+    EXPECT_FALSE(IsKeptCookie("root@two.com[1].txt"));
+    EXPECT_TRUE(IsKeptCookie("root@one.com[1].txt"));
+}
+
 TEST_F(CookieManagerModel, AddAllThenCancelLeavesTheFileAndRestoresTheLists) {
     PlantCookies({"one.com", "two.com"});
     SetKeepFile("root@kept.com[1].txt\r\n");

@@ -424,14 +424,23 @@ TEST_F(PluginExecutorTest, BrokenFilesEraseNothing) {
     WriteText(PluginFilePath("Empty"), "");
     WriteText(PluginFilePath("NoSection"),
               "DelFile1=" + TheStartupInfo().localAppData + "\\VellorandBroken\\*.log\r\nSelected=1\r\n");
+    // A NUL would cut the entry to the key above the one it shows.
+    WriteText(PluginFilePath("Cut"), std::string("[Info]\r\nDelRegKeyList1=HKEY_CURRENT_USER\\") + kTestKey +
+                                         std::string("\\\0Nothing\r\n", 11));
     LoadPlugins();
-    ASSERT_EQ(ThePluginList().Count(), 4u);
+    ASSERT_EQ(ThePluginList().Count(), 5u);
     ThePluginList().SelectAll();
     RunSelectedPlugins();
     EXPECT_TRUE(PathExists(canary));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Canary"), "v"));
-    ASSERT_EQ(TheLog().Rows().size(), 4u);
-    for (const auto& row : TheLog().Rows()) EXPECT_TRUE(StartsWith(row.status, "Completed : ")) << row.task;
+    ASSERT_EQ(TheLog().Rows().size(), 5u);
+    for (const auto& row : TheLog().Rows()) {
+        const bool refused = row.task == PluginRowTask("Binary") || row.task == PluginRowTask("Cut");
+        if (refused)
+            EXPECT_EQ(row.status, LangText("KESH_PSkipControl")) << row.task;
+        else
+            EXPECT_TRUE(StartsWith(row.status, "Completed : ")) << row.task;
+    }
 }
 
 }  // namespace

@@ -173,6 +173,34 @@ TEST_F(PluginListTest, IniAccess) {
     EXPECT_EQ(ini.IniPath(), "");
 }
 
+// A tick set just before an import survives the reload; the imported plug-in shows its own file.
+TEST_F(PluginListTest, ImportKeepsTicksNotYetSaved) {
+    WritePlugin("Alpha", {"Description=A", "Selected=0"});
+    WritePlugin("Beta", {"Description=B", "Selected=1"});
+    WritePlugin("Tool", {"Description=Old", "Selected=0"});
+    LoadPlugins();
+    ThePluginList().SetChecked(0, true);   // Alpha ticked
+    ThePluginList().SetChecked(1, false);  // Beta unticked
+    ThePluginList().SetChecked(2, true);   // Tool ticked, then replaced by the import
+    WriteText("C:\\VellorandImport\\Tool.eep", "[Info]\r\nDescription=New\r\nSelected=0\r\n");
+
+    shell.openFile = "C:\\VellorandImport\\Tool.eep";
+    ASSERT_TRUE(ImportPlugin(nullptr));
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta", "Tool"}));
+    EXPECT_TRUE(FindRow("Alpha")->checked);
+    EXPECT_EQ(FindRow("Alpha")->status, "1");
+    EXPECT_FALSE(FindRow("Beta")->checked);
+    EXPECT_EQ(FindRow("Beta")->status, "0");
+    EXPECT_FALSE(FindRow("Tool")->checked);
+    EXPECT_EQ(FindRow("Tool")->description, "New");
+
+    // Saved as shown.
+    SavePluginSettings();
+    LoadPlugins();
+    EXPECT_TRUE(FindRow("Alpha")->checked);
+    EXPECT_FALSE(FindRow("Beta")->checked);
+}
+
 std::string ImportFailureText() { return LangText("KESH_ImpERR") + "Velloran" + LangText("KESH_ImpERR2"); }
 
 // Import copies into the plugins folder, replacing a same-named plug-in; a file in the folder itself

@@ -44,6 +44,7 @@ TEST_F(Report, LayoutByteForByte) {
     std::vector<LogRow> rows = {
         {"Run history cleared", "Saturday, December 12, 2026 @ 2:14:05 PM"},
         {"  C:\\users\\root\\Temp\\a.tmp erased  ", "  done \t"},
+        {std::string("key\tname\r\nnext\0end", 18), "bad\x01"},
         {"Finished", ""},
     };
     std::string text = BuildReportText(h, rows);
@@ -55,9 +56,10 @@ TEST_F(Report, LayoutByteForByte) {
               "root\r\n"
               "-------------------------------------------------------\r\n"
               "Run history cleared, Saturday, December 12, 2026 @ 2:14:05 PM\r\n"
-              "C:\\users\\root\\Temp\\a.tmp erased, done \t\r\n"
+              "C:\\users\\root\\Temp\\a.tmp erased, done \\t\r\n"
+              "key\\tname\\r\\nnext\\0end, bad\\x01\r\n"
               "Finished, \r\n");
-    EXPECT_EQ(Lines(text).size(), 9u);
+    EXPECT_EQ(Lines(text).size(), 10u);
     EXPECT_EQ(Lines(text)[5], kRule);
     // No rows: the heading block alone.
     EXPECT_EQ(Lines(BuildReportText(h, {})).size(), 6u);
@@ -139,6 +141,64 @@ TEST_F(Report, SaveButton) {
     EXPECT_NE(prompts.shown[0].text, LangText("KESH_LRep6"));
     EXPECT_NE(prompts.shown[0].text.find("C:\\no such folder\\button.txt"), std::string::npos);
     EXPECT_TRUE(prompts.shown[0].flags & MB_ICONEXCLAMATION);
+}
+
+// Control characters inside a row are shown escaped, so a row stays one line with one tab (console) or
+// one ", " (report); backslashes stay single.
+TEST(RowText, ControlCharactersAreEscaped) {
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"C:\\plain\\path.txt", "C:\\plain\\path.txt"},
+        {"a\tb", "a\\tb"},
+        {"a\r\nb", "a\\r\\nb"},
+        {std::string("a\0b", 3), "a\\0b"},
+        {"\x01\x1F\x7F", "\\x01\\x1F\\x7F"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},  // UTF-8 bytes are no control characters
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapeRowText(c.text), c.shown) << c.shown;
+    EXPECT_EQ(ConsoleRowLine({"t\ta\nsk", "st\r"}), "t\\ta\\nsk\tst\\r\r\n");
+}
+
+// A read-only report file is one the user keeps: never replaced, and the user hears why.
+TEST_F(Report, ReadOnlyFileIsNotReplacedAndANameGetsTxt) {
+    vt::ScriptedDialogs& dialog = prompts;
+    CreateDirectoryW(L"C:\\reports", nullptr);
+    const std::string kept = "C:\\reports\\kept.txt";
+    SetFileAttributesW(Widen(kept).c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(vt::WriteFileBytes(kept, "mine"));
+    ASSERT_TRUE(SetFileAttributesW(Widen(kept).c_str(), FILE_ATTRIBUTE_READONLY));
+    AddLogRow("Run history cleared", "now");
+
+    EXPECT_FALSE(SaveLogReport(kept));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    dialog.saveName = kept;
+    SaveLogWithDialog();
+    EXPECT_EQ(vt::ReadFileBytes(kept), "mine");
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find(SystemErrorText(ERROR_ACCESS_DENIED)), std::string::npos);
+    SetFileAttributesW(Widen(kept).c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // A name without an extension gets ".txt"; one with an extension keeps it.
+    struct Case {
+        const char* chosen;
+        const char* written;
+    } cases[] = {
+        {"C:\\reports\\plain", "C:\\reports\\plain.txt"},
+        {"C:\\reports\\dotted.", "C:\\reports\\dotted.txt"},
+        {"C:\\reports\\named.log", "C:\\reports\\named.log"},
+        {"C:\\reports\\old.dir\\inner", "C:\\reports\\old.dir\\inner.txt"},
+    };
+    CreateDirectoryW(L"C:\\reports\\old.dir", nullptr);
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithReportExtension(c.chosen), c.written) << c.chosen;
+        DeleteFileW(Widen(c.written).c_str());
+        dialog.saveName = c.chosen;
+        SaveLogWithDialog();
+        EXPECT_EQ(Lines(vt::ReadFileBytes(c.written)).back(), "Run history cleared, now") << c.chosen;
+    }
+    EXPECT_FALSE(vt::PathExists("C:\\reports\\plain"));
 }
 
 TEST_F(Report, ClearButtonAsksAndClearsOnYesOnly) {

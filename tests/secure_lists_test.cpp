@@ -15,6 +15,7 @@
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 #include "ui/ListActions.h"
+#include "app/SettingsLifecycle.h"
 
 using namespace vl;
 
@@ -81,6 +82,95 @@ TEST_F(SecureListsTest, ListFilesAreCodePageLinesEndedByCrLf) {
     ASSERT_TRUE(vt::WriteFileBytes(path, "C:\\one.txt\nC:\\two.txt\r\n\r\nC:\\three.txt"));
     LoadListFile(back, path);
     EXPECT_EQ(back, (TextList{"C:\\one.txt", "C:\\two.txt", "C:\\three.txt"}));
+}
+
+// A list file another program holds open without sharing reads as unreadable, not as empty: saving the
+// (empty) list then leaves it whole, and a later good read lifts that.
+TEST_F(SecureListsTest, UnreadableListFileIsNeverSavedOver) {
+    const std::string path = dir + "files.dat";
+    const std::string stored = "C:\\keep\\one.txt\r\nC:\\keep\\two.txt\r\n";
+    ASSERT_TRUE(vt::WriteFileBytes(path, stored));
+    HANDLE held = CreateFileW(Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    TextList list = {"stale"};
+    EXPECT_EQ(LoadListFile(list, path), ListRead::Unreadable);
+    EXPECT_TRUE(list.empty());
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_EQ(TheLog().Rows().back().task, path);
+    EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_ListUnread") + SystemErrorText(ERROR_SHARING_VIOLATION));
+    CloseHandle(held);
+
+    // Still remembered after the holder let go: what the list shows is not what the file holds.
+    EXPECT_FALSE(SaveListFile({"C:\\new.txt"}, path));
+    EXPECT_EQ(vt::ReadFileBytes(path), stored);
+    EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_ListKept"));
+
+    EXPECT_EQ(LoadListFile(list, path), ListRead::Loaded);
+    EXPECT_EQ(list, (TextList{"C:\\keep\\one.txt", "C:\\keep\\two.txt"}));
+    EXPECT_TRUE(SaveListFile({"C:\\new.txt"}, path));
+    EXPECT_EQ(vt::ReadFileBytes(path), "C:\\new.txt\r\n");
+    EXPECT_EQ(LoadListFile(list, dir + "missing.dat"), ListRead::Missing);
+}
+
+// The settings lifecycle keeps both secure-deletion lists when their files were held at start-up.
+TEST_F(SecureListsTest, SettingsSaveLeavesListFilesThatCouldNotBeRead) {
+    const std::string files = JoinPath(ExeFolder(), "files.dat"), dirs = JoinPath(ExeFolder(), "dirs.dat");
+    ASSERT_TRUE(vt::WriteFileBytes(files, "C:\\f.txt\r\n"));
+    ASSERT_TRUE(vt::WriteFileBytes(dirs, "C:\\d\\\r\n"));
+    HANDLE held = CreateFileW(Widen(files).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    LoadEraseSettings();
+    CloseHandle(held);
+    EXPECT_TRUE(TheSecureLists().files.empty());
+    EXPECT_EQ(TheSecureLists().dirs, (TextList{"C:\\d\\"}));
+    TheSecureLists().dirs.clear();
+    SaveEraseSettings();
+    EXPECT_EQ(vt::ReadFileBytes(files), "C:\\f.txt\r\n");
+    EXPECT_EQ(vt::ReadFileBytes(dirs), "");
+    LoadEraseSettings();
+    EXPECT_EQ(TheSecureLists().files, (TextList{"C:\\f.txt"}));
+    DeleteFileW(Widen(files).c_str());
+    DeleteFileW(Widen(dirs).c_str());
+}
+
+// A list saved by a text editor with a byte-order mark reads as the text it holds; the program writes the
+// code page back.
+TEST_F(SecureListsTest, ByteOrderMarksAreReadAsTheirEncoding) {
+    const TextList expected = {"C:\\caf\xC3\xA9\\a.txt", "C:\\\xD1\x84\\"};
+    auto utf16 = [](const std::wstring& w, bool be) {
+        std::string out = be ? "\xFE\xFF" : "\xFF\xFE";
+        for (wchar_t c : w) {
+            char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+            out += be ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return out;
+    };
+    const std::wstring wide = L"C:\\caf\u00E9\\a.txt\r\nC:\\\u0444\\\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        TextList entries;
+    } cases[] = {
+        {"utf-8", "\xEF\xBB\xBF" + Narrow(wide), expected},
+        {"utf-16le", utf16(wide, false), expected},
+        {"utf-16be", utf16(wide, true), expected},
+        {"utf-16le, LF only, odd last byte", utf16(L"C:\\x\nC:\\y", false) + "Z", {"C:\\x", "C:\\y"}},
+        {"code page", "C:\\caf\xE9\\a.txt\r\n", {"C:\\caf\xC3\xA9\\a.txt"}},
+        {"bom only", "\xEF\xBB\xBF", {}},
+    };
+    const std::string path = dir + "bom.dat";
+    for (const auto& c : cases) {
+        ASSERT_TRUE(vt::WriteFileBytes(path, c.bytes));
+        TextList list;
+        EXPECT_EQ(LoadListFile(list, path), ListRead::Loaded) << c.name;
+        EXPECT_EQ(list, c.entries) << c.name;
+    }
+    TextList list;
+    ASSERT_TRUE(vt::WriteFileBytes(path, "\xEF\xBB\xBF" + Narrow(L"C:\\caf\u00E9\\a.txt\r\n")));
+    LoadListFile(list, path);
+    EXPECT_TRUE(SaveListFile(list, path));
+    EXPECT_EQ(vt::ReadFileBytes(path), "C:\\caf\xE9\\a.txt\r\n");
 }
 
 TEST_F(SecureListsTest, NamesTheCodePageCannotSpellAreStoredByTheirShortPath) {
@@ -209,6 +299,9 @@ TEST_F(SecureListsTest, BadListEntriesAreRefusedWithARow) {
         {true, parent + std::string("\0child\\", 7), "KESH_SDControl"},
         {false, dir + "tab\there.txt", "KESH_SDControl"},
         {true, parent + "esc\x1b\\", "KESH_SDControl"},
+        // Wine's path code faults on a name part this long below an existing folder.
+        {true, parent + std::string(3000, 'K') + "\\", "KESH_SDLongName"},
+        {false, dir + std::string(300, 'k') + ".txt", "KESH_SDLongName"},
         {false, parent + "...\\canary.txt", "KESH_SDDots"},
         {true, parent + ". \\", "KESH_SDDots"},
         {true, "C:\\", "KESH_SDRoot"},

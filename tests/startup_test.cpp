@@ -584,15 +584,34 @@ TEST(WindowsVersionName, FollowsThePlatformTable) {
         {2, 5, 0, 2195, "Microsoft Windows 2000"},
         {2, 5, 1, 2600, "Microsoft Windows XP Build 2600"},
         {2, 5, 2, 3790, "Microsoft Windows 2000"},
-        {2, 6, 1, 7601, ""},
-        {2, 10, 0, 19045, ""},
+        {2, 6, 0, 6002, "Microsoft Windows Vista Build 6002"},
+        {2, 6, 1, 7601, "Microsoft Windows 7 Build 7601"},
+        {2, 6, 3, 9600, "Microsoft Windows 8.1 Build 9600"},
+        {2, 10, 0, 19045, "Microsoft Windows 10 Build 19045"},
+        {2, 10, 0, 22631, "Microsoft Windows 11 Build 22631"},
+        {2, 11, 0, 30000, "Microsoft Windows NT 11.0 Build 30000"},
         {3, 5, 1, 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WindowsVersionNameFor(c.platform, c.major, c.minor, c.build), c.name)
             << c.platform << " " << c.major << "." << c.minor;
-    // Wine reports an NT version of 6 or later.
-    EXPECT_EQ(WindowsVersionName(), "");
+    // From NT 6 on, the system's product name where it keeps one.
+    struct Named {
+        unsigned long major, build;
+        const char* product;
+        const char* name;
+    } named[] = {
+        {6, 7601, "Windows 7 Professional", "Microsoft Windows 7 Professional Build 7601"},
+        {10, 19045, "Microsoft Windows 10 Pro", "Microsoft Windows 10 Pro Build 19045"},
+        {10, 22631, "Windows 10 Pro", "Microsoft Windows 11 Pro Build 22631"},
+        {10, 19045, "  ", ""},
+        {5, 2600, "Windows XP", ""},
+    };
+    for (const Named& n : named) EXPECT_EQ(WindowsVersionNameFor(n.major, n.build, n.product), n.name) << n.product;
+    // Wine reports an NT version of 6 or later, and a product name: the report's line is never empty.
+    const std::string here = WindowsVersionName();
+    EXPECT_EQ(here.rfind("Microsoft Windows ", 0), 0u) << here;
+    EXPECT_NE(here.find(" Build "), std::string::npos) << here;
 }
 
 TEST(LocalAppData, FallsBackToTheWindowsFolder) {

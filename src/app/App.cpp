@@ -59,7 +59,7 @@ public:
     ~ConsoleRows() override { TheLog().RemoveObserver(this); }
     ConsoleRows(const ConsoleRows&) = delete;
     ConsoleRows& operator=(const ConsoleRows&) = delete;
-    void RowAppended(const LogRow& row) override { Print(STD_OUTPUT_HANDLE, row.task + "\t" + row.status + "\r\n"); }
+    void RowAppended(const LogRow& row) override { Print(STD_OUTPUT_HANDLE, ConsoleRowLine(row)); }
 };
 
 // Ctrl+C or Ctrl+Break: the run stops at its next abort test, as with the abort button.

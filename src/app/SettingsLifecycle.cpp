@@ -3,14 +3,16 @@
 #include <windows.h>
 
 #include "automation/Scheduler.h"
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
 #include "platform/Folders.h"
+#include "platform/Handles.h"
 #include "platform/LocalTime.h"
 #include "platform/Text.h"
+#include "platform/Dialogs.h"
 #include "plugins/Plugins.h"
-#include "registry/Registry.h"
 
 namespace vl {
 
@@ -18,14 +20,51 @@ namespace {
 
 const char* const kHotKeyNames[] = {"Hide", "PerformCleaning", "MinimizeWindows", "Logoff", "Shutdown"};
 
-// Reads one value into the model, trimmed, with its catalogue default.
-void ReadInto(const char* section, const char* name) {
-    TheSettings().Set(section, name, Trim(GetSetting(section, name, SettingDefault(section, name))));
+// Reads one value, trimmed, with its catalogue default; a value that could not be read is remembered so
+// that saving leaves it in the store.
+std::string ReadValue(const char* section, const char* name, const std::string& defaultValue) {
+    SettingRead how;
+    std::string value = Trim(GetSetting(section, name, defaultValue, &how));
+    if (how == SettingRead::Unreadable)
+        TheSettings().MarkUnreadable(section, name, value);
+    else
+        TheSettings().ClearUnreadable(section, name);
+    return value;
 }
 
-void Write(const char* section, const char* name) { SaveSetting(section, name, TheSettings().Get(section, name)); }
+void ReadInto(const char* section, const char* name) {
+    TheSettings().Set(section, name, ReadValue(section, name, SettingDefault(section, name)));
+}
+
+void WriteText(const char* section, const char* name, const std::string& value) {
+    if (TheSettings().KeepStored(section, name, value)) return;
+    if (SaveSetting(section, name, value)) TheSettings().ClearUnreadable(section, name);
+}
+
+void Write(const char* section, const char* name) { WriteText(section, name, TheSettings().Get(section, name)); }
 
 std::string ListPath(const char* file) { return JoinPath(ExeFolder(), file); }
+
+HKEY gMachineRoot = HKEY_LOCAL_MACHINE;
+HKEY gUserRoot = HKEY_CURRENT_USER;
+bool gAutoStartFailureTold = false;
+
+// The Run entry is written with the wide calls: a program folder outside the code page stays spelled.
+bool WriteRunValue(HKEY root, const std::string& name, const std::string& command) {
+    UniqueKey key;
+    if (RegCreateKeyExW(root, Widen(kRunKey).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    const std::wstring w = Widen(command);
+    return RegSetValueExW(key.get(), Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(w.c_str()),
+                          static_cast<DWORD>((w.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+void DeleteRunValue(HKEY root, const std::string& name) {
+    UniqueKey key;
+    if (RegOpenKeyExW(root, Widen(kRunKey).c_str(), 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS) return;
+    RegDeleteValueW(key.get(), Widen(name).c_str());
+}
 
 }  // namespace
 
@@ -41,7 +80,7 @@ void ReadAllSettings() {
           "NetCookies", "IETempFiles", "EmailHistory", "FileFind", "RecBin", "RegistryStreams", "DownloadedFiles",
           "ScanDiscFiles", "TempFiles", "Clipboard", "CustomDirs"})
         ReadInto(kCleanSettings, name);
-    std::string passes = Trim(GetSetting(kCleanSettings, "NoOverWrites", "0"));
+    std::string passes = ReadValue(kCleanSettings, "NoOverWrites", "0");
     s.Set(kCleanSettings, "NoOverWrites", passes);
     // A 16-bit integer: a text that is no number, or one out of range, counts as the Standard level.
     int64_t n = NumericValue(passes);
@@ -57,8 +96,9 @@ void ReadAllSettings() {
         DisableSchedulerTimer();
         return;
     }
-    std::string last = GetSetting(kStartup, "LastRunTime", "0");
-    if (last == "0") {
+    SettingRead how;
+    std::string last = GetSetting(kStartup, "LastRunTime", "0", &how);
+    if (last == "0" && how != SettingRead::Unreadable) {
         last = LocalNowText(DateForm::None);
         SaveSetting(kStartup, "LastRunTime", last);
     }
@@ -93,7 +133,7 @@ void SaveEraseSettings() {
           "NetVisitedUrls", "NetTypedUrls", "EmailHistory", "FileFind", "RecBin", "TempFiles", "RegistryStreams",
           "DownloadedFiles", "ScanDiscFiles", "Clipboard", "CustomDirs"})
         Write(kCleanSettings, name);
-    SaveSetting(kCleanSettings, "NoOverWrites", std::to_string(s.noOverWrites));
+    WriteText(kCleanSettings, "NoOverWrites", std::to_string(s.noOverWrites));
     for (const char* name :
          {"IndexDatFiles", "NSCookies", "NSHistory", "NSCache", "NSAutoComplete", "NSVisitedUrls", "NSEmailHistory"})
         Write(kCleanSettings, name);
@@ -133,13 +173,40 @@ std::string AutoStartValueName() {
            std::to_string(VELLORAN_VERSION_MINOR);
 }
 
+std::string AutoStartCommand() {
+    std::string command = "\"";
+    command += JoinPath(ExeFolder(), ExeBaseName());
+    command += ".exe\" m";
+    return command;
+}
+
+void SetAutoStartRootsForTesting(HKEY machine, HKEY user) {
+    gMachineRoot = machine ? machine : HKEY_LOCAL_MACHINE;
+    gUserRoot = user ? user : HKEY_CURRENT_USER;
+}
+
 void RegisterAutoStart() {
+    const std::string name = AutoStartValueName();
     if (TheSettings().Get(kStartup, "LoadStartup") != "1") {
-        DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, AutoStartValueName());
+        DeleteRunValue(gMachineRoot, name);
+        DeleteRunValue(gUserRoot, name);
         return;
     }
-    SetValue(HKEY_LOCAL_MACHINE, kRunKey, AutoStartValueName(), JoinPath(ExeFolder(), ExeBaseName()) + ".exe m",
-             REG_SZ);
+    const std::string command = AutoStartCommand();
+    if (WriteRunValue(gMachineRoot, name, command)) {
+        // One entry: a copy left under the user's key from an earlier fallback would start it twice.
+        DeleteRunValue(gUserRoot, name);
+        gAutoStartFailureTold = false;
+        return;
+    }
+    if (WriteRunValue(gUserRoot, name, command)) {
+        gAutoStartFailureTold = false;
+        return;
+    }
+    // Every save runs this; one message per failure is enough.
+    if (gAutoStartFailureTold) return;
+    gAutoStartFailureTold = true;
+    TheDialogs().Ask(LangText("KESH_AutoStartFail"), kAppTitle, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace vl

@@ -150,7 +150,10 @@ void LoadCookies() {
 
 bool IsKeptCookie(const std::string& key) {
     if (Trim(key).empty()) return false;
-    return ListContains(TheCookieManager().KeepList(), key);
+    const TextList& keep = TheCookieManager().KeepList();
+    // A keep list that could not be read may name any cookie: spare them all rather than guess.
+    if (ListFileReadFailed(CookieManager::KeepListPath())) return true;
+    return ListContains(keep, key);
 }
 
 TextList KeepListForCleaning() {
@@ -162,6 +165,7 @@ TextList KeepListForCleaning() {
 
 bool KeepsAnyCookie() {
     const TextList list = KeepListForCleaning();
+    if (ListFileReadFailed(CookieManager::KeepListPath())) return true;
     return std::any_of(list.begin(), list.end(), [](const std::string& e) { return !Trim(e).empty(); });
 }
 

@@ -67,7 +67,8 @@ void UnloadCookieManager();
 // Rebuilds the manager's lists; loads the manager when it is not loaded.
 void LoadCookies();
 
-// True when cookie cleaning must spare the cookie of this key. An empty key is never on the list.
+// True when cookie cleaning must spare the cookie of this key. An empty key is never on the list; every
+// other key is spared while the keep list's file cannot be read.
 bool IsKeptCookie(const std::string& key);
 // The keep list as cleaning sees it: the manager's when it is loaded, else the file's.
 TextList KeepListForCleaning();

@@ -30,6 +30,42 @@ RunBinding::~RunBinding() {
     BindSettings(settings_);
 }
 
+std::string EscapeRowText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                if (u < 0x20 || u == 0x7F) {
+                    const char* hex = "0123456789ABCDEF";
+                    out += "\\x";
+                    out += hex[u >> 4];
+                    out += hex[u & 15];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+std::string ConsoleRowLine(const LogRow& row) {
+    return EscapeRowText(row.task) + "\t" + EscapeRowText(row.status) + "\r\n";
+}
+
 void CleaningLog::Append(LogRow row) {
     if (row.failed) ++failures_;
     rows_.push_back(std::move(row));

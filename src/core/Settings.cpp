@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "platform/Handles.h"
 #include "platform/Text.h"
 
@@ -86,6 +88,19 @@ void Settings::Set(std::string_view section, std::string_view name, std::string 
     values_[Key(section, name)] = std::move(value);
 }
 
+void Settings::MarkUnreadable(std::string_view section, std::string_view name, std::string given) {
+    unreadable_[Key(section, name)] = std::move(given);
+}
+
+bool Settings::KeepStored(std::string_view section, std::string_view name, std::string_view value) const {
+    auto it = unreadable_.find(Key(section, name));
+    return it != unreadable_.end() && it->second == value;
+}
+
+void Settings::ClearUnreadable(std::string_view section, std::string_view name) {
+    unreadable_.erase(Key(section, name));
+}
+
 namespace {
 Settings* gBoundSettings = nullptr;
 }
@@ -100,25 +115,62 @@ Settings* BindSettings(Settings* settings) { return std::exchange(gBoundSettings
 std::string SettingsStoreKey() { return gStoreKey; }
 void SetSettingsStoreKeyForTesting(const std::string& key) { gStoreKey = key; }
 
-std::string GetSetting(const std::string& section, const std::string& name, const std::string& defaultValue) {
+std::string GetSetting(const std::string& section, const std::string& name, const std::string& defaultValue,
+                       SettingRead* how) {
+    SettingRead ignored;
+    SettingRead& result = how ? *how : ignored;
+    result = SettingRead::Missing;
     UniqueKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(gStoreKey + "\\" + section).c_str(), 0, KEY_QUERY_VALUE, key.put()) !=
-        ERROR_SUCCESS)
+    LSTATUS rc =
+        RegOpenKeyExW(HKEY_CURRENT_USER, Widen(gStoreKey + "\\" + section).c_str(), 0, KEY_QUERY_VALUE, key.put());
+    if (rc != ERROR_SUCCESS) {
+        if (rc != ERROR_FILE_NOT_FOUND && rc != ERROR_PATH_NOT_FOUND) result = SettingRead::Unreadable;
         return defaultValue;
+    }
     std::wstring wname = Widen(name);
     DWORD type = 0, size = 0;
-    if (RegQueryValueExW(key.get(), wname.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        (type != REG_SZ && type != REG_EXPAND_SZ) || size > 64 * 1024)
+    rc = RegQueryValueExW(key.get(), wname.c_str(), nullptr, &type, nullptr, &size);
+    if (rc == ERROR_FILE_NOT_FOUND) return defaultValue;
+    result = SettingRead::Unreadable;
+    if (rc != ERROR_SUCCESS || size > 64 * 1024) return defaultValue;
+    std::vector<BYTE> data(size + 2 * sizeof(wchar_t), 0);
+    DWORD bytes = size;
+    if (RegQueryValueExW(key.get(), wname.c_str(), nullptr, &type, data.data(), &bytes) != ERROR_SUCCESS ||
+        bytes > size)
         return defaultValue;
-    std::wstring buf(size / sizeof(wchar_t) + 1, L'\0');
-    DWORD bytes = static_cast<DWORD>(buf.size() * sizeof(wchar_t));
-    if (RegQueryValueExW(key.get(), wname.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &bytes) !=
-        ERROR_SUCCESS)
-        return defaultValue;
-    buf.resize(bytes / sizeof(wchar_t));
-    size_t nul = buf.find(L'\0');
-    if (nul != std::wstring::npos) buf.resize(nul);
-    return Narrow(buf);
+    switch (type) {
+        case REG_SZ:
+        case REG_EXPAND_SZ:
+        case REG_MULTI_SZ: {
+            // Up to the first NUL: the string, or a multi-string's first one.
+            const wchar_t* w = reinterpret_cast<const wchar_t*>(data.data());
+            size_t n = 0, max = bytes / sizeof(wchar_t);
+            while (n < max && w[n] != L'\0') ++n;
+            result = SettingRead::Value;
+            return Narrow(std::wstring_view(w, n));
+        }
+        case REG_DWORD:
+        case REG_DWORD_BIG_ENDIAN:
+            if (bytes != 4) return defaultValue;
+            {
+                DWORD v = 0;
+                memcpy(&v, data.data(), 4);
+                if (type == REG_DWORD_BIG_ENDIAN)
+                    v = (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+                result = SettingRead::Value;
+                return std::to_string(v);
+            }
+        case REG_QWORD:
+            if (bytes != 8) return defaultValue;
+            {
+                uint64_t v = 0;
+                memcpy(&v, data.data(), 8);
+                result = SettingRead::Value;
+                return std::to_string(v);
+            }
+        default:
+            return defaultValue;
+    }
 }
 
 bool SaveSetting(const std::string& section, const std::string& name, const std::string& value) {

@@ -37,9 +37,16 @@ public:
     // Deletion level: the number of overwrite passes (0, 7 or 20 from the options; any stored number).
     int16_t noOverWrites = 0;
 
+    // A stored value that could not be read (a type or size that means nothing as a setting) is not
+    // written back while the model still holds what its read gave (the default): the store keeps it.
+    void MarkUnreadable(std::string_view section, std::string_view name, std::string given);
+    bool KeepStored(std::string_view section, std::string_view name, std::string_view value) const;
+    void ClearUnreadable(std::string_view section, std::string_view name);
+
 private:
     static std::string Key(std::string_view section, std::string_view name);
     std::map<std::string, std::string> values_;
+    std::map<std::string, std::string> unreadable_;  // key -> the text its read gave
 };
 
 // The settings in force: a run's own while it is bound (core/RunState.h), else the process's.
@@ -47,9 +54,13 @@ Settings& TheSettings();
 // Returns the settings bound before; nullptr binds the process's own again.
 Settings* BindSettings(Settings* settings);
 
-// Store access (application "Velloran"). A missing value, a value of another type or an unreadable key
-// reads as the default; a failed write is lost alone.
-std::string GetSetting(const std::string& section, const std::string& name, const std::string& defaultValue);
+// Store access (application "Velloran"). A missing value reads as the default. Values of another type keep
+// their meaning: a number (REG_DWORD, REG_QWORD) reads as its decimal text, a multi-string as its first
+// string, an expandable string as it stands. Anything else (binary data, an odd size, a key that cannot be
+// opened) cannot be read: it gives the default and `how` says so. A failed write is lost alone.
+enum class SettingRead { Value, Missing, Unreadable };
+std::string GetSetting(const std::string& section, const std::string& name, const std::string& defaultValue,
+                       SettingRead* how = nullptr);
 bool SaveSetting(const std::string& section, const std::string& name, const std::string& value);
 // The store's key below HKEY_CURRENT_USER (tests point it elsewhere).
 std::string SettingsStoreKey();

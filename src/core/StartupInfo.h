@@ -19,9 +19,13 @@ std::string CurrentUserName();
 std::string WindowsFolderPath();
 std::string LocalAppDataPath();
 
-// The name for a version record's platform, major, minor and build numbers ("" for NT 6 and later).
+// The name for a version record's platform, major, minor and build numbers; NT 6 and later by their
+// numbers ("Microsoft Windows 7 Build 7601").
 std::string WindowsVersionNameFor(unsigned long platformId, unsigned long major, unsigned long minor,
                                   unsigned long build);
+// NT 6 and later by the system's product name ("Microsoft Windows 7 Professional Build 7601"); "" when
+// the name is empty or the version older.
+std::string WindowsVersionNameFor(unsigned long major, unsigned long build, const std::string& productName);
 // The local application data folder, or "<Windows folder>\Application Data" when it is unknown.
 std::string LocalAppDataOrFallback(const std::string& localAppData, const std::string& windowsFolder);
 

@@ -29,7 +29,9 @@ ReportHeader CurrentReportHeader() {
     return {LangText("KESH_LRep"), LocalNowText(DateForm::Long, "  "), info.windowsVersionName, info.userName};
 }
 
-std::string ReportLine(const LogRow& row) { return Trim(row.task) + ", " + Trim(row.status) + kCrLf; }
+std::string ReportLine(const LogRow& row) {
+    return EscapeRowText(Trim(row.task)) + ", " + EscapeRowText(Trim(row.status)) + kCrLf;
+}
 
 std::string BuildReportText(const ReportHeader& header, const std::vector<LogRow>& rows) {
     std::string text = HeaderText(header);
@@ -64,6 +66,14 @@ bool SaveLogReport(const std::string& path) {
     std::string bytes = ReportFileBytes(text);
 
     DWORD error = ERROR_SUCCESS;
+    // A read-only file is one the user meant to keep: it is not replaced (nor is a hidden or system one,
+    // which CREATE_ALWAYS could not give its own attributes back to).
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     {
         UniqueFileHandle file(
             CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

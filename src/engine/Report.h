@@ -16,7 +16,8 @@ struct ReportHeader {
 // The heading block as of now.
 ReportHeader CurrentReportHeader();
 
-// Line 7 onward for one row: task and status trimmed, joined by ", " (also when the status is empty).
+// Line 7 onward for one row: task and status trimmed and escaped (EscapeRowText), joined by ", " (also when
+// the status is empty).
 std::string ReportLine(const LogRow& row);
 // The whole report as UTF-8 text, every line ended by CR LF.
 std::string BuildReportText(const ReportHeader& header, const std::vector<LogRow>& rows);
@@ -25,8 +26,8 @@ std::string BuildReportText(const ReportHeader& header, const std::vector<LogRow
 std::string ReportFileBytes(const std::string& text);
 
 // Writes the cleaning log as the saved-report text file (CR LF, replacing an existing file), yielding
-// to the message loop once per row. Returns false when the file cannot be written (the system's error
-// code stays in GetLastError).
+// to the message loop once per row. Returns false when the file cannot be written or is read-only, hidden
+// or system (left untouched; the system's error code stays in GetLastError).
 bool SaveLogReport(const std::string& path);
 
 }  // namespace vl

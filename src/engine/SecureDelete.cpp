@@ -100,6 +100,7 @@ const char* TextProblem(const std::string& path) {
     if (HasControlCharacter(path)) return "KESH_SDControl";
     // A blank path is no full path, and is told so.
     if (!Trim(path).empty() && HasDotsAndBlanksPart(path)) return "KESH_SDDots";
+    if (HasOverlongPart(path)) return "KESH_SDLongName";
     return nullptr;
 }
 

@@ -51,7 +51,8 @@ const char* GuardedRow(const std::string& entry) {
 // was added. Text that the system would not take whole is left to the erasure, which refuses it before
 // anything resolves it.
 bool EntryRefused(const std::string& entry) {
-    if (Trim(entry).empty() || HasControlCharacter(entry) || HasDotsAndBlanksPart(entry)) return false;
+    if (Trim(entry).empty() || HasControlCharacter(entry) || HasDotsAndBlanksPart(entry) || HasOverlongPart(entry))
+        return false;
     const char* key = GuardedRow(entry);
     if (key) AddFailureRow(entry, LangText(key));
     return key != nullptr;

@@ -16,6 +16,7 @@ inline constexpr LangEntry kTextsPlugins[] = {
     // The executor's rows.
     {"KESH_Obj22", "Plug-in: "},
     {"KESH_PSkipReg", "Skipped: not a registry path (no root name and backslash)"},
+    {"KESH_PSkipControl", "Not run: the plug-in file holds control characters, which would cut its entries short"},
     {"KESH_PSkipRoot", "Skipped: names a whole registry root"},
     {"KESH_PSkipVar", "Skipped: a placeholder has no value on this computer"},
     {"KESH_PSkipPath", "Skipped: not a full path"},

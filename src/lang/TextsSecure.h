@@ -17,7 +17,11 @@ inline constexpr LangEntry kTextsSecure[] = {
     {"KESH_SDProfiles", "Skipped: holds user profiles, which are never erased whole"},
     {"KESH_SDControl", "Skipped: the path holds a control character"},
     {"KESH_SDDots", "Skipped: a path part made only of dots and blanks"},
+    {"KESH_SDLongName", "Skipped: a path part longer than 255 characters"},
     {"KESH_SDHardLink", "Only this name deleted: the file has other names (hard links), its data was not overwritten"},
     {"KESH_SDLink", "Link removed; its target was not touched"},
     {"KESH_SDLinkKept", "Link left in place; its target was not touched"},
+    // List files (secure-deletion lists, cookie keep list).
+    {"KESH_ListUnread", "List file could not be read; it is left as it is: "},
+    {"KESH_ListKept", "Not saved: this list file could not be read, so it is left as it is"},
 };

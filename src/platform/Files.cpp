@@ -406,15 +406,41 @@ std::wstring AbsolutePath(const std::string& path) {
     return out;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    if (path.empty()) return std::nullopt;
+bool HasOverlongPart(std::string_view path) {
+    size_t part = 0;
+    for (wchar_t c : Widen(path)) {
+        part = (c == L'\\' || c == L'/') ? 0 : part + 1;
+        if (part > 255) return true;
+    }
+    return false;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, DWORD* error) {
+    DWORD ignored = 0;
+    DWORD& err = error ? *error : ignored;
+    err = 0;
+    if (path.empty()) {
+        err = ERROR_PATH_NOT_FOUND;
+        return std::nullopt;
+    }
     UniqueFileHandle f(CreateFileW(ApiPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!f) return std::nullopt;
+    if (!f) {
+        err = GetLastError();
+        return std::nullopt;
+    }
     std::string out;
     char buf[65536];
-    DWORD n = 0;
-    while (ReadFile(f.get(), buf, sizeof buf, &n, nullptr) && n) out.append(buf, n);
+    for (;;) {
+        DWORD n = 0;
+        // A read that breaks off half way is a failed read, not a shorter file.
+        if (!ReadFile(f.get(), buf, sizeof buf, &n, nullptr)) {
+            err = GetLastError();
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buf, n);
+    }
     return out;
 }
 

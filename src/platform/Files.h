@@ -37,6 +37,9 @@ bool HasWildcard(const std::string& text);
 bool HasControlCharacter(std::string_view text);
 bool IsDotsAndBlanksPart(std::string_view part);
 bool HasDotsAndBlanksPart(std::string_view path);
+// A path part longer than 255 characters: no file system holds such a name, and Wine's path code faults
+// on one below an existing folder.
+bool HasOverlongPart(std::string_view path);
 
 // Attributes of a path; nullopt with the error code when the system cannot tell.
 [[nodiscard]] std::optional<WIN32_FILE_ATTRIBUTE_DATA> QueryAttributes(const std::wstring& path,
@@ -89,8 +92,9 @@ bool IsMissingError(DWORD error);
 bool FileExists(const std::string& path);
 std::string AddBackslash(const std::string& path);
 
-// Whole-file reads and writes for small stored files (lists). Missing file: nullopt.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// Whole-file reads and writes for small stored files (lists). Missing or unreadable file: nullopt, with
+// the error code in `error` (ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND for a missing one).
+std::optional<std::string> ReadWholeFile(const std::string& path, DWORD* error = nullptr);
 [[nodiscard]] bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // A path as Windows resolves it against the working folder; the path itself when it cannot be resolved.

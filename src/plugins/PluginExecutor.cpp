@@ -20,6 +20,7 @@
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "engine/SecureDelete.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
 #include "plugins/Ini.h"
@@ -138,9 +139,33 @@ void RunFileList(const clsIni& ini) {
     }
 }
 
+// The INI reader cuts a value at a NUL and knows nothing of other control characters, so a line holding
+// one would name a shorter key or path than the file shows (a parent key, another folder). Such a file is
+// not run at all. UTF-16 files (with their byte-order mark) are judged by their characters.
+bool HoldsControlCharacter(const std::string& bytes) {
+    std::wstring text;
+    const bool le = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+    const bool be = bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF';
+    if (le || be) {
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+            text.push_back(static_cast<wchar_t>(le ? (b << 8 | a) : (a << 8 | b)));
+        }
+    } else {
+        text.assign(bytes.begin(), bytes.end());
+    }
+    for (wchar_t c : text)
+        if ((c < 0x20 && c != L'\t' && c != L'\r' && c != L'\n') || c == 0x7F) return true;
+    return false;
+}
+
 void RunPlugin(const std::string& name) {
     clsIni ini;
     ini.SetIniPath(PluginFilePath(name));
+    if (auto bytes = ReadWholeFile(PluginFilePath(name)); bytes && HoldsControlCharacter(*bytes)) {
+        AddLogRow(LangText("KESH_Obj22") + Trim(name), LangText("KESH_PSkipControl"));
+        return;
+    }
     // A step that fails is abandoned; the next one still runs and the plug-in still gets its row.
     try {
         RunKeyList(ini, "DelRegKeyList", DeleteAllSubkeys);

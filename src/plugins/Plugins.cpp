@@ -143,7 +143,25 @@ bool ImportPlugin(HWND) {
             ShowImportFailure();
             return false;
         }
+        // Ticks changed since the last save live only in the list: the reload must not drop them. The
+        // imported plug-in is a new file and shows what that file says.
+        const std::vector<PluginRow> before = ThePluginList().Rows();
+        const std::string file = Trim(leaf);
+        const std::string imported = file.size() >= 4 ? file.substr(0, file.size() - 4) : file;
         LoadPlugins();
+        std::vector<PluginRow> rows = ThePluginList().Rows();
+        bool carried = false;
+        for (PluginRow& row : rows) {
+            if (EqualsNoCase(row.name, imported)) continue;
+            for (const PluginRow& old : before) {
+                if (!EqualsNoCase(old.name, row.name)) continue;
+                carried |= row.status != old.status || row.checked != old.checked;
+                row.status = old.status;
+                row.checked = old.checked;
+                break;
+            }
+        }
+        if (carried) ThePluginList().Reset(std::move(rows));
         return true;
     } catch (...) {
         ShowImportFailure();

@@ -18,10 +18,21 @@ void ClearLogWithConfirmation() {
     if (TheDialogs().Ask(LangText("KESH_ClearLogC"), LangText("KESH_Confirm"), MB_YESNO) == IDYES) TheLog().Clear();
 }
 
+std::string WithReportExtension(const std::string& name) {
+    const size_t part = name.find_last_of("\\/:");
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && (part == std::string::npos || dot > part) && dot + 1 < name.size()) return name;
+    // No extension, or only a trailing dot (which the system drops): a text report gets ".txt".
+    std::string base = name;
+    while (!base.empty() && (base.back() == '.' || base.back() == ' ')) base.pop_back();
+    return base + ".txt";
+}
+
 void SaveLogWithDialog() {
     if (TheLog().Rows().empty()) return;
-    std::optional<std::string> name = TheDialogs().SaveFile(ReportFilterText());
-    if (!name || Trim(*name).empty()) return;
+    std::optional<std::string> chosen = TheDialogs().SaveFile(ReportFilterText());
+    if (!chosen || Trim(*chosen).empty()) return;
+    const std::optional<std::string> name = WithReportExtension(*chosen);
     if (SaveLogReport(*name)) {
         TheDialogs().Ask(LangText("KESH_LRep6"), LangText("KESH_LRep7"), MB_OK | MB_ICONINFORMATION);
     } else {

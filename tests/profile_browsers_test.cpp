@@ -12,6 +12,7 @@
 #include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "support/WineLinks.h"
@@ -414,6 +415,57 @@ TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
     EXPECT_FALSE(Exists(history));
     EXPECT_TRUE(Exists(other));
     EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"}, {"Chrome Cache files", "Deleted"}}));
+}
+
+// Profile file names may end in a dot or a space; the system would trim those off a path it resolves and
+// reach the file without them.
+TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) {
+    const std::string folder = ChromeProfile();
+    for (const char* name : {"Visited.", "Visited", "Top Sites ", "Top Sites"}) Touch(folder + "\\" + name);
+    DeleteReport report;
+
+    DeleteNamedFile(folder, "Visited.", &report);
+    DeleteNamedFile(folder, "Top Sites ", &report);
+
+    EXPECT_EQ(report.deleted, 2);
+    EXPECT_EQ(report.failed, 0);
+    EXPECT_FALSE(Exists(folder + "\\Visited."));
+    EXPECT_FALSE(Exists(folder + "\\Top Sites "));
+    EXPECT_TRUE(Exists(folder + "\\Visited"));
+    EXPECT_TRUE(Exists(folder + "\\Top Sites"));
+    EXPECT_EQ(LogRows(), Rows{});
+}
+
+// Under Wine a symlink to a file shows as a plain file and deleting it deletes its target: the link stays
+// and says so in a row, and the file it leads to keeps its bytes.
+TEST_F(ProfileBrowsers, AFileLinkInAProfileKeepsItsTarget) {
+    const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
+    const std::string link = profile + "\\cookies.sqlite";
+    const std::string target = vt::OutsideTheDrives() + "\\cookies-canary.sqlite";
+    const std::string bytes = "the user's own data";
+    Touch(profile + "\\places.sqlite");
+    {
+        UniqueFileHandle f(CreateFileW(Widen(target).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(f);
+        DWORD n = 0;
+        ASSERT_TRUE(WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr));
+    }
+    ASSERT_TRUE(vt::MakeFileLink(target, link));
+    TheBrowserSelections().firefox.fill(false);
+    TheBrowserSelections().firefox[2] = true;  // cookies
+
+    ClearFirefoxData();
+
+    EXPECT_EQ(ReadWholeFile(target), bytes);
+    EXPECT_TRUE(Exists(link));
+    EXPECT_TRUE(Exists(profile + "\\places.sqlite"));
+    const Rows rows = LogRows();
+    ASSERT_EQ(rows.size(), size_t{2});
+    EXPECT_NE(rows[0].first.find("cookies.sqlite"), std::string::npos);
+    EXPECT_EQ(rows[0].second, SystemErrorText(kErrorLinkKept));
+    EXPECT_EQ(rows[1], (std::pair<std::string, std::string>{"Mozilla cookies history", "Not all deleted"}));
+    EXPECT_TRUE(vt::RemoveLink(link));
 }
 
 // Whatever text reaches them, the deleting operations never empty a drive's root or the current folder.

@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "engine/SecureDelete.h"
 #include "engine/SecureLists.h"
+#include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"

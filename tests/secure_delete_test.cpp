@@ -9,6 +9,7 @@
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "engine/SecureDelete.h"
+#include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"

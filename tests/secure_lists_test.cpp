@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "engine/SecureDelete.h"
 #include "engine/SecureLists.h"
+#include "platform/Files.h"
 #include "platform/AppPaths.h"
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"

@@ -18,6 +18,7 @@
 #include "core/Settings.h"
 #include "engine/SecureDelete.h"
 #include "engine/WindowsCleaners.h"
+#include "platform/Files.h"
 #include "platform/MailAutomation.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"

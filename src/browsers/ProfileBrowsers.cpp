@@ -7,7 +7,8 @@
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"
-#include "platform/ProfileFolders.h"
+#include "platform/Files.h"
+#include "platform/Session.h"
 #include "platform/Text.h"
 
 namespace vl {
@@ -23,18 +24,27 @@ std::string LogonUserName() {
     return ToUpperSystem(name);
 }
 
+namespace {
+
+// A folder's direct entries; a missing folder has none, and a listing cut short gives what it found.
+std::vector<DirEntry> EntriesOf(const std::string& folder) {
+    std::vector<DirEntry> entries;
+    (void)ListFolder(folder, entries);
+    return entries;
+}
+
+}  // namespace
+
 std::string FindDefaultProfile(const std::string& folder) {
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries)) return {};
-    for (const auto& entry : entries) {
+    for (const auto& entry : EntriesOf(folder)) {
         if (!entry.IsFolder()) continue;
-        size_t first = entry.name.find('.');
+        const std::string name = Narrow(entry.name);
+        size_t first = name.find('.');
         if (first == std::string::npos) continue;
-        size_t second = entry.name.find('.', first + 1);
-        std::string_view piece =
-            std::string_view(entry.name)
-                .substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-        if (piece == "default") return entry.name;
+        size_t second = name.find('.', first + 1);
+        std::string_view piece = std::string_view(name).substr(
+            first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        if (piece == "default") return name;
     }
     return {};
 }
@@ -66,14 +76,13 @@ void DeleteMatching(const std::string& given, const std::function<bool(const std
         AddFailureRow(given.empty() ? "(no folder)" : given, "Skipped: not a full folder path");
         return;
     }
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries)) return;
     // The listing is taken first, so the deletions do not disturb it.
-    for (const auto& entry : entries) {
+    for (const auto& entry : EntriesOf(folder)) {
         if (Run().Stopping()) break;
-        if (entry.IsFolder() || !matches(entry.name)) continue;
-        std::string path = folder + "\\" + entry.name;
-        if (uint32_t error = DeleteFileForced(path)) {
+        const std::string name = Narrow(entry.name);
+        if (entry.IsFolder() || !matches(name)) continue;
+        std::string path = folder + "\\" + name;
+        if (DWORD error = DeleteFileForced(path)) {
             ++r.failed;
             AddFailureRow(path, SystemErrorText(error));
         } else {
@@ -97,9 +106,7 @@ void DeleteFilesContaining(const std::string& folder, const std::string& text, D
 bool DeleteFolderFiles(const std::string& folder, DeleteReport* report) {
     DeleteMatching(
         folder, [](const std::string&) { return true; }, report);
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries)) return true;
-    for (const auto& entry : entries)
+    for (const auto& entry : EntriesOf(folder))
         if (!entry.IsFolder()) return false;
     return true;
 }

@@ -91,24 +91,6 @@ void SetPassObserver(PassObserver observer) { gPassObserver = std::move(observer
 
 namespace {
 
-bool IsMissingError(DWORD e) {
-    switch (e) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME:
-        case ERROR_BAD_PATHNAME:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-        case ERROR_BAD_NET_NAME:
-        case ERROR_NOT_READY:
-        case ERROR_DIRECTORY:
-        case ERROR_INVALID_PARAMETER:
-            return true;
-        default:
-            return false;
-    }
-}
-
 int Passes() { return std::max<int>(0, TheSettings().noOverWrites); }
 
 void RowRefused(const std::string& path, const char* key) { AddFailureRow(path, LangText(key)); }
@@ -404,15 +386,5 @@ void FindFilesNamed(const std::string& folder, const std::string& name, std::vec
     if (!FolderIsNoLink(folder, *full)) return;
     FindNamed(path, name, found);
 }
-
-bool FileExists(const std::string& path) {
-    if (Trim(path).empty() || HasWildcard(path)) return false;
-    DWORD error = 0;
-    auto attrs = QueryAttributes(ApiPath(path), &error);
-    if (attrs) return !(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    return !IsMissingError(error);
-}
-
-std::string AddBackslash(const std::string& path) { return !path.empty() && path.back() == '\\' ? path : path + "\\"; }
 
 }  // namespace vl

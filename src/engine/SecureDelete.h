@@ -12,9 +12,6 @@ void EraseFolderTree(const std::string& folder, bool removeItself, bool removeSu
 void ErasePattern(const std::string& pattern);
 void FindFilesNamed(const std::string& folder, const std::string& name, std::vector<std::string>& found);
 
-bool FileExists(const std::string& path);
-std::string AddBackslash(const std::string& path);
-
 // The pieces of a pass, open for tests.
 namespace erase {
 

@@ -13,6 +13,7 @@
 #include "engine/GuardedFolders.h"
 #include "engine/SecureDelete.h"
 #include "platform/Clipboard.h"
+#include "platform/Files.h"
 #include "platform/MailAutomation.h"
 #include "platform/RecycleBin.h"
 #include "platform/ShellFolders.h"

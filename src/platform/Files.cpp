@@ -136,6 +136,15 @@ DWORD ListPattern(const std::wstring& pattern, std::vector<DirEntry>& entries) {
     return e == ERROR_NO_MORE_FILES ? 0 : e;
 }
 
+DWORD ListFolder(const std::string& folder, std::vector<DirEntry>& entries) {
+    entries.clear();
+    // An empty folder would list the current drive's root.
+    if (folder.empty()) return ERROR_PATH_NOT_FOUND;
+    std::wstring pattern = ApiPath(folder);
+    if (pattern.back() != L'\\') pattern += L'\\';
+    return ListPattern(pattern + L'*', entries);
+}
+
 std::wstring ShortPathOf(const std::wstring& extended) {
     DWORD n = GetShortPathNameW(extended.c_str(), nullptr, 0);
     if (n == 0) return PlainPath(extended);
@@ -223,12 +232,36 @@ DWORD LeadsElsewhere(HANDLE handle, const std::wstring& path, bool& elsewhere) {
     if (parentFinal.empty() || !IsSep(parentFinal.back())) parentFinal += L'\\';
     const std::wstring name = plain.substr(cut + 1);
     if (SamePath(finalPath, parentFinal + name)) return 0;
+    // Wine shows a name ending in dots or spaces without them in the final path. That form is the entry
+    // itself unless an entry of that name exists and is what the handle reaches.
+    std::wstring trimmed = name;
+    while (!trimmed.empty() && (trimmed.back() == L'.' || trimmed.back() == L' ')) trimmed.pop_back();
+    if (!trimmed.empty() && trimmed.size() < name.size() && SamePath(finalPath, parentFinal + trimmed)) {
+        std::wstring sibling = parent;
+        if (!IsSep(sibling.back())) sibling += L'\\';
+        UniqueFileHandle other(CreateFileW(ExtendedPath(sibling + trimmed).c_str(), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!other) {
+            const DWORD e = GetLastError();
+            if (e != ERROR_FILE_NOT_FOUND && e != ERROR_PATH_NOT_FOUND) return e;
+            return 0;
+        }
+        BY_HANDLE_FILE_INFORMATION mine{}, theirs{};
+        if (!GetFileInformationByHandle(handle, &mine) || !GetFileInformationByHandle(other.get(), &theirs))
+            return GetLastError();
+        elsewhere = mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+                    mine.nFileIndexHigh == theirs.nFileIndexHigh && mine.nFileIndexLow == theirs.nFileIndexLow;
+        return 0;
+    }
     // The name may have been given in its short (8.3) form; the entry's own long name is what the final
-    // path shows. The listing names the entry itself, never what it points to.
+    // path shows, or its short name where the long one is no valid DOS name (Wine: a name ending in a dot
+    // or a space). The listing names the entry itself, never what it points to.
     WIN32_FIND_DATAW fd;
     UniqueFind find(
-        FindFirstFileExW(ExtendedPath(plain).c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr, 0));
-    elsewhere = !(find && SamePath(finalPath, parentFinal + fd.cFileName));
+        FindFirstFileExW(ExtendedPath(plain).c_str(), FindExInfoStandard, &fd, FindExSearchNameMatch, nullptr, 0));
+    elsewhere = !(find && (SamePath(finalPath, parentFinal + fd.cFileName) ||
+                           (fd.cAlternateFileName[0] && SamePath(finalPath, parentFinal + fd.cAlternateFileName))));
     return 0;
 }
 
@@ -254,9 +287,112 @@ DWORD DeleteByHandle(HANDLE file) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &info, sizeof info) ? 0 : GetLastError();
 }
 
+namespace {
+
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_OFFLINE |
+                                      FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+bool SetAttributes(HANDLE file, DWORD attributes) {
+    FILE_BASIC_INFO info{};  // zero times leave the times as they are
+    info.FileAttributes = attributes & kSettableAttributes;
+    if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info) != FALSE;
+}
+
+// Newer systems can delete a read-only file without touching its attributes.
+bool MarkReadOnlyForDeletion(HANDLE file) {
+    struct {
+        DWORD Flags;
+    } info{0x1 /* DELETE */ | 0x10 /* IGNORE_READONLY_ATTRIBUTE */};
+    constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+    return SetFileInformationByHandle(file, kDispositionInfoEx, &info, sizeof info) != FALSE;
+}
+
+}  // namespace
+
+DWORD DeleteFileForced(const std::string& path) {
+    // One handle on the entry itself (a link is not followed) carries the checks, the attribute change and
+    // the deletion.
+    const std::wstring apiPath = ApiPath(path);
+    UniqueFileHandle file(CreateFileW(apiPath.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file) return GetLastError();
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file.get(), &info)) return GetLastError();
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return ERROR_DIRECTORY;
+    // A link that does not show as one (Wine) leads the handle to its target, and so would the deletion.
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        bool elsewhere = false;
+        if (DWORD e = LeadsElsewhere(file.get(), apiPath, elsewhere)) return e;
+        if (elsewhere) return kErrorLinkKept;
+    }
+    if (!(info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) return DeleteByHandle(file.get());
+
+    if (MarkReadOnlyForDeletion(file.get())) return 0;
+    if (!SetAttributes(file.get(), info.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY)) return GetLastError();
+    DWORD error = DeleteByHandle(file.get());
+    // Attributes belong to the file, not to the name: a file that stays, or keeps other names, stays read-only.
+    if (error != 0 || info.nNumberOfLinks > 1) SetAttributes(file.get(), info.dwFileAttributes);
+    return error;
+}
+
+bool IsMissingError(DWORD e) {
+    switch (e) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_NOT_READY:
+        case ERROR_DIRECTORY:
+        case ERROR_INVALID_PARAMETER:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool FileExists(const std::string& path) {
+    if (Trim(path).empty() || HasWildcard(path)) return false;
+    DWORD error = 0;
+    auto attrs = QueryAttributes(ApiPath(path), &error);
+    if (attrs) return !(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    return !IsMissingError(error);
+}
+
+std::string AddBackslash(const std::string& path) { return !path.empty() && path.back() == '\\' ? path : path + "\\"; }
+
+namespace {
+
+// A "." or ".." part, or an empty one before the end: only the system's resolution removes those.
+bool NeedsResolving(const std::wstring& full) {
+    size_t from = IsSep(full[0]) ? 2 : 3;
+    while (from < full.size()) {
+        size_t at = full.find(L'\\', from);
+        if (at == std::wstring::npos) at = full.size();
+        const std::wstring_view part = std::wstring_view(full).substr(from, at - from);
+        if ((part.empty() && at < full.size()) || part == L"." || part == L"..") return true;
+        from = at + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::wstring ApiPath(const std::string& path) {
+    std::wstring w = Widen(path);
+    for (auto& c : w)
+        if (c == L'/') c = L'\\';
+    const std::wstring plain = WithoutPrefix(w);
+    if (!IsFullPathW(plain)) return w;
+    // Resolving would also strip a trailing dot or space off the last name, and reach another entry.
+    if (!NeedsResolving(plain)) return ExtendedPath(plain);
     if (auto full = ResolveFullPath(path)) return ExtendedPath(*full);
-    return Widen(path);
+    return w;
 }
 
 std::wstring AbsolutePath(const std::string& path) {

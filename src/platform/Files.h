@@ -49,10 +49,14 @@ struct DirEntry {
     std::wstring name;  // bare name, without the folder
     DWORD attributes = 0;
     uint64_t size = 0;
+    bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 };
-// Everything a wildcard pattern ("\\?\C:\x\*") lists except "." and ".."; the error code of the
-// listing (ERROR_FILE_NOT_FOUND for no match is returned as 0 with an empty list).
+// Everything a wildcard pattern ("\\?\C:\x\*") lists except "." and "..", in the order the file system
+// lists them; the error code of the listing (ERROR_FILE_NOT_FOUND for no match is returned as 0 with an
+// empty list). A listing cut short keeps what it found.
 [[nodiscard]] DWORD ListPattern(const std::wstring& pattern, std::vector<DirEntry>& entries);
+// The direct entries of a folder (any path ApiPath takes); ERROR_PATH_NOT_FOUND for an empty path.
+[[nodiscard]] DWORD ListFolder(const std::string& folder, std::vector<DirEntry>& entries);
 
 // The 8.3 path of an existing file or folder (plain form); the path itself when the system has none.
 std::wstring ShortPathOf(const std::wstring& extended);
@@ -76,6 +80,18 @@ std::wstring ShortPathOf(const std::wstring& extended);
 // Deletes what an open handle refers to (the handle needs DELETE access); 0 or the error code.
 [[nodiscard]] DWORD DeleteByHandle(HANDLE file);
 
+// Deletes one file even when it is read-only; 0 or the error code. A link that shows as one is removed
+// itself; a name whose handle leads elsewhere (a file symlink under Wine, where deleting it would delete its
+// target) is left in place with kErrorLinkKept.
+inline constexpr DWORD kErrorLinkKept = ERROR_CANT_ACCESS_FILE;
+[[nodiscard]] DWORD DeleteFileForced(const std::string& path);
+
+// Missing-path codes: the path names nothing there (also a malformed or unreachable path).
+bool IsMissingError(DWORD error);
+// A file (not a folder) at `path`; a path the system cannot tell about counts as there unless it is missing.
+bool FileExists(const std::string& path);
+std::string AddBackslash(const std::string& path);
+
 // Whole-file reads and writes for small stored files (lists). Missing or unreadable file: nullopt, with
 // the error code in `error` (ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND for a missing one).
 std::optional<std::string> ReadWholeFile(const std::string& path, DWORD* error = nullptr);
@@ -84,8 +100,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, DWORD* error =
 // A path as Windows resolves it against the working folder; the path itself when it cannot be resolved.
 std::wstring AbsolutePath(const std::string& path);
 
-// Any path the program is given, relative ones resolved by Windows as usual, as a wide path that
-// the W APIs accept at any length.
+// Any path the program is given as a wide path that the W APIs accept at any length. A full path without
+// "." or ".." parts gets the "\\?\" prefix as it is, so a name ending in a dot or a space (browser profiles
+// have them) names exactly that entry; other full paths are resolved by Windows first; relative and
+// device paths are passed on.
 std::wstring ApiPath(const std::string& path);
 
 }  // namespace vl

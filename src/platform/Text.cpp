@@ -58,6 +58,12 @@ std::string ToUpperAscii(std::string_view s) {
     return out;
 }
 
+std::string ToUpperSystem(const std::string& text) {
+    std::wstring w = Widen(text);
+    if (!w.empty()) CharUpperBuffW(w.data(), static_cast<DWORD>(w.size()));
+    return Narrow(w);
+}
+
 static std::wstring Fold(std::string_view s) {
     std::wstring w = Widen(s);
     if (!w.empty()) CharUpperBuffW(w.data(), static_cast<DWORD>(w.size()));

@@ -18,6 +18,8 @@ std::string FromAcp(std::string_view acp);
 std::string Trim(std::string_view s);
 std::string ToLowerAscii(std::string_view s);
 std::string ToUpperAscii(std::string_view s);
+// Capitals in the sense of the system's own case mapping (not only ASCII).
+std::string ToUpperSystem(const std::string& text);
 // Case-insensitive comparison of whole texts (Unicode simple case folding).
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // Case-insensitive search; npos when not found.

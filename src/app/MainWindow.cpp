@@ -32,7 +32,7 @@ constexpr char kModule[] = "frmMain";
 constexpr wchar_t kClass[] = L"VelloranMain";
 constexpr char kAppPathKey[] = "Software\\Quorvane Zirovir";
 
-// Panel and window geometry (twips where the layout gives them, pixels inside the panels).
+// Panel and window geometry: twips where the layout gives them, 96-DPI units (ui/Wnd.h) elsewhere.
 constexpr int kPageLeftTwips = 3195, kPageTopTwips = 2430;
 constexpr int kPageWidth = 600, kPageHeight = 380;
 constexpr int kMargin = 12, kHeaderHeight = 112, kEntryPitch = 46, kButtonHeight = 32;
@@ -148,12 +148,9 @@ std::vector<Caption> CaptionOrder() {
     return order;
 }
 
-HFONT MakeFont(const wchar_t* face, int points, int weight) {
-    HDC dc = GetDC(nullptr);
-    const int height = -MulDiv(points, dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96, 72);
-    if (dc) ReleaseDC(nullptr, dc);
+HFONT MakeFont(const wchar_t* face, int points, int weight, int dpi) {
     LOGFONTW lf = {};
-    lf.lfHeight = height;
+    lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = weight;
     lf.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
@@ -278,35 +275,37 @@ void MainWindow::Initialize() {
 // ---- Frame ---------------------------------------------------------------------------------------
 
 void MainWindow::CreateControls() {
-    NONCLIENTMETRICSW metrics = {sizeof metrics};
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
-    headerFont_ = MakeFont(L"Verdana", 13, FW_BOLD);
-    headingFont_ = MakeFont(L"Georgia", 16, FW_BOLD);
-    icon_ = LoadAppIcon(48);
+    // Laid out in units; every control is scaled to the window's DPI at the end.
+    const int dpi = WindowDpi(hwnd());
+    font_ = CreateMessageFont(dpi);
+    headerFont_ = MakeFont(L"Verdana", 13, FW_BOLD, dpi);
+    headingFont_ = MakeFont(L"Georgia", 16, FW_BOLD, dpi);
+    icon_ = LoadAppIcon(Scale(48, dpi));
     SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadAppIcon(GetSystemMetrics(SM_CXSMICON))));
     SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadAppIcon()));
 
-    const int pageLeft = Page::Twips(kPageLeftTwips, true), pageTop = Page::Twips(kPageTopTwips, false);
+    const int pageLeft = TwipsToUnits(kPageLeftTwips), pageTop = TwipsToUnits(kPageTopTwips);
     const int buttonsTop = pageTop + kPageHeight + kMargin;
-    RECT client = {0, 0, pageLeft + kPageWidth + kMargin, buttonsTop + kButtonHeight + kMargin};
+    const int clientWidth = pageLeft + kPageWidth + kMargin, clientHeight = buttonsTop + kButtonHeight + kMargin;
+    RECT client = {0, 0, Scale(clientWidth, dpi), Scale(clientHeight, dpi)};
     CreateMenus();
     AdjustWindowRectEx(&client, GetWindowLongW(hwnd(), GWL_STYLE), FALSE, GetWindowLongW(hwnd(), GWL_EXSTYLE));
     SetWindowPos(hwnd(), nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT inside;
     GetClientRect(hwnd(), &inside);
-    sideBar_ = {0, kHeaderHeight, pageLeft - 2 * kMargin, inside.bottom};
+    const int sideBarWidth = pageLeft - 2 * kMargin;
+    sideBar_ = {0, Scale(kHeaderHeight, dpi), Scale(sideBarWidth, dpi), inside.bottom};
 
     // The header: the program's icon, the slogan and the heading of the page on show.
     controls::Picture(hwnd(), kIdIcon, icon_, {kMargin + 4, (kHeaderHeight - 48) / 2, 48, 48});
     controls::Label(hwnd(), kIdLabel1, "Protect your internet security and online privacy",
-                    {kMargin + 68, 24, inside.right - kMargin - 80, 60});
+                    {kMargin + 68, 24, clientWidth - kMargin - 80, 60});
     controls::Label(hwnd(), kIdSectionHeading, "General",
                     {pageLeft, kHeaderHeight + 8, kPageWidth, pageTop - kHeaderHeight - 12});
 
     // The side bar: an image button with its link label per page, and the help image below them.
-    const int linkLeft = kMargin + kSkinImageSize + 8, linkWidth = sideBar_.right - linkLeft - 8;
+    const int linkLeft = kMargin + kSkinImageSize + 8, linkWidth = sideBarWidth - linkLeft - 8;
     for (int i = 0; i < kLinkCount; ++i) {
         const int y = pageTop + i * kEntryPitch;
         images_[i] = controls::ImageButton(hwnd(), kIdImageFirst + i, kNavigation[i].heading,
@@ -337,6 +336,7 @@ void MainWindow::CreateControls() {
 
     for (Page* page : pages_)
         page->Create(hwnd(), kIdPageFirst + page->index(), {pageLeft, pageTop, kPageWidth, kPageHeight});
+    ScaleChildren(hwnd(), dpi);
 
     if (font_) {
         EnumChildWindows(
@@ -518,7 +518,8 @@ Page* MainWindow::PageOwning(int id) const {
 }
 
 void MainWindow::PlacePages() {
-    const int left = Page::Twips(kPageLeftTwips, true), top = Page::Twips(kPageTopTwips, false);
+    const int dpi = WindowDpi(hwnd());
+    const int left = Scale(TwipsToUnits(kPageLeftTwips), dpi), top = Scale(TwipsToUnits(kPageTopTwips), dpi);
     for (Page* page : pages_)
         SetWindowPos(page->hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -570,9 +571,10 @@ void MainWindow::PaintBackground(HDC dc) {
     RECT rc;
     GetClientRect(hwnd(), &rc);
     FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-    RECT header = {0, 0, rc.right, kHeaderHeight};
+    const int dpi = WindowDpi(hwnd()), headerHeight = Scale(kHeaderHeight, dpi);
+    RECT header = {0, 0, rc.right, headerHeight};
     FillRect(dc, &header, SolidBrush(kHeaderColor));
-    RECT rule = {0, kHeaderHeight - 3, rc.right, kHeaderHeight};
+    RECT rule = {0, headerHeight - Scale(3, dpi), rc.right, headerHeight};
     FillRect(dc, &rule, SolidBrush(kHighlightColor));
     FillRect(dc, &sideBar_, SolidBrush(kSideBarColor));
 }

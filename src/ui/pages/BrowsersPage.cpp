@@ -79,7 +79,7 @@ BrowsersPage::BrowsersPage()
 
 void BrowsersPage::CreateControls() {
     const int h = height();
-    const int left = Twips(2070, true), labelWidth = left - 8 - kBrowserMarkSize, rowHeight = 34;
+    const int left = TwipsToUnits(2070), labelWidth = left - 8 - kBrowserMarkSize, rowHeight = 34;
     for (int b = 0; b < kBrowserCount; ++b) {
         const int y = 4 + b * (rowHeight + 8);
         controls::Link(hwnd(), kIdLabelFirst + b, Design(b).label, {0, y, labelWidth, rowHeight});

@@ -4,8 +4,8 @@
 # so settings and files persist; the program is installed to C:\Program Files\Velloran.
 # With a DISPLAY the program runs until it exits. Without one, it runs on a private Xvfb until its main
 # window is up; then every page is shown in turn (the browser page once per browser panel) and saved to
-# BUILD/screenshots/page-N.png (page-2-<browser>.png), the whole screen to BUILD/screenshot.png, and
-# everything started here is ended. Then the same pictures are taken at 144 DPI (150%), in a throw-away
+# BUILD/screenshots/page-N.png (page-2-<browser>.png, the cookie manager cookies.png), the whole screen to
+# BUILD/screenshot.png, and everything started here is ended. Then the same pictures are taken at 144 DPI (150%), in a throw-away
 # clone of the template whose LogPixels says so, under BUILD/screenshots/dpi150/.
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
@@ -85,6 +85,16 @@ shoot_pages() {  # SHOTS DPI [SCREEN]
             shoot "page-2-$browser" page 2 panel "$panel"
             panel=$((panel + 1))
         done
+        # The cookie manager is a window of its own: the screen is cut to where the driver says it is.
+        local at
+        if at=$("$WINE" "$driver" cookies | tr -d '\r') && [ -n "$at" ]; then
+            sleep 1
+            import -window root -crop "$at" +repage "$shots/cookies.png" || rc=1
+            "$WINE" "$driver" cookies close
+        else
+            echo "could not show the cookie manager" >&2
+            rc=1
+        fi
         echo "screenshots: $shots"
     else
         echo "the main window did not come up (${dpi} DPI)" >&2

@@ -314,7 +314,12 @@ TEST_F(AutomationTest, HotKeysShowAndHideTheProgramOncePerPress) {
         {"none", false, {}, {}, true, true, {}},
         {"none, hidden", true, {}, {}, false, true, {}},
         {"U", true, {kCtrl, kAlt, 'U'}, {}, true, true, {"task list show"}},
-        {"U while shown: the icon added again is still there", false, {kCtrl, kAlt, 'U'}, {}, true, true,
+        {"U while shown: the icon added again is still there",
+         false,
+         {kCtrl, kAlt, 'U'},
+         {},
+         true,
+         true,
          {"task list show"}},
         {"H", false, {kCtrl, kAlt, 'H'}, {}, false, false, {"task list hide"}},
         {"both: U wins", true, {kCtrl, kAlt, 'U', 'H'}, {}, true, true, {"task list show"}},
@@ -620,7 +625,8 @@ TEST(RealSession, PrivilegeIsEnabledAndTheTaskbarIsAskedToMinimizeAll) {
     const auto& held = *reinterpret_cast<const TOKEN_PRIVILEGES*>(buffer.data());
     bool enabled = false;
     for (DWORD i = 0; i < held.PrivilegeCount; ++i)
-        if (held.Privileges[i].Luid.LowPart == shutdown.LowPart && held.Privileges[i].Luid.HighPart == shutdown.HighPart)
+        if (held.Privileges[i].Luid.LowPart == shutdown.LowPart &&
+            held.Privileges[i].Luid.HighPart == shutdown.HighPart)
             enabled = (held.Privileges[i].Attributes & SE_PRIVILEGE_ENABLED) != 0;
     EXPECT_TRUE(enabled);
 

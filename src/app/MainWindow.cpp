@@ -63,6 +63,10 @@ constexpr MenuName kMenus[] = {
     {MainWindow::kMnuOpen, "mnuOpen"},
     {MainWindow::kMnuRCCleaning, "mnuRCCleaning"},
     {MainWindow::kMnuRCExit, "mnuRCExit"},
+    {MainWindow::kMnuRCPanic, "mnuRCPanic"},
+    {MainWindow::kMnuRCMinAllWind, "mnuRCMinAllWind"},
+    {MainWindow::kMnuRCLogoff, "mnuRCLogoff"},
+    {MainWindow::kMnuRCShutDown, "mnuRCShutDown"},
 };
 
 // The navigation links in their order: the page each shows, its caption's key, the page's heading and
@@ -381,15 +385,13 @@ void MainWindow::CreateMenus() {
     AppendMenuW(settings, MF_STRING, kMnuAdvanced, L"Advanced settings");
     AppendMenuW(settings, MF_STRING, kMnuPlugins, L"Plugins");
 
-    // Hiding, minimizing, logging off and shutting down come with the hot keys; until then they are shown
-    // disabled.
     toolsMenu_ = popup(menus_, kMnuWindows, L"Tools");
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuPanic, L"Hide this program and minimize all windows");
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuHideOmbrix, L"Hide this program");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuPanic, L"Hide this program and minimize all windows");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuHideOmbrix, L"Hide this program");
     AppendMenuW(toolsMenu_, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuMinimizeWindows, L"Minimize all windows");
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuLogoff, L"Log off user");
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuShutDown, L"Shut down Windows");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuMinimizeWindows, L"Minimize all windows");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuLogoff, L"Log off user");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuShutDown, L"Shut down Windows");
     // The two pages no link shows.
     AppendMenuW(toolsMenu_, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(toolsMenu_, MF_STRING, kMnuNetscape, L"Netscape histories...");
@@ -399,6 +401,12 @@ void MainWindow::CreateMenus() {
     HMENU tray = popup(trayMenu_, kMnuRightClick, L"Right Click Menu");
     AppendMenuW(tray, MF_STRING, kMnuOpen, L"Open");
     AppendMenuW(tray, MF_STRING, kMnuRCCleaning, L"Perform cleaning");
+    AppendMenuW(tray, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(tray, MF_STRING, kMnuRCPanic, L"Hide this program");
+    AppendMenuW(tray, MF_STRING, kMnuRCMinAllWind, L"Minimize all windows");
+    AppendMenuW(tray, MF_STRING, kMnuRCLogoff, L"Log off User");
+    AppendMenuW(tray, MF_STRING, kMnuRCShutDown, L"Shutdown Windows");
+    AppendMenuW(tray, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(tray, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(tray, MF_STRING, kMnuRCExit, L"E&xit");
 
@@ -708,7 +716,7 @@ void MainWindow::Resize() {
 void MainWindow::QueryUnload(int mode) {
     const char* const proc = "form Query unload";
     Step(proc, [&] {
-        if (mode == kUnloadSessionEnding && TheSettings().Get(kScheduling, "Shutdown") == "1") RunAndTell();
+        if (mode == kUnloadSessionEnding && TheSettings().Get(kScheduling, "Shutdown") == "1") RunAtSessionEnd();
     });
     Step(proc, [&] {
         // Closing the window stops a run that is yielding; it ends at its next abort test.
@@ -724,6 +732,7 @@ void MainWindow::Unload() {
     Step(proc, [&] { Log("unloading main form", proc); });
     Step(proc, [&] { SaveAllSettings(); });
     Step(proc, [&] { tray_.Remove(); });
+    Step(proc, [&] { StopAutomation(); });
     Step(proc, [&] { UnloadCookieManager(); });
     Step(proc, [&] {
         mainPage_.progress().Stop();
@@ -752,6 +761,7 @@ void MainWindow::ShowFromTray() {
 }
 
 void MainWindow::OnTrayEvent(UINT mouseMessage) {
+    Log("I am in mouse move", "form mouse move");
     if (mouseMessage == WM_LBUTTONUP) {
         ShowFromTray();
     } else if (mouseMessage == WM_RBUTTONUP) {
@@ -765,6 +775,7 @@ void MainWindow::OnTrayEvent(UINT mouseMessage) {
 }
 
 void MainWindow::OnCommand(int id, int code) {
+    if (OnAutomationCommand(id)) return;
     switch (id) {
         case kIdStart:
         case kMnuStartCleaning:
@@ -821,6 +832,11 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
             CreateControls();
+            StartAutomation();
+            return 0;
+        case WM_TIMER:
+            if (wp == kTimerScheduler) SchedulerTick();
+            if (wp == kTimerHotKeys) HotKeyTick();
             return 0;
         case WM_COMMAND:
             OnCommand(LOWORD(wp), HIWORD(wp));
@@ -864,6 +880,7 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         case WM_LBUTTONDOWN:
             // The window follows the pointer from anywhere on its background.
+            Log("going in release capture", "form mousemove");
             ReleaseCapture();
             SendMessageW(hwnd(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
             return 0;

@@ -27,6 +27,7 @@ namespace {
 const std::vector<RunStep>* gStepsOverride = nullptr;
 // One run at a time in the process, whatever state each context brings.
 bool gRunning = false;
+bool gAsking = false;
 
 // Once the user has stopped the run no further step runs, the ungated ones included: a stop that
 // still let the browser cleaners delete would not be a stop.
@@ -168,8 +169,18 @@ RunSummary RunCleaning(RunContext& context) {
 }
 
 RunSummary StartCleaningWithConfirmation(RunContext& context) {
-    if (gRunning || context.state.running) return {};
-    if (TheDialogs().Ask(ConfirmationQuestion(), kAppTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return {};
+    if (gRunning || context.state.running || gAsking) return {};
+    // One question at a time: a scheduled tick while the start button's question is open asks no second.
+    gAsking = true;
+    int answer = IDNO;
+    try {
+        answer = TheDialogs().Ask(ConfirmationQuestion(), kAppTitle, MB_YESNO | MB_ICONQUESTION);
+    } catch (...) {
+        gAsking = false;
+        throw;
+    }
+    gAsking = false;
+    if (answer != IDYES) return {};
     Tell(context.observer, [](RunObserver& o) { o.ShowLogPage(); });
     Settings* previous = BindSettings(&context.settings);
     try {

@@ -126,8 +126,7 @@ void ReadAllSettings() {
         SaveSetting(kStartup, "LastRunTime", last);
     }
     s.Set(kStartup, "LastRunTime", last);
-    EnableSchedulerTimer(20000);
-    TheSchedulerTimer().ticks = 0;
+    StartScheduling(20000);
 }
 
 void LoadEraseSettings() {

@@ -174,8 +174,7 @@ void OptionsPage::EnableScheduling() {
 void OptionsPage::SchedulingClicked() {
     if (controls::IsChecked(control(kIdScheduling))) {
         TheSettings().Set(kScheduling, "NoSchedule", "1");
-        EnableSchedulerTimer(kScheduleTickMs);
-        TheSchedulerTimer().ticks = 0;
+        StartScheduling(kScheduleTickMs);
     } else {
         DisableSchedulerTimer();
         TheSettings().Set(kScheduling, "NoSchedule", "0");

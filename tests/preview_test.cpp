@@ -494,8 +494,12 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
     Seed(HKEY_CURRENT_USER, "Software\\EqApp", {{"Last", "x"}, {"Last1", "y"}, {"Other", "z"}});
     MakeFile("C:\\eq\\app\\a.log", "aa");
     MakeFile("C:\\eq\\app\\b.log", "bbb");
-    // The value list takes every value; the value entry then finds its two gone.
-    WritePlugin("EqApp", {"DelRegValueList1=HKEY_CURRENT_USER\\Software\\EqApp",
+    // The key list takes A and stops at B, which has a subkey of its own; the value list takes every value,
+    // and the value entry then finds its two gone.
+    for (const char* k : {"A", "B\\Deep", "C"})
+        CreateKey(HKEY_CURRENT_USER, std::string("Software\\EqApp\\Keys\\") + k);
+    WritePlugin("EqApp", {"DelRegKeyList1=HKEY_CURRENT_USER\\Software\\EqApp\\Keys",
+                          "DelRegValueList1=HKEY_CURRENT_USER\\Software\\EqApp",
                           "DelRegValue1=HKEY_CURRENT_USER\\Software\\EqApp,Last", "DelFile1=C:\\eq\\app\\*.log"});
     LoadPlugins();
 
@@ -548,7 +552,8 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
     EXPECT_GE(item("KESH_IESet1").bytes, 600);
     EXPECT_EQ(item("KESH_PvFiles").count, 1);
     EXPECT_EQ(item("KESH_PvFiles").bytes, 1234);
-    EXPECT_EQ(item("KESH_Plugin").count, 5);  // three values and two files
+    EXPECT_EQ(item("KESH_Plugin").count, 6);  // a key, three values and two files
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\EqApp\\Keys\\C"));
     EXPECT_EQ(item("KESH_Plugin").bytes, 5);
 }
 

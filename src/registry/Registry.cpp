@@ -108,6 +108,15 @@ std::vector<std::string> SubkeyNames(HKEY key) {
     return names;
 }
 
+bool HasSubkeys(HKEY parent, const std::string& child) {
+    UniqueKey key;
+    if (RegOpenKeyExA(parent, child.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
+    DWORD subkeys = 0;
+    return RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr) == ERROR_SUCCESS &&
+           subkeys > 0;
+}
+
 }  // namespace
 
 // Every deletion goes through the run's removal sink, which in a preview only records it. Only what is there
@@ -134,17 +143,22 @@ void DeleteAllValues(RegRoot root, const std::string& subkey) {
     }
 }
 
+// Subkeys go one by one with the plain key deletion, which refuses a subkey that has subkeys of its own: the
+// walk stops there, as it always has. A preview stops where the clean would.
 void DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
     if (NamesWholeRoot(subkey)) return;
     UniqueKey key;
     if (RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyReadAccess, key.put()) != ERROR_SUCCESS) return;
     const std::string path = KeyText(root, subkey);
+    RemovalSink& removals = TheRemovals();
     for (const std::string& name : SubkeyNames(key.get())) {
         if (Run().Stopping()) break;
-        // A subkey goes with everything below it: one with subkeys of its own is a subkey all the same.
-        (void)TheRemovals().Remove(
-            RemovalKind::RegistryKey, path + "\\" + FromAcp(Trim(name)), 0,
-            [&]() -> unsigned long { return static_cast<unsigned long>(SHDeleteKeyA(key.get(), Trim(name).c_str())); });
+        const std::string child = Trim(name);
+        if (removals.Preview() && HasSubkeys(key.get(), child)) break;
+        if (removals.Remove(RemovalKind::RegistryKey, path + "\\" + FromAcp(child), 0, [&]() -> unsigned long {
+                return static_cast<unsigned long>(RegDeleteKeyA(key.get(), child.c_str()));
+            }))
+            break;
     }
 }
 

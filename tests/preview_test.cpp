@@ -315,6 +315,14 @@ bool HasRow(const std::string& task, const std::string& status) {
     return false;
 }
 
+std::vector<std::string> FailedRows() {
+    std::vector<std::string> out;
+    for (const LogRow& r : TheLog().Rows())
+        if (r.failed) out.push_back(r.task + " | " + r.status);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::string Rows() {
     std::string out;
     for (const LogRow& r : TheLog().Rows()) out += "[" + r.task + " | " + r.status + "]\n";
@@ -482,6 +490,8 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
     MakeFile(temp + "eqdir\\deeper\\eq4.tmp", std::string(70000, 'y'));
     MakeFile(temp + "eqkept\\hidden.tmp", "kept: the folder stays");
     SetFileAttributesW(Widen(temp + "eqkept\\hidden.tmp").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    MakeFile(temp + "eqro\\readonly.tmp", "the clean cannot delete it: the preview says so");
+    SetFileAttributesW(Widen(temp + "eqro\\readonly.tmp").c_str(), FILE_ATTRIBUTE_READONLY);
     Seed(HKEY_CURRENT_USER, kRunMru, {{"a", "cmd"}, {"b", "regedit"}, {"MRUList", "ab"}});
     Seed(HKEY_CURRENT_USER, kDocFind, {{"a", "*.xls"}});
     for (int i = 0; i < 3; ++i)
@@ -516,6 +526,7 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
     const std::string previewRows = Rows();
     // The kept folder cannot go: the preview says so as the clean will.
     EXPECT_TRUE(HasRow(temp + "eqkept\\", SystemErrorText(ERROR_DIR_NOT_EMPTY))) << previewRows;
+    const std::vector<std::string> previewFailures = FailedRows();
 
     TheLog().Clear();
     RunContext cleanRun;
@@ -523,12 +534,16 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
     ASSERT_TRUE(clean.ran);
     EXPECT_FALSE(vt::PathExists(temp + "eqdir"));
     EXPECT_TRUE(vt::PathExists(temp + "eqkept\\hidden.tmp"));
+    EXPECT_TRUE(vt::PathExists(temp + "eqro\\readonly.tmp"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
     EXPECT_FALSE(vt::CacheHas("http://example.com/eq0.html"));
     EXPECT_FALSE(vt::PathExists("C:\\eq\\listed.doc"));
     EXPECT_FALSE(vt::PathExists("C:\\eq\\app\\a.log"));
     EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, "Software\\EqApp", "Last1").has_value());
 
+    // What cannot go is told alike: the folder with a hidden file, the read-only file.
+    EXPECT_EQ(previewFailures, FailedRows()) << previewRows << "\n" << Rows();
+    EXPECT_EQ(previewFailures.size(), 3u) << previewRows;  // and the folder the read-only file keeps
     ASSERT_EQ(preview.items.size(), clean.items.size());
     for (size_t i = 0; i < clean.items.size(); ++i) {
         EXPECT_EQ(preview.items[i].item, clean.items[i].item);

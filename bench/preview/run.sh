@@ -62,8 +62,9 @@ rm -f "$reg" "$app/files.dat" "$app/dirs.dat"
 # The user's temporary folder as the program sees it (TMP of the Wine environment).
 temp_win=$("$WINE" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')
 temp_unix=$("$WINE" winepath -u "$temp_win" 2>/dev/null | tr -d '\r')
+temp_unix=$(readlink -f "$temp_unix")
 case "$temp_unix" in
-"$pfx"/drive_c/*) ;;
+"$(readlink -f "$pfx")"/drive_c/*) ;;
 *)
     echo "the temporary folder $temp_win ($temp_unix) is not inside the bench prefix" >&2
     exit 1

@@ -256,6 +256,24 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
     AddDoneRow(display + LangText("KESH_Stat7"), TimeStamp());
 }
 
+// A file of a folder's listing, in a preview: the listing tells its size, whether it is read-only and whether
+// it is a link, which is all the clean's verdict rests on for a plain file. Nothing is opened, as nothing is
+// written or deleted; the handle checks that keep the clean's deletion to the name itself (a link that does not
+// show as one, a second name, a file another program holds) are the deletion's own and run when it happens.
+void PreviewListedFile(const std::string& display, const DirEntry& e) {
+    RunState& run = Run();
+    const bool link = e.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    // A read-only file is neither written nor deleted through its handle.
+    if (e.attributes & FILE_ATTRIBUTE_READONLY) return AddFailureRow(display, SystemErrorText(ERROR_ACCESS_DENIED));
+    // Without passes every file, a link too, is deleted by its handle and counts its length; with passes a link
+    // loses only its name.
+    const bool nameOnly = link && Passes() > 0;
+    const int64_t bytes = nameOnly ? 0 : static_cast<int64_t>(e.size);
+    run.files += 1;
+    run.bytes += bytes;
+    (void)TheRemovals().Remove(nameOnly ? RemovalKind::Link : RemovalKind::ErasedFile, display, bytes, {});
+}
+
 std::wstring WithBackslash(std::wstring w) {
     if (w.empty() || w.back() != L'\\') w += L'\\';
     return w;
@@ -308,6 +326,7 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
     RunState& run = Run();
     RemovalSink& removals = TheRemovals();
     bool emptied = true;
+    size_t previewed = 0;
     for (const DirEntry& e : entries) {
         if (run.Stopping()) {
             emptied = false;
@@ -327,6 +346,12 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
         } else if (folder) {
             emptied = EraseTree(display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders) &&
                       removeSubfolders && emptied;
+        } else if (removals.Preview()) {
+            PreviewListedFile(display + name, e);
+            emptied = emptied && removals.Handled() > before;
+            // A preview's file costs next to nothing: it yields once in a while, not once per file.
+            if (++previewed % 64 == 0) DoEvents();
+            continue;
         } else {
             EraseOneFile(display + name, path + e.name);
             emptied = emptied && removals.Handled() > before;
@@ -414,7 +439,10 @@ void ErasePattern(const std::string& pattern) {
         if (Run().Stopping()) break;
         // Files, hidden ones included; never folders or system files.
         if (e.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM)) continue;
-        EraseOneFile(folderText + Narrow(e.name), folder + e.name);
+        if (TheRemovals().Preview())
+            PreviewListedFile(folderText + Narrow(e.name), e);
+        else
+            EraseOneFile(folderText + Narrow(e.name), folder + e.name);
         DoEvents();
     }
 }

@@ -169,6 +169,8 @@ TEST_F(CommandLineTest, PreviewPrintsWhatWouldGoAndChangesNothing) {
     const std::string typed = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
     SetValue(HKEY_CURRENT_USER, typed, "url1", "http://example.com/typed", REG_SZ);
     SaveSetting(kCleanSettings, "NetTypedUrls", "1");
+    // Scheduling on without a first start time: reading the settings would store one, a preview does not.
+    SaveSetting(kScheduling, "NoSchedule", "1");
     ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\listed.txt", "listed secret"));
     const std::string list = "C:\\velloran\\listed.txt\r\n";
     ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\files.dat", list));
@@ -179,6 +181,7 @@ TEST_F(CommandLineTest, PreviewPrintsWhatWouldGoAndChangesNothing) {
     EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\listed.txt"), "listed secret");
     EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\files.dat"), list);
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, typed, "url1"), "http://example.com/typed");
+    EXPECT_EQ(GetSetting(kStartup, "LastRunTime", "none"), "none");
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back(), "Finished\t");

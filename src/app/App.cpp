@@ -6,6 +6,7 @@
 #include "app/RunDriver.h"
 #include "app/SettingsLifecycle.h"
 #include "core/CleaningLog.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "engine/Report.h"
@@ -94,6 +95,9 @@ bool ParsePasses(const std::string& text, int& passes) {
 
 // /clean and /preview: one run with the stored settings; a preview saves nothing back.
 int RunUnattendedCleaning(const CommandLine& cl, bool preview) {
+    // A preview's reading stores nothing either (the first scheduled start time, say).
+    RemovalSink quiet(preview);
+    RemovalBinding binding(quiet);
     ReadAllSettings();
     LoadEraseSettings();
     ComputeStartupInfo();

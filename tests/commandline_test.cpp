@@ -174,12 +174,26 @@ TEST_F(CommandLineTest, PreviewPrintsWhatWouldGoAndChangesNothing) {
     ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\listed.txt", "listed secret"));
     const std::string list = "C:\\velloran\\listed.txt\r\n";
     ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\files.dat", list));
+    CreateDirectoryW(L"C:\\velloran\\pvdir", nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\pvdir\\in.txt", "listed folder"));
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\dirs.dat", "C:\\velloran\\pvdir\\\r\n"));
     DeleteFileW(L"C:\\velloran\\preview.txt");
+    // Not even rewritten with the same bytes.
+    auto written = [](const wchar_t* path) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExW(path, GetFileExInfoStandard, &data);
+        return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    };
+    const uint64_t filesWritten = written(L"C:\\velloran\\files.dat"), dirsWritten = written(L"C:\\velloran\\dirs.dat");
+    Sleep(20);
 
     vt::ProcessResult r = vt::RunProcess(kExe, "/preview /report C:\\velloran\\preview.txt");
     EXPECT_EQ(r.exitCode, 0u) << r.err;
     EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\listed.txt"), "listed secret");
     EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\files.dat"), list);
+    EXPECT_EQ(written(L"C:\\velloran\\files.dat"), filesWritten);
+    EXPECT_EQ(written(L"C:\\velloran\\dirs.dat"), dirsWritten);
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\pvdir\\in.txt"), "listed folder");
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, typed, "url1"), "http://example.com/typed");
     EXPECT_EQ(GetSetting(kStartup, "LastRunTime", "none"), "none");
     std::vector<std::string> lines = Lines(r.out);
@@ -199,7 +213,9 @@ TEST_F(CommandLineTest, PreviewPrintsWhatWouldGoAndChangesNothing) {
     r = vt::RunProcess(kExe, "/clean");
     EXPECT_FALSE(vt::PathExists("C:\\velloran\\listed.txt"));
     EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, typed, "url1").has_value());
+    EXPECT_FALSE(vt::PathExists("C:\\velloran\\pvdir"));
     DeleteFileW(L"C:\\velloran\\files.dat");
+    DeleteFileW(L"C:\\velloran\\dirs.dat");
     DeleteFileW(L"C:\\velloran\\preview.txt");
 }
 

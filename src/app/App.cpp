@@ -109,11 +109,9 @@ int RunUnattendedCleaning(const CommandLine& cl, bool preview) {
     RunContext run;  // no observer: the run shows nothing, and the command line tells its end by its code
     run.preview = preview;
     const bool aborted = RunCleaning(run).aborted;
-    if (preview) {
-        // The lists stay as they are: only a clean uses them up.
-    } else if (hadFiles)
-        SaveListFile(TheSecureLists().files, JoinPath(ExeFolder(), "files.dat"));
-    if (hadDirs) SaveListFile(TheSecureLists().dirs, JoinPath(ExeFolder(), "dirs.dat"));
+    // Only a clean uses the lists up; a preview leaves their files alone.
+    if (!preview && hadFiles) SaveListFile(TheSecureLists().files, JoinPath(ExeFolder(), "files.dat"));
+    if (!preview && hadDirs) SaveListFile(TheSecureLists().dirs, JoinPath(ExeFolder(), "dirs.dat"));
 
     int rc = aborted ? 1 : 0;
     if (!cl.report.empty() && !SaveLogReport(cl.report)) {

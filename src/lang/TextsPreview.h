@@ -4,7 +4,6 @@
 
 inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_Cmd16", "&Preview"},
-    {"KESH_mnuPreview", "Preview"},
 
     // Status of a preview row: what the clean would do to the path or key in its task.
     {"KESH_PvErase", "would erase"},

@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include "core/Removal.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
 
@@ -199,8 +198,6 @@ std::string GetSetting(const std::string& section, const std::string& name, cons
 }
 
 bool SaveSetting(const std::string& section, const std::string& name, const std::string& value) {
-    // A preview stores nothing; the value stays in the model for the clean that may follow.
-    if (Previewing()) return true;
     UniqueKey key;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, Widen(gStoreKey + "\\" + section).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                         nullptr, key.put(), nullptr) != ERROR_SUCCESS)

@@ -125,6 +125,7 @@ std::vector<Caption> CaptionOrder() {
         {SecureDeletionPage::kIdRemoveAllFiles, "KESH_Cmd13"},
         {MainPage::kIdSaveLog, "KESH_Cmd14"},
         {MainWindow::kIdStart, "KESH_Cmd15"},
+        {MainWindow::kIdPreview, "KESH_Cmd16"},
         {MainPage::kIdClearLog, "KESH_Cmd3"},
         {WindowsHistoriesPage::kIdFrame1, "KESH_Frm1"},
         {BrowsersPage::kIdPanelFirst + BrowsersPage::kIE, "KESH_Frm2"},
@@ -326,10 +327,11 @@ void MainWindow::CreateControls() {
         const char* caption;
         int width;
     } buttons[] = {{kIdStart, "&Start cleaning", 130},
+                   {kIdPreview, "&Preview", 90},
                    {kIdAbort, "Stop (Esc)", 100},
-                   {kIdMode, "&Mode", 90},
-                   {kIdHelp, "&Help", 90},
-                   {kIdClose, "&Close", 90}};
+                   {kIdMode, "&Mode", 76},
+                   {kIdHelp, "&Help", 76},
+                   {kIdClose, "&Close", 76}};
     int x = pageLeft;
     for (const ButtonDef& b : buttons) {
         controls::PushButton(hwnd(), b.id, b.caption, {x, buttonsTop, b.width, kButtonHeight}, b.id == kIdStart);
@@ -783,6 +785,12 @@ void MainWindow::OnCommand(int id, int code) {
             RunContext run;
             run.observer = this;
             StartCleaningWithConfirmation(run);
+            return;
+        }
+        case kIdPreview: {
+            RunContext run;
+            run.observer = this;
+            StartPreview(run);
             return;
         }
         case kIdAbort:

@@ -96,6 +96,7 @@ public:
         kIdSectionHeading,    // lblSectionHeading
         kIdStatusBar,         // StatusBar1
         kIdHelpImage,         // imgHelp
+        kIdPreview,           // shows what a cleaning would remove
         kIdLinkFirst = 120,   // lnkMain, lnkCleanSettings, lnkIEhistories, lnkPlugins, lnkOptions
         kIdImageFirst = 130,  // imgBtnMain, imgBtnHistory, imgBtnIEHistory, imgBtnPlugin, imgBtnOption
         kIdPageFirst = 140,   // picFrames 0 to 6

@@ -8,6 +8,7 @@
 #include "automation/Scheduler.h"
 #include "browsers/ProfileBrowsers.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/Settings.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
@@ -123,7 +124,8 @@ void ReadAllSettings() {
     std::string last = GetSetting(kStartup, "LastRunTime", "0", &how);
     if (last == "0" && how != SettingRead::Unreadable) {
         last = LocalNowText(DateForm::None);
-        SaveSetting(kStartup, "LastRunTime", last);
+        // A command-line preview reads the settings and stores nothing.
+        if (!Previewing()) SaveSetting(kStartup, "LastRunTime", last);
     }
     s.Set(kStartup, "LastRunTime", last);
     StartScheduling(20000);

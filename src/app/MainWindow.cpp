@@ -20,6 +20,7 @@
 #include "platform/ShellOpen.h"
 #include "registry/Registry.h"
 #include "ui/AppIcon.h"
+#include "ui/CommonControls.h"
 #include "ui/Skin.h"
 #include "ui/controls/Factory.h"
 #include "ui/ListActions.h"
@@ -264,8 +265,8 @@ void MainWindow::Initialize() {
         Log("call makenewmanifest", "form init");
         WriteManifest();
         Log("use XP theme", "form_Initialize");
-        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_DATE_CLASSES};
-        if (!InitCommonControlsEx(&icc)) throw std::runtime_error("InitCommonControlsEx");
+        if (!InitCommonControlClasses(ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_DATE_CLASSES))
+            throw std::runtime_error("InitCommonControlsEx");
     } catch (...) {
         try {
             Log("error occured.. ", "form_Initialize");

@@ -140,14 +140,49 @@ DWORD WriteAll(HANDLE file, const char* data, size_t size) {
     return 0;
 }
 
-// One file, by its row text and its "\\?\" path.
-void EraseOneFile(const std::string& display, const std::wstring& path) {
-    DWORD queryError = 0;
-    auto attrs = QueryAttributes(path, &queryError);
-    if (!attrs && IsMissingError(queryError)) return;
-    if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    // When the system cannot tell, the file counts as there; the open below reports why it is not erased.
-    uint64_t length = attrs ? (static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow : 0;
+// What a walk through one folder already knows of an entry: its size from the listing and the folder's
+// final path, so that a file costs one open, the checks on that handle and the deletion.
+struct Listed {
+    uint64_t size = 0;
+    const std::wstring* folderFinal = nullptr;  // nullptr when the folder's final path could not be taken
+};
+
+// The handle's attributes and reparse tag, and its link count and size: asked of the open handle alone
+// (the by-handle information call also asks the volume for its serial number, which costs far more).
+struct HandleFacts {
+    DWORD attributes = 0;
+    DWORD reparseTag = 0;
+    DWORD links = 1;
+    uint64_t size = 0;
+};
+DWORD AttributesOf(HANDLE file, HandleFacts& facts) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag)) return GetLastError();
+    facts.attributes = tag.FileAttributes;
+    facts.reparseTag = tag.ReparseTag;
+    return 0;
+}
+DWORD LinksAndSizeOf(HANDLE file, HandleFacts& facts) {
+    FILE_STANDARD_INFO standard{};
+    if (!GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)) return GetLastError();
+    facts.links = standard.NumberOfLinks;
+    facts.size = static_cast<uint64_t>(standard.EndOfFile.QuadPart);
+    return 0;
+}
+
+// One file, by its row text and its "\\?\" path. `listed` is given by a walk that has just listed it.
+void EraseOneFile(const std::string& display, const std::wstring& path, const Listed* listed = nullptr) {
+    uint64_t length = 0;
+    if (listed) {
+        length = listed->size;
+    } else {
+        DWORD queryError = 0;
+        auto attrs = QueryAttributes(path, &queryError);
+        if (!attrs && IsMissingError(queryError)) return;
+        if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+        // When the system cannot tell, the file counts as there; the open below reports why it is not erased.
+        length = attrs ? (static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow : 0;
+    }
 
     RunState& run = Run();
     run.files += 1;
@@ -161,27 +196,38 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
         passes ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     UniqueFileHandle file(
         CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file) return RowFailed(display, GetLastError(), length);
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.get(), &info)) return RowFailed(display, GetLastError(), length);
-
-    bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
-    if (link) {
-        // Symbolic links and mount points name something else; other reparse points (cloud placeholders,
-        // deduplicated or compressed files) hold the file's own data and are erased through the system.
-        FILE_ATTRIBUTE_TAG_INFO tag{};
-        if (GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
-            !IsReparseTagNameSurrogate(tag.ReparseTag)) {
-            file.reset(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
-            if (!file) return RowFailed(display, GetLastError(), length);
-            if (!GetFileInformationByHandle(file.get(), &info)) return RowFailed(display, GetLastError(), length);
-            link = false;
+    if (!file) {
+        const DWORD e = GetLastError();
+        if (listed) {
+            // Gone, or turned into a folder, since the listing: nothing of it to erase, as for a file that
+            // was never there.
+            DWORD queryError = 0;
+            auto attrs = QueryAttributes(path, &queryError);
+            if ((!attrs && IsMissingError(queryError)) ||
+                (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)))
+                return Uncount(length);
         }
+        return RowFailed(display, e, length);
+    }
+    HandleFacts facts;
+    if (DWORD e = AttributesOf(file.get(), facts)) return RowFailed(display, e, length);
+
+    bool link = facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    // Symbolic links and mount points name something else; other reparse points (cloud placeholders,
+    // deduplicated or compressed files) hold the file's own data and are erased through the system.
+    if (link && !IsReparseTagNameSurrogate(facts.reparseTag)) {
+        file.reset(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file) return RowFailed(display, GetLastError(), length);
+        if (DWORD e = AttributesOf(file.get(), facts)) return RowFailed(display, e, length);
+        link = false;
     }
     // A link that does not show as one (Wine) leads the handle to its target: nothing is written or deleted
     // through it, not even the link, whose deletion would reach the target too.
     bool elsewhere = false;
-    if (DWORD e = LeadsElsewhere(file.get(), path, elsewhere)) return RowFailed(display, e, length);
+    const DWORD leads = listed && listed->folderFinal
+                            ? LeadsElsewhere(file.get(), path, *listed->folderFinal, elsewhere)
+                            : LeadsElsewhere(file.get(), path, elsewhere);
+    if (leads) return RowFailed(display, leads, length);
     if (elsewhere) {
         file.reset();
         Uncount(length);
@@ -197,9 +243,10 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
 
     // Windows refuses to write a read-only file; an administrator (or Wine run as root) may not be refused,
     // and the file would be overwritten yet never deleted.
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
+    if (facts.attributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
+    if (DWORD e = LinksAndSizeOf(file.get(), facts)) return RowFailed(display, e, length);
 
-    if (link || info.nNumberOfLinks > 1) {
+    if (link || facts.links > 1) {
         // Overwriting would destroy the data under the other names (or the link's target): only this name goes.
         run.bytes -= static_cast<int64_t>(length);
         if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
@@ -208,7 +255,7 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
         return AddLogRow(display + LangText("KESH_Stat7"), LangText(link ? "KESH_SDLink" : "KESH_SDHardLink"));
     }
 
-    const uint64_t actual = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const uint64_t actual = facts.size;
     run.bytes += static_cast<int64_t>(actual) - static_cast<int64_t>(length);
     length = actual;
 
@@ -281,11 +328,19 @@ void EraseLinkEntry(const std::string& display, const std::wstring& path, bool r
     AddLogRow(display + LangText("KESH_Stat7"), LangText("KESH_SDLink"));
 }
 
+// The folder's final path for its entries' link checks; without it each entry takes its own.
+std::optional<std::wstring> FinalPathForEntries(const std::wstring& folder) {
+    std::wstring final;
+    if (FolderFinalPath(folder, final)) return std::nullopt;
+    return final;
+}
+
 void EraseTree(const std::string& display, const std::wstring& path, bool removeItself, bool removeSubfolders) {
     // One listing, taken before anything is erased: each entry is tried once.
     std::vector<DirEntry> entries;
     (void)ListPattern(path + L"*", entries);
     RunState& run = Run();
+    const std::optional<std::wstring> folderFinal = entries.empty() ? std::nullopt : FinalPathForEntries(path);
     for (const DirEntry& e : entries) {
         if (run.Stopping()) break;
         // Hidden and system entries are not the user's traces to erase here.
@@ -296,9 +351,11 @@ void EraseTree(const std::string& display, const std::wstring& path, bool remove
             EraseLinkEntry(display + name, path + e.name, removeSubfolders);
         else if (folder)
             EraseTree(display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders);
-        else
-            EraseOneFile(display + name, path + e.name);
-        DoEvents();
+        else {
+            const Listed listed{e.size, folderFinal ? &*folderFinal : nullptr};
+            EraseOneFile(display + name, path + e.name, &listed);
+        }
+        YieldBetweenItems();
     }
     if (removeItself && !run.Stopping()) {
         // A folder that keeps hidden or system files stays; the row says why instead of claiming it erased.
@@ -366,12 +423,14 @@ void ErasePattern(const std::string& pattern) {
 
     std::vector<DirEntry> entries;
     (void)ListPattern(folder + name, entries);
+    const std::optional<std::wstring> folderFinal = entries.empty() ? std::nullopt : FinalPathForEntries(folder);
     for (const DirEntry& e : entries) {
         if (Run().Stopping()) break;
         // Files, hidden ones included; never folders or system files.
         if (e.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM)) continue;
-        EraseOneFile(folderText + Narrow(e.name), folder + e.name);
-        DoEvents();
+        const Listed listed{e.size, folderFinal ? &*folderFinal : nullptr};
+        EraseOneFile(folderText + Narrow(e.name), folder + e.name, &listed);
+        YieldBetweenItems();
     }
 }
 

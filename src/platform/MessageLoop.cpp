@@ -17,7 +17,22 @@ bool FilterMessage(const MSG& msg) {
 
 void SetYieldHook(std::function<void()> hook) { gYieldHook = std::move(hook); }
 
+namespace {
+ULONGLONG gLastPump = 0;
+}
+
+void YieldBetweenItems() {
+    const ULONGLONG now = GetTickCount64();
+    // The tick count can stand still for a while; a pump as old as the interval is due.
+    if (now - gLastPump >= kYieldIntervalMs) return DoEvents();
+    if (gYieldHook) {
+        auto hook = gYieldHook;
+        hook();
+    }
+}
+
 void DoEvents() {
+    gLastPump = GetTickCount64();
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {

@@ -88,7 +88,7 @@ void WalkUrlCache(const wchar_t* pattern, const std::function<bool()>& stop,
         } else if (++refusals >= 3) {
             break;
         }
-        DoEvents();
+        YieldBetweenItems();
     }
     find.reset();
     block.ReleaseMemory();

@@ -1,0 +1,75 @@
+// A cleaning from the main window, as a user starts it: the window comes up as Velloran.exe shows it, the
+// start button is clicked, the question is answered Yes through the dialog seam and the run goes on with
+// the window painting. Prints the seconds from the answer to the message at the end of the run, and the
+// rows the log and the list hold, then closes the window. Built for bench/window-run only.
+//   windowrun.exe
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/MainWindow.h"
+#include "core/CleaningLog.h"
+#include "platform/Dialogs.h"
+#include "platform/Handles.h"
+#include "platform/MessageLoop.h"
+
+namespace {
+
+double Now() {
+    LARGE_INTEGER f, t;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+// Yes to the question, OK to the message that ends the run; the times of both.
+class Answers : public vl::Dialogs {
+public:
+    double asked = 0, ended = 0;
+    int Ask(const std::string& text, const std::string&, unsigned flags) override {
+        if (text == vl::ConfirmationQuestion()) {
+            asked = Now();
+            return IDYES;
+        }
+        if (asked && !ended) ended = Now();
+        return (flags & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+    }
+    std::string OpenFile(const std::string&, unsigned) override { return {}; }
+    std::optional<std::string> SaveFile(const std::string&) override { return std::nullopt; }
+    std::string PickFolder(const std::string&) override { return {}; }
+    void OpenAddress(const std::string&) override {}
+};
+
+}  // namespace
+
+int main() {
+    vl::ComScope com;
+    Answers answers;
+    vl::SetDialogs(&answers);
+    vl::MainWindow::Options options;
+    std::unique_ptr<vl::MainWindow> window = vl::MainWindow::Create(GetModuleHandleW(nullptr), options);
+    if (!window || !window->hwnd()) return 1;
+    HWND hwnd = window->hwnd();
+    HWND start = window->control(vl::MainWindow::kIdStart);
+    // The click comes once the window has shown itself and handled what its start queued.
+    PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(vl::MainWindow::kIdStart, BN_CLICKED), reinterpret_cast<LPARAM>(start));
+    bool reported = false;
+    MSG msg = {};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (vl::FilterMessage(msg)) continue;
+        if (window->HandleAccelerator(msg)) continue;
+        if (window->hwnd() && IsDialogMessageW(window->hwnd(), &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        if (answers.ended && !reported) {
+            reported = true;
+            std::printf("%.6f %zu %d\n", answers.ended - answers.asked, vl::TheLog().Rows().size(),
+                        window->logList().RowCount());
+            std::fflush(stdout);
+            PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(vl::MainWindow::kIdClose, BN_CLICKED), 0);
+        }
+    }
+    vl::SetDialogs(nullptr);
+    return answers.ended ? 0 : 1;
+}

@@ -30,7 +30,7 @@ bench_setup() {
     trap bench_cleanup EXIT
     [ -z "${DISPLAY:-}" ] && velloran_start_xvfb "$pfx"
     # One wine server for the whole run, so no measurement pays for starting it.
-    "$WINESERVER" -p
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1
     "$WINE" cmd /c exit >/dev/null 2>&1 || true
 
     local t

@@ -4,7 +4,10 @@
 #   Velloran.exe /clean      with only the temporary-internet-files item on
 #   cachetool.exe bare       FindFirstUrlCacheEntryW/FindNextUrlCacheEntryW into one buffer and
 #                            DeleteUrlCacheEntryW per entry: the platform's limit, built here with MinGW
-# Prints the median times and the median per-round ratio Velloran/bare loop (target <= 1.2).
+#   cachetool.exe probed     the same with a size-only query before each entry and a block of exactly the
+#                            entry's size: the limit of the two-call walk the cleaners keep (reference)
+# Prints the median times and the median per-round ratios Velloran/bare loop (target <= 1.2) and
+# Velloran/probed loop.
 #   bench/url-cache/run.sh BUILD_DIR
 # BENCH_ROUNDS (default 5) rounds; BENCH_ENTRIES (default 5000) entries.
 set -euo pipefail
@@ -40,7 +43,7 @@ expect_empty() {  # WHO
     fi
 }
 
-v_times=() b_times=() ratios=()
+v_times=() b_times=() p_times=() ratios=() p_ratios=()
 for r in $(seq 1 "$rounds"); do
     fill
     t0=$(now)
@@ -56,8 +59,17 @@ for r in $(seq 1 "$rounds"); do
     expect_empty "the bare loop"
     b_times+=("$(elapsed "$t0" "$t1")")
 
+    fill
+    t0=$(now)
+    (cd "$app" && "$WINE" "$tool" probed >/dev/null 2>&1) || true
+    t1=$(now)
+    expect_empty "the probed loop"
+    p_times+=("$(elapsed "$t0" "$t1")")
+
     ratios+=("$(ratio "${v_times[-1]}" "${b_times[-1]}")")
-    printf 'round %d: velloran %.3f s, bare loop %.3f s\n' "$r" "${v_times[-1]}" "${b_times[-1]}"
+    p_ratios+=("$(ratio "${v_times[-1]}" "${p_times[-1]}")")
+    printf 'round %d: velloran %.3f s, bare loop %.3f s, probed loop %.3f s\n' "$r" "${v_times[-1]}" \
+        "${b_times[-1]}" "${p_times[-1]}"
 done
 
 v=$(printf '%s\n' "${v_times[@]}" | median)
@@ -65,4 +77,6 @@ b=$(printf '%s\n' "${b_times[@]}" | median)
 echo "URL cache, $entries content entries ($rounds rounds, medians)"
 printf '  velloran /clean %8.3f s\n' "$v"
 printf '  bare loop       %8.3f s\n' "$b"
-printf '  ratio velloran/bare loop %.3f  (target <= 1.2)\n' "$(printf '%s\n' "${ratios[@]}" | median)"
+printf '  probed loop     %8.3f s\n' "$(printf '%s\n' "${p_times[@]}" | median)"
+printf '  ratio velloran/bare loop   %.3f  (target <= 1.2)\n' "$(printf '%s\n' "${ratios[@]}" | median)"
+printf '  ratio velloran/probed loop %.3f  (reference)\n' "$(printf '%s\n' "${p_ratios[@]}" | median)"

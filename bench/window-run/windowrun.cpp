@@ -3,16 +3,20 @@
 // the window painting. Prints the seconds from the answer to the message at the end of the run, and the
 // rows the log and the list hold, then closes the window. Built for bench/window-run only.
 //   windowrun.exe
+//   windowrun.exe cookies   opens the cookie manager from the browser page, clicks Cancel once it shows
+//                           and prints the seconds from the click until the main window has its turn again
 #include <windows.h>
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/MainWindow.h"
 #include "core/CleaningLog.h"
 #include "platform/Dialogs.h"
 #include "platform/Handles.h"
 #include "platform/MessageLoop.h"
+#include "ui/CookiesWindow.h"
 
 namespace {
 
@@ -41,9 +45,41 @@ public:
     void OpenAddress(const std::string&) override {}
 };
 
+double gCancelClicked = 0;
+
+// Runs inside the cookie manager's own loop: Cancel, once the manager shows.
+void CALLBACK ClickCancel(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND cookies = FindWindowW(L"VelloranCookies", nullptr);
+    if (!cookies || !IsWindowVisible(cookies) || gCancelClicked) return;
+    KillTimer(nullptr, timer);
+    gCancelClicked = Now();
+    PostMessageW(cookies, WM_COMMAND, MAKEWPARAM(vl::kIdCancel, BN_CLICKED), 0);
+}
+
+int CookieManagerCancel(vl::MainWindow& window) {
+    HWND hwnd = window.hwnd();
+    window.Navigate(2);  // the browser page, where the manager's button is
+    SetTimer(nullptr, 0, 300, ClickCancel);
+    // The button's click; it returns once the manager has closed and the main window is back.
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(vl::BrowsersPage::kIdCookiesCust, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(window.control(vl::BrowsersPage::kIdCookiesCust)));
+    // Whatever the return queued (activation, repainting) is part of getting the window back.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    const double back = Now();
+    if (!gCancelClicked) return 1;
+    std::printf("%.6f\n", back - gCancelClicked);
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool cookies = argc > 1 && std::string(argv[1]) == "cookies";
     vl::ComScope com;
     Answers answers;
     vl::SetDialogs(&answers);
@@ -51,6 +87,21 @@ int main() {
     std::unique_ptr<vl::MainWindow> window = vl::MainWindow::Create(GetModuleHandleW(nullptr), options);
     if (!window || !window->hwnd()) return 1;
     HWND hwnd = window->hwnd();
+    if (cookies) {
+        // Shown and settled first, as a user finds it.
+        for (int i = 0; i < 50; ++i) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            Sleep(20);
+        }
+        const int rc = CookieManagerCancel(*window);
+        window.reset();
+        vl::SetDialogs(nullptr);
+        return rc;
+    }
     HWND start = window->control(vl::MainWindow::kIdStart);
     // The click comes once the window has shown itself and handled what its start queued.
     PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(vl::MainWindow::kIdStart, BN_CLICKED), reinterpret_cast<LPARAM>(start));

@@ -722,7 +722,7 @@ void MainWindow::Unload() {
     const char* const proc = "form unload";
     Step(proc, [&] { Log("unloading main form", proc); });
     Step(proc, [&] { SaveAllSettings(); });
-    Step(proc, [&] { tray_.Remove(); });
+    Step(proc, [&] { tray_.RemoveWithoutWaiting(); });
     Step(proc, [&] { UnloadCookieManager(); });
     Step(proc, [&] {
         mainPage_.progress().Stop();
@@ -735,6 +735,10 @@ void MainWindow::Close(int mode) {
     if (closing_ || !hwnd()) return;
     closing_ = true;
     QueryUnload(mode);
+    // Unloaded while the window still shows: the tray icon's removal then goes on while the window is
+    // taken down, instead of one waiting for the other (each can take the shell or the window manager a
+    // moment). The unload that destroying the window runs finds nothing left to do.
+    Unload();
     Destroy();
 }
 

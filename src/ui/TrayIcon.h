@@ -12,14 +12,25 @@ inline constexpr UINT kTrayCallbackMessage = WM_APP + 1;
 
 class TrayIcon {
 public:
+    TrayIcon() = default;
+    ~TrayIcon() { FinishRemoval(); }
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+
     void Fill(HWND window, HICON icon);
     bool Add();
     bool Remove();
+    // Removes the icon without waiting for the shell: the request goes out on a thread of its own while
+    // the window closes, for the shell may take its time (under Wine it waits up to two seconds for the
+    // window manager when its last icon goes). FinishRemoval (the destructor too) waits for it.
+    void RemoveWithoutWaiting();
+    void FinishRemoval();
     bool added() const { return added_; }
 
 private:
     NOTIFYICONDATAW data_ = {};
     bool added_ = false;
+    HANDLE removal_ = nullptr;  // the thread of a removal under way
 };
 
 }  // namespace vl

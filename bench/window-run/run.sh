@@ -8,6 +8,9 @@
 #   Velloran.exe /clean  the same tree, timed as a whole process
 #   closing              Velloran.exe's window, and notepad's, each sent WM_CLOSE once it is up; timed on
 #                        the system's clock until its process has ended (winclose.exe, built here)
+#   Cancel in the cookie manager   opened from the browser page, Cancel clicked once it shows; timed until
+#                        the main window has its turn again, and until the manager's window stopped being
+#                        visible (the rest is the system taking it off the screen)
 # Prints the medians and the median per-round ratios window/clean (target <= 1.5) and
 # Velloran close/notepad close (target <= 1.0).
 #   bench/window-run/run.sh BUILD_DIR
@@ -61,7 +64,7 @@ close_time() {  # CLASS, then the program and its arguments
     echo "$out"
 }
 
-w_times=() c_times=() wc_ratios=() vclose=() nclose=() close_ratios=()
+w_times=() c_times=() wc_ratios=() vclose=() nclose=() close_ratios=() cancels=() hidden=()
 for r in $(seq 1 "$rounds"); do
     fresh_tree
     out=$(cd "$app" && "$WINE" 'C:\velloran\windowrun.exe' 2>/dev/null | tr -d '\r') || true
@@ -83,10 +86,20 @@ for r in $(seq 1 "$rounds"); do
     vclose+=("$(close_time VelloranMain "$exe")")
     nclose+=("$(close_time Notepad notepad)")
 
+    out=$(cd "$app" && "$WINE" 'C:\velloran\windowrun.exe' cookies 2>/dev/null | tr -d '\r') || true
+    read -r cancel hide <<<"$out"
+    if [ -z "${cancel:-}" ]; then
+        echo "could not time Cancel in the cookie manager" >&2
+        exit 1
+    fi
+    cancels+=("$cancel")
+    hidden+=("$hide")
+
     wc_ratios+=("$(ratio "${w_times[-1]}" "${c_times[-1]}")")
     close_ratios+=("$(ratio "${vclose[-1]}" "${nclose[-1]}")")
-    printf 'round %d: window run %.3f s (%d rows listed), /clean %.3f s; close: velloran %.3f s, notepad %.3f s\n' \
+    printf 'round %d: window run %.3f s (%d rows listed), /clean %.3f s; close: velloran %.3f s, notepad %.3f s;' \
         "$r" "$wt" "$listrows" "${c_times[-1]}" "${vclose[-1]}" "${nclose[-1]}"
+    printf ' cookie Cancel %.3f s (hidden after %.3f s)\n' "$cancel" "$hide"
 done
 
 echo "window run, $total files in $folders folders, Standard level; closing the window ($rounds rounds, medians)"
@@ -94,5 +107,7 @@ printf '  window run      %8.3f s\n' "$(printf '%s\n' "${w_times[@]}" | median)"
 printf '  velloran /clean %8.3f s\n' "$(printf '%s\n' "${c_times[@]}" | median)"
 printf '  close velloran  %8.3f s\n' "$(printf '%s\n' "${vclose[@]}" | median)"
 printf '  close notepad   %8.3f s\n' "$(printf '%s\n' "${nclose[@]}" | median)"
+printf '  cookie Cancel   %8.3f s  (window hidden after %.3f s)\n' "$(printf '%s\n' "${cancels[@]}" | median)" \
+    "$(printf '%s\n' "${hidden[@]}" | median)"
 printf '  ratio window run/clean      %.3f  (target <= 1.5)\n' "$(printf '%s\n' "${wc_ratios[@]}" | median)"
 printf '  ratio close velloran/notepad %.3f  (target <= 1.0)\n' "$(printf '%s\n' "${close_ratios[@]}" | median)"

@@ -46,13 +46,25 @@ public:
 };
 
 double gCancelClicked = 0;
+volatile double gCancelHidden = 0;
+HWND gCookies = nullptr;
+
+// Watches from a thread of its own when the manager's window stops being visible: what comes after that
+// is the system taking the window off the screen.
+DWORD WINAPI WatchHiding(void*) {
+    while (IsWindow(gCookies) && IsWindowVisible(gCookies)) Sleep(1);
+    gCancelHidden = Now();
+    return 0;
+}
 
 // Runs inside the cookie manager's own loop: Cancel, once the manager shows.
 void CALLBACK ClickCancel(HWND, UINT, UINT_PTR timer, DWORD) {
     HWND cookies = FindWindowW(L"VelloranCookies", nullptr);
     if (!cookies || !IsWindowVisible(cookies) || gCancelClicked) return;
     KillTimer(nullptr, timer);
+    gCookies = cookies;
     gCancelClicked = Now();
+    CloseHandle(CreateThread(nullptr, 0, WatchHiding, nullptr, 0, nullptr));
     PostMessageW(cookies, WM_COMMAND, MAKEWPARAM(vl::kIdCancel, BN_CLICKED), 0);
 }
 
@@ -71,7 +83,8 @@ int CookieManagerCancel(vl::MainWindow& window) {
     }
     const double back = Now();
     if (!gCancelClicked) return 1;
-    std::printf("%.6f\n", back - gCancelClicked);
+    // The whole Cancel, and the part of it until the window was no longer visible.
+    std::printf("%.6f %.6f\n", back - gCancelClicked, gCancelHidden ? gCancelHidden - gCancelClicked : -1.0);
     std::fflush(stdout);
     return 0;
 }

@@ -122,6 +122,8 @@ void CookiesWindow::OnCommand(int id, int code) {
             Destroy();
             return;
         case kIdCancel:
+            // The lists are reloaded for the model; the window, about to go, does not refill and repaint them.
+            m.onChanged = nullptr;
             m.Cancel();
             Destroy();
             return;

@@ -5,6 +5,7 @@
 //   windowrun.exe
 //   windowrun.exe cookies   opens the cookie manager from the browser page, clicks Cancel once it shows
 //                           and prints the seconds from the click until the main window has its turn again
+//   windowrun.exe keep      the run, and the window stays open afterwards
 #include <windows.h>
 
 #include <cstdio>
@@ -93,6 +94,7 @@ int CookieManagerCancel(vl::MainWindow& window) {
 
 int main(int argc, char** argv) {
     const bool cookies = argc > 1 && std::string(argv[1]) == "cookies";
+    const bool keep = argc > 1 && std::string(argv[1]) == "keep";  // the window stays, for a look at it
     vl::ComScope com;
     Answers answers;
     vl::SetDialogs(&answers);
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
             std::printf("%.6f %zu %d\n", answers.ended - answers.asked, vl::TheLog().Rows().size(),
                         window->logList().RowCount());
             std::fflush(stdout);
-            PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(vl::MainWindow::kIdClose, BN_CLICKED), 0);
+            if (!keep) PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(vl::MainWindow::kIdClose, BN_CLICKED), 0);
         }
     }
     vl::SetDialogs(nullptr);

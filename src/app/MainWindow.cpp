@@ -722,7 +722,7 @@ void MainWindow::Unload() {
     const char* const proc = "form unload";
     Step(proc, [&] { Log("unloading main form", proc); });
     Step(proc, [&] { SaveAllSettings(); });
-    Step(proc, [&] { tray_.RemoveWithoutWaiting(); });
+    Step(proc, [&] { tray_.Remove(); });
     Step(proc, [&] { UnloadCookieManager(); });
     Step(proc, [&] {
         mainPage_.progress().Stop();

@@ -140,53 +140,61 @@ DWORD WriteAll(HANDLE file, const char* data, size_t size) {
     return 0;
 }
 
-// What a walk through one folder already knows of an entry: its size from the listing and the folder's
-// final path, so that a file costs one open, the checks on that handle and the deletion.
-struct Listed {
-    uint64_t size = 0;
-    const std::wstring* folderFinal = nullptr;  // nullptr when the folder's final path could not be taken
-};
+// A walk through one folder: its files' link checks compare with the folder's final path, taken once for
+// them all (opening the folder again for every file would cost as much as deleting it), and the walk
+// yields in batches. Walks nest with the folders.
+class FolderWalk {
+public:
+    explicit FolderWalk(const std::wstring& folder) : folder_(folder), outer_(Current()) { Current() = this; }
+    ~FolderWalk() { Current() = outer_; }
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
 
-// The handle's attributes and reparse tag, and its link count and size: asked of the open handle alone
-// (the by-handle information call also asks the volume for its serial number, which costs far more).
-struct HandleFacts {
-    DWORD attributes = 0;
-    DWORD reparseTag = 0;
-    DWORD links = 1;
-    uint64_t size = 0;
-};
-DWORD AttributesOf(HANDLE file, HandleFacts& facts) {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag)) return GetLastError();
-    facts.attributes = tag.FileAttributes;
-    facts.reparseTag = tag.ReparseTag;
-    return 0;
-}
-DWORD LinksAndSizeOf(HANDLE file, HandleFacts& facts) {
-    FILE_STANDARD_INFO standard{};
-    if (!GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)) return GetLastError();
-    facts.links = standard.NumberOfLinks;
-    facts.size = static_cast<uint64_t>(standard.EndOfFile.QuadPart);
-    return 0;
-}
-
-// One file, by its row text and its "\\?\" path. `listed` is given by a walk that has just listed it.
-void EraseOneFile(const std::string& display, const std::wstring& path, const Listed* listed = nullptr) {
-    uint64_t length = 0;
-    if (listed) {
-        length = listed->size;
-    } else {
-        DWORD queryError = 0;
-        auto attrs = QueryAttributes(path, &queryError);
-        if (!attrs && IsMissingError(queryError)) return;
-        if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-        // When the system cannot tell, the file counts as there; the open below reports why it is not erased.
-        length = attrs ? (static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow : 0;
+    static FolderWalk*& Current() {
+        static FolderWalk* current = nullptr;
+        return current;
+    }
+    // The folder's final path when `path` names an entry of it; nullptr otherwise, or when it cannot be taken.
+    const std::wstring* FinalPathFor(const std::wstring& path) {
+        if (path.size() <= folder_.size() || path.compare(0, folder_.size(), folder_) != 0 ||
+            path.find(L'\\', folder_.size()) != std::wstring::npos)
+            return nullptr;
+        if (!tried_) {
+            tried_ = true;
+            std::wstring final;
+            if (!FolderFinalPath(folder_, final)) final_ = std::move(final);
+        }
+        return final_ ? &*final_ : nullptr;
     }
 
+private:
+    std::wstring folder_;  // as the walk names its entries' paths, with the trailing backslash
+    FolderWalk* outer_;
+    bool tried_ = false;
+    std::optional<std::wstring> final_;
+    FrequentYields batched_;
+};
+
+// What the erasing needs of an open handle, asked of the handle alone: attributes, link count and size (the
+// by-handle information call also asks the volume for its serial number, which costs more than the rest).
+DWORD HandleInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    FILE_STANDARD_INFO standard{};
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) ||
+        !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard))
+        return GetLastError();
+    info = {};
+    info.dwFileAttributes = tag.FileAttributes;
+    info.nNumberOfLinks = standard.NumberOfLinks;
+    info.nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(standard.EndOfFile.QuadPart) >> 32);
+    info.nFileSizeLow = static_cast<DWORD>(standard.EndOfFile.QuadPart);
+    return 0;
+}
+
+// One file, by its row text and its "\\?\" path. The one handle opened on it tells its size and carries the
+// checks and the deletion.
+void EraseOneFile(const std::string& display, const std::wstring& path) {
     RunState& run = Run();
-    run.files += 1;
-    run.bytes += static_cast<int64_t>(length);
     const int passes = Passes();
 
     // The name itself is opened, never what a link points to; the same handle is overwritten and deleted.
@@ -196,38 +204,42 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Li
         passes ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     UniqueFileHandle file(
         CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    const DWORD openError = !file ? GetLastError() : HandleInformation(file.get(), info);
+    uint64_t length = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     if (!file) {
-        const DWORD e = GetLastError();
-        if (listed) {
-            // Gone, or turned into a folder, since the listing: nothing of it to erase, as for a file that
-            // was never there.
-            DWORD queryError = 0;
-            auto attrs = QueryAttributes(path, &queryError);
-            if ((!attrs && IsMissingError(queryError)) ||
-                (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)))
-                return Uncount(length);
-        }
-        return RowFailed(display, e, length);
+        DWORD queryError = 0;
+        auto attrs = QueryAttributes(path, &queryError);
+        // Not there, or a folder: nothing of it to erase, and nothing to say.
+        if (!attrs && IsMissingError(queryError)) return;
+        if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+        // When the system cannot tell, the file counts as there; the row tells why it is not erased.
+        length = attrs ? (static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow : 0;
     }
-    HandleFacts facts;
-    if (DWORD e = AttributesOf(file.get(), facts)) return RowFailed(display, e, length);
+    run.files += 1;
+    run.bytes += static_cast<int64_t>(length);
+    if (openError) return RowFailed(display, openError, length);
 
-    bool link = facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
-    // Symbolic links and mount points name something else; other reparse points (cloud placeholders,
-    // deduplicated or compressed files) hold the file's own data and are erased through the system.
-    if (link && !IsReparseTagNameSurrogate(facts.reparseTag)) {
-        file.reset(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
-        if (!file) return RowFailed(display, GetLastError(), length);
-        if (DWORD e = AttributesOf(file.get(), facts)) return RowFailed(display, e, length);
-        link = false;
+    bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    if (link) {
+        // Symbolic links and mount points name something else; other reparse points (cloud placeholders,
+        // deduplicated or compressed files) hold the file's own data and are erased through the system.
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
+            !IsReparseTagNameSurrogate(tag.ReparseTag)) {
+            file.reset(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
+            if (!file) return RowFailed(display, GetLastError(), length);
+            if (DWORD e = HandleInformation(file.get(), info)) return RowFailed(display, e, length);
+            link = false;
+        }
     }
     // A link that does not show as one (Wine) leads the handle to its target: nothing is written or deleted
     // through it, not even the link, whose deletion would reach the target too.
     bool elsewhere = false;
-    const DWORD leads = listed && listed->folderFinal
-                            ? LeadsElsewhere(file.get(), path, *listed->folderFinal, elsewhere)
-                            : LeadsElsewhere(file.get(), path, elsewhere);
-    if (leads) return RowFailed(display, leads, length);
+    const std::wstring* folderFinal = FolderWalk::Current() ? FolderWalk::Current()->FinalPathFor(path) : nullptr;
+    if (DWORD e = folderFinal ? LeadsElsewhere(file.get(), path, *folderFinal, elsewhere)
+                              : LeadsElsewhere(file.get(), path, elsewhere))
+        return RowFailed(display, e, length);
     if (elsewhere) {
         file.reset();
         Uncount(length);
@@ -243,10 +255,9 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Li
 
     // Windows refuses to write a read-only file; an administrator (or Wine run as root) may not be refused,
     // and the file would be overwritten yet never deleted.
-    if (facts.attributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
-    if (DWORD e = LinksAndSizeOf(file.get(), facts)) return RowFailed(display, e, length);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
 
-    if (link || facts.links > 1) {
+    if (link || info.nNumberOfLinks > 1) {
         // Overwriting would destroy the data under the other names (or the link's target): only this name goes.
         run.bytes -= static_cast<int64_t>(length);
         if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
@@ -255,7 +266,7 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Li
         return AddLogRow(display + LangText("KESH_Stat7"), LangText(link ? "KESH_SDLink" : "KESH_SDHardLink"));
     }
 
-    const uint64_t actual = facts.size;
+    const uint64_t actual = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     run.bytes += static_cast<int64_t>(actual) - static_cast<int64_t>(length);
     length = actual;
 
@@ -328,19 +339,13 @@ void EraseLinkEntry(const std::string& display, const std::wstring& path, bool r
     AddLogRow(display + LangText("KESH_Stat7"), LangText("KESH_SDLink"));
 }
 
-// The folder's final path for its entries' link checks; without it each entry takes its own.
-std::optional<std::wstring> FinalPathForEntries(const std::wstring& folder) {
-    std::wstring final;
-    if (FolderFinalPath(folder, final)) return std::nullopt;
-    return final;
-}
-
 void EraseTree(const std::string& display, const std::wstring& path, bool removeItself, bool removeSubfolders) {
     // One listing, taken before anything is erased: each entry is tried once.
     std::vector<DirEntry> entries;
     (void)ListPattern(path + L"*", entries);
+    FolderWalk walk(path);
+
     RunState& run = Run();
-    const std::optional<std::wstring> folderFinal = entries.empty() ? std::nullopt : FinalPathForEntries(path);
     for (const DirEntry& e : entries) {
         if (run.Stopping()) break;
         // Hidden and system entries are not the user's traces to erase here.
@@ -351,11 +356,9 @@ void EraseTree(const std::string& display, const std::wstring& path, bool remove
             EraseLinkEntry(display + name, path + e.name, removeSubfolders);
         else if (folder)
             EraseTree(display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders);
-        else {
-            const Listed listed{e.size, folderFinal ? &*folderFinal : nullptr};
-            EraseOneFile(display + name, path + e.name, &listed);
-        }
-        YieldBetweenItems();
+        else
+            EraseOneFile(display + name, path + e.name);
+        DoEvents();
     }
     if (removeItself && !run.Stopping()) {
         // A folder that keeps hidden or system files stays; the row says why instead of claiming it erased.
@@ -420,17 +423,16 @@ void ErasePattern(const std::string& pattern) {
     if (IsRootPath(*full) && OnlyWildcards(name)) return RowRefused(pattern, "KESH_SDRoot");
     if (!FolderIsNoLink(folderText, *full)) return;
     const std::wstring folder = ExtendedPath(WithBackslash(*full));
+    FolderWalk walk(folder);
 
     std::vector<DirEntry> entries;
     (void)ListPattern(folder + name, entries);
-    const std::optional<std::wstring> folderFinal = entries.empty() ? std::nullopt : FinalPathForEntries(folder);
     for (const DirEntry& e : entries) {
         if (Run().Stopping()) break;
         // Files, hidden ones included; never folders or system files.
         if (e.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM)) continue;
-        const Listed listed{e.size, folderFinal ? &*folderFinal : nullptr};
-        EraseOneFile(folderText + Narrow(e.name), folder + e.name, &listed);
-        YieldBetweenItems();
+        EraseOneFile(folderText + Narrow(e.name), folder + e.name);
+        DoEvents();
     }
 }
 

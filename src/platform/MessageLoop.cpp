@@ -19,20 +19,22 @@ void SetYieldHook(std::function<void()> hook) { gYieldHook = std::move(hook); }
 
 namespace {
 ULONGLONG gLastPump = 0;
-}
+int gFrequentYields = 0;
+}  // namespace
 
-void YieldBetweenItems() {
-    const ULONGLONG now = GetTickCount64();
-    // The tick count can stand still for a while; a pump as old as the interval is due.
-    if (now - gLastPump >= kYieldIntervalMs) return DoEvents();
-    if (gYieldHook) {
-        auto hook = gYieldHook;
-        hook();
-    }
-}
+FrequentYields::FrequentYields() { ++gFrequentYields; }
+FrequentYields::~FrequentYields() { --gFrequentYields; }
 
 void DoEvents() {
-    gLastPump = GetTickCount64();
+    const ULONGLONG now = GetTickCount64();
+    if (gFrequentYields > 0 && now - gLastPump < kYieldIntervalMs) {
+        if (gYieldHook) {
+            auto hook = gYieldHook;  // the hook may replace itself
+            hook();
+        }
+        return;
+    }
+    gLastPump = now;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {

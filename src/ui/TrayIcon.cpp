@@ -17,6 +17,7 @@ void TrayIcon::Fill(HWND window, HICON icon) {
 
 bool TrayIcon::Add() {
     if (!data_.hWnd) return false;
+    FinishRemoval();  // an earlier removal still going on comes first
     added_ = Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
     return added_;
 }
@@ -30,18 +31,6 @@ DWORD WINAPI RemoveIcon(void* param) {
 }
 }  // namespace
 
-void TrayIcon::RemoveWithoutWaiting() {
-    if (!data_.hWnd || !added_ || removal_) return;
-    auto* copy = new NOTIFYICONDATAW(data_);
-    removal_ = CreateThread(nullptr, 0, RemoveIcon, copy, 0, nullptr);
-    if (removal_) {
-        added_ = false;
-        return;
-    }
-    delete copy;
-    Remove();
-}
-
 void TrayIcon::FinishRemoval() {
     if (!removal_) return;
     // Bounded: a shell that does not answer must not keep the program from ending.
@@ -51,10 +40,14 @@ void TrayIcon::FinishRemoval() {
 }
 
 bool TrayIcon::Remove() {
-    if (!data_.hWnd) return false;
-    bool ok = Shell_NotifyIconW(NIM_DELETE, &data_) != FALSE;
+    if (!data_.hWnd || !added_ || removal_) return false;
     added_ = false;
-    return ok;
+    auto* copy = new NOTIFYICONDATAW(data_);
+    removal_ = CreateThread(nullptr, 0, RemoveIcon, copy, 0, nullptr);
+    if (removal_) return true;
+    // No thread to spare: removed here and now.
+    delete copy;
+    return Shell_NotifyIconW(NIM_DELETE, &data_) != FALSE;
 }
 
 }  // namespace vl

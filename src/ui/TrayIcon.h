@@ -19,11 +19,11 @@ public:
 
     void Fill(HWND window, HICON icon);
     bool Add();
-    bool Remove();
     // Removes the icon without waiting for the shell: the request goes out on a thread of its own while
     // the window closes, for the shell may take its time (under Wine it waits up to two seconds for the
-    // window manager when its last icon goes). FinishRemoval (the destructor too) waits for it.
-    void RemoveWithoutWaiting();
+    // window manager when its last icon goes). FinishRemoval (the destructor too) waits for it. False when
+    // there is no icon to remove.
+    bool Remove();
     void FinishRemoval();
     bool added() const { return added_; }
 

@@ -735,9 +735,10 @@ void MainWindow::Close(int mode) {
     if (closing_ || !hwnd()) return;
     closing_ = true;
     QueryUnload(mode);
-    // Unloaded while the window still shows: the tray icon's removal then goes on while the window is
-    // taken down, instead of one waiting for the other (each can take the shell or the window manager a
-    // moment). The unload that destroying the window runs finds nothing left to do.
+    // The tray icon's removal goes on while the window is taken down, instead of one waiting for the other
+    // (each can take the shell or the window manager a moment); the unload then finds no icon to remove.
+    // Unloaded while the window still shows, so that destroying it finds nothing left to do either.
+    if (!unloaded_) tray_.RemoveWhileClosing();
     Unload();
     Destroy();
 }

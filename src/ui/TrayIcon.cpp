@@ -17,7 +17,6 @@ void TrayIcon::Fill(HWND window, HICON icon) {
 
 bool TrayIcon::Add() {
     if (!data_.hWnd) return false;
-    FinishRemoval();  // an earlier removal still going on comes first
     added_ = Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
     return added_;
 }
@@ -31,6 +30,21 @@ DWORD WINAPI RemoveIcon(void* param) {
 }
 }  // namespace
 
+void TrayIcon::RemoveWhileClosing() {
+    if (!data_.hWnd || removal_) return;
+    if (added_) {
+        auto* copy = new NOTIFYICONDATAW(data_);
+        removal_ = CreateThread(nullptr, 0, RemoveIcon, copy, 0, nullptr);
+        // No thread to spare: removed here and now.
+        if (!removal_) {
+            delete copy;
+            Shell_NotifyIconW(NIM_DELETE, &data_);
+        }
+    }
+    added_ = false;
+    data_.hWnd = nullptr;
+}
+
 void TrayIcon::FinishRemoval() {
     if (!removal_) return;
     // Bounded: a shell that does not answer must not keep the program from ending.
@@ -40,14 +54,10 @@ void TrayIcon::FinishRemoval() {
 }
 
 bool TrayIcon::Remove() {
-    if (!data_.hWnd || !added_ || removal_) return false;
+    if (!data_.hWnd) return false;
+    bool ok = Shell_NotifyIconW(NIM_DELETE, &data_) != FALSE;
     added_ = false;
-    auto* copy = new NOTIFYICONDATAW(data_);
-    removal_ = CreateThread(nullptr, 0, RemoveIcon, copy, 0, nullptr);
-    if (removal_) return true;
-    // No thread to spare: removed here and now.
-    delete copy;
-    return Shell_NotifyIconW(NIM_DELETE, &data_) != FALSE;
+    return ok;
 }
 
 }  // namespace vl

@@ -19,12 +19,13 @@ public:
 
     void Fill(HWND window, HICON icon);
     bool Add();
-    // Removes the icon without waiting for the shell: the request goes out on a thread of its own while
-    // the window closes, for the shell may take its time (under Wine it waits up to two seconds for the
-    // window manager when its last icon goes). FinishRemoval (the destructor too) waits for it. False when
-    // there is no icon to remove.
-    bool Remove();
+    // The window is closing: the icon is removed on a thread of its own while the window is taken down, for
+    // the shell may take its time (under Wine it waits up to two seconds for the window manager when its
+    // last icon goes). The record goes with it: nothing is left for Add or Remove. FinishRemoval (the
+    // destructor too) waits for the removal.
+    void RemoveWhileClosing();
     void FinishRemoval();
+    bool Remove();
     bool added() const { return added_; }
 
 private:

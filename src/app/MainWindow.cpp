@@ -438,6 +438,8 @@ void MainWindow::RunStarted() {
 void MainWindow::RunFinished(const RunSummary&) {
     if (unloaded_ || !hwnd()) return;
     busy_ = false;
+    // The last rows show as the run ends, not at the list's next catch-up.
+    mainPage_.log().Flush();
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     EnableWindow(control(kIdAbort), FALSE);
     mainPage_.ShowLogButtons(true);

@@ -8,6 +8,7 @@
 #include "app/SettingsLifecycle.h"
 #include "automation/Scheduler.h"
 #include "browsers/InternetExplorer.h"
+#include "browsers/CurrentBrowsers.h"
 #include "browsers/ProfileBrowsers.h"
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
@@ -25,6 +26,12 @@ namespace vl {
 namespace {
 
 const std::vector<RunStep>* gStepsOverride = nullptr;
+
+// The cookie manager lists the hosts of the browsers' cookie databases beside Internet Explorer's cookies.
+const bool gCookieHostsListed = [] {
+    SetCookieHostSource([] { return BrowserCookieHosts(); });
+    return true;
+}();
 // One run at a time in the process, whatever state each context brings.
 bool gRunning = false;
 
@@ -104,6 +111,7 @@ const std::vector<RunStep>& RunSteps() {
         {"ClearFirefoxData", Gate::Always, nullptr, [] { ClearFirefoxData(); }},
         {"ClearOperaData", Gate::Always, nullptr, [] { ClearOperaData(); }},
         {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(); }},
+        {"ClearBrowserProfiles", Gate::Always, nullptr, [] { ClearBrowserProfiles(IsKeptHost); }},
         {"EraseFolderList", Gate::AbortOnly, nullptr, [] { EraseFolderList(); }},
         {"EraseFileList", Gate::AbortOnly, nullptr, [] { EraseFileList(); }},
         {"RunSelectedPlugins", Gate::Always, nullptr, [] { RunSelectedPlugins(); }},

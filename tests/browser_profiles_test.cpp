@@ -69,7 +69,9 @@ void MakeDb(const std::string& path, const std::string& sql) {
     MakeDirs(path.substr(0, path.rfind('\\')));
     DeleteFileW(LongW(path).c_str());
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2(Narrow(LongW(path)).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "win32-longpath"),
+        SQLITE_OK);
     char* error = nullptr;
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
     std::string message = error ? error : "";
@@ -82,7 +84,7 @@ void MakeDb(const std::string& path, const std::string& sql) {
 std::vector<std::string> Column(const std::string& path, const std::string& sql) {
     sqlite3* db = nullptr;
     std::vector<std::string> out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(Narrow(LongW(path)).c_str(), &db, SQLITE_OPEN_READONLY, "win32-longpath") != SQLITE_OK) {
         sqlite3_close(db);
         return {"<error>"};
     }
@@ -574,6 +576,24 @@ TEST_F(BrowserProfiles, DiscoveryFindsEveryProfileWithBothHalves) {
     // Without profiles.ini every folder under Profiles is a profile.
     DeleteFileW(LongW(FirefoxRoot() + "\\profiles.ini").c_str());
     EXPECT_EQ(FindBrowserProfiles(Browser::Firefox, folders).profiles.size(), 2u);
+}
+
+// A profile folder deep enough that its databases lie past MAX_PATH is cleaned like any other.
+TEST_F(BrowserProfiles, DatabasesPastTheOldPathLimitAreCleaned) {
+    const std::string name = "Work " + std::string(200, 'w');
+    const std::string p = ChromeRoot() + "\\" + name;
+    Put(ChromeRoot() + "\\Local State", "{\"profile\":{\"info_cache\":{\"" + name + "\":{}}}}");
+    MakeDb(p + "\\Network\\Cookies", kChromiumCookies);
+    MakeDb(p + "\\History", kChromiumHistory);
+    ASSERT_GT((p + "\\Network\\Cookies").size(), size_t(MAX_PATH));
+    SelectOnly([](ItemPanel, BrowserItem i) { return i == BrowserItem::Cookies || i == BrowserItem::History; });
+    CleanProfiles();
+    SCOPED_TRACE(AllRows());
+    EXPECT_EQ(Column(p + "\\Network\\Cookies", "SELECT host_key FROM cookies"),
+              (Texts{".kept.example", "mail.kept.example"}));
+    EXPECT_EQ(Column(p + "\\History", "SELECT count(*) FROM urls"), Texts{"0"});
+    EXPECT_EQ(Integrity(p + "\\History"), "ok");
+    EXPECT_TRUE(HasRow("Chrome cookies (" + name + ")", "Removed 2 entries"));
 }
 
 TEST_F(BrowserProfiles, ProfilesIniAndLocalStateAreRead) {

@@ -5,6 +5,9 @@
 
 #include <utility>
 
+#include "platform/Files.h"
+#include "platform/Text.h"
+
 namespace vl {
 
 namespace {
@@ -50,7 +53,10 @@ bool Database::Open(const std::string& path, DbOpen mode, std::string& error, in
     busy_ = false;
     const int flags = (mode == DbOpen::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    // Files go by their "\\?\" form through the VFS that takes paths of any length (profiles nest deep).
+    const bool file = path != ":memory:";
+    const std::string name = file ? Narrow(ApiPath(path)) : path;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, file ? "win32-longpath" : nullptr);
     if (rc != SQLITE_OK) {
         busy_ = IsBusyCode(db, rc);
         error = MessageOf(db, rc);

@@ -596,6 +596,38 @@ TEST_F(BrowserProfiles, DatabasesPastTheOldPathLimitAreCleaned) {
     EXPECT_TRUE(HasRow("Chrome cookies (" + name + ")", "Removed 2 entries"));
 }
 
+// Opera keeps its profile in the "Opera Stable" folder itself and its caches below the local folder;
+// Brave follows Chrome's boxes; an absolute profiles.ini path inside Firefox's folder is a profile like any.
+TEST_F(BrowserProfiles, OperaBraveAndAnAbsoluteFirefoxPathAreCleanedByTheirPanels) {
+    const std::string opera = Roaming() + "\\Opera Software\\Opera Stable";
+    const std::string operaLocal = Local() + "\\Opera Software\\Opera Stable";
+    const std::string brave = Local() + "\\BraveSoftware\\Brave-Browser\\User Data";
+    MakeDb(opera + "\\History", kChromiumHistory);
+    Put(operaLocal + "\\Cache\\Cache_Data\\f_1", "x");
+    Put(operaLocal + "\\Cache\\Cache_Data\\index", "x");
+    MakeDb(brave + "\\Default\\History", kChromiumHistory);
+    const std::string absolute = FirefoxRoot() + "\\Elsewhere\\abs.default";
+    MakeDb(absolute + "\\places.sqlite", kPlacesSchema);
+    Put(FirefoxLocalRoot() + "\\Elsewhere\\abs.default\\cache2\\entries\\X", "x");
+    Put(FirefoxRoot() + "\\profiles.ini", "[Profile0]\r\nIsRelative=0\r\nPath=" + absolute + "\r\n");
+    // Opera: cache only; the Chrome panel: history only; Firefox: history and cache.
+    SelectOnly([](ItemPanel p, BrowserItem i) {
+        return (p == ItemPanel::Opera && i == BrowserItem::Cache) ||
+               (p == ItemPanel::Chrome && i == BrowserItem::History) ||
+               (p == ItemPanel::Firefox && (i == BrowserItem::History || i == BrowserItem::Cache));
+    });
+    CleanProfiles();
+    SCOPED_TRACE(AllRows());
+    EXPECT_EQ(FilesBelow(operaLocal), Texts{});
+    EXPECT_EQ(Column(opera + "\\History", "SELECT count(*) FROM urls"), Texts{"2"});
+    EXPECT_TRUE(HasRow("Opera cache (Opera Stable)", "Removed 2 files"));
+    EXPECT_EQ(Column(brave + "\\Default\\History", "SELECT count(*) FROM urls"), Texts{"0"});
+    EXPECT_TRUE(HasRow("Brave history (Default)", "Removed 6 entries"));
+    EXPECT_EQ(Column(absolute + "\\places.sqlite", "SELECT count(*) FROM moz_places"), Texts{"1"});
+    EXPECT_EQ(FilesBelow(FirefoxLocalRoot() + "\\Elsewhere\\abs.default"), Texts{});
+    for (const auto& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+}
+
 TEST_F(BrowserProfiles, ProfilesIniAndLocalStateAreRead) {
     struct Case {
         const char* text;

@@ -158,7 +158,9 @@ const char* const kChromiumCaches[] = {"Cache",           "Code Cache", "GPUCach
                                        "DawnWebGPUCache", "Media Cache"};
 
 // One item in one profile of a browser.
-void CleanItem(Browser browser, BrowserItem item, const BrowserProfile& p, const HostKeepTest& keep, ProfileTally& t) {
+// `historyToo`: the history item of the same profile ran before this one.
+void CleanItem(Browser browser, BrowserItem item, const BrowserProfile& p, const HostKeepTest& keep, bool historyToo,
+               ProfileTally& t) {
     const std::string& d = p.dataFolder;
     if (browser == Browser::Firefox) {
         switch (item) {
@@ -184,7 +186,9 @@ void CleanItem(Browser browser, BrowserItem item, const BrowserProfile& p, const
                 for (const char* f : {"key4.db", "signons.sqlite"}) RemoveProfileFile(Join(d, f), t, true);
                 break;
             case BrowserItem::Downloads:
-                CleanDatabase(Join(d, "places.sqlite"), FirefoxDownloads, t);
+                // Downloads are visits: with history they are gone already (and a preview, which removed
+                // nothing, must not name them twice).
+                if (!historyToo) CleanDatabase(Join(d, "places.sqlite"), FirefoxDownloads, t);
                 RemoveProfileFile(Join(d, "downloads.json"), t);
                 break;
             case BrowserItem::Sessions:
@@ -316,7 +320,7 @@ void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& k
             for (const BrowserProfile& profile : install.profiles) {
                 if (vl::Run().Stopping()) return;
                 ProfileTally tally;
-                CleanItem(browser, item, profile, keepHost, tally);
+                CleanItem(browser, item, profile, keepHost, selected.at(panel, BrowserItem::History), tally);
                 AddTallyRow(name + " " + BrowserItemText(item) + " (" + profile.name + ")", tally);
             }
             if (item == BrowserItem::Cache && !install.sharedCacheFolders.empty()) {

@@ -18,8 +18,10 @@
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
 #include "core/RunState.h"
+#include "core/Settings.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
+#include "support/AppHarness.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 
@@ -626,6 +628,41 @@ TEST_F(BrowserProfiles, OperaBraveAndAnAbsoluteFirefoxPathAreCleanedByTheirPanel
     EXPECT_EQ(Column(absolute + "\\places.sqlite", "SELECT count(*) FROM moz_places"), Texts{"1"});
     EXPECT_EQ(FilesBelow(FirefoxLocalRoot() + "\\Elsewhere\\abs.default"), Texts{});
     for (const auto& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+}
+
+// The program itself, unattended with the stored choices: the every-profile boxes are read from the store,
+// and a run cleans history and cookies inside the databases while the bookmarks and kept cookies stay.
+TEST_F(BrowserProfiles, AnUnattendedRunCleansWithTheStoredBoxes) {
+    PlantFirefox();
+    PlantChromium(ChromeRoot());
+    vt::ResetSettingsStore();
+    vt::StoreAllCleanItemsOff();
+    for (const SettingDef& d : SettingsCatalogue())
+        if (std::string(d.section) == kBrowserSettings) vt::StoreSetting(d.section, d.name, "0");
+    for (const char* name : {"FirefoxProfilesHistory", "FirefoxProfilesCookies", "ChromeProfilesCookies"})
+        vt::StoreSetting(kBrowserSettings, name, "1");
+
+    vt::ProcessResult r = vt::RunProcess("C:\\velloran\\Velloran.exe", "/clean");
+    EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
+    for (const char* rel : kFirefoxProfiles) {
+        const std::string p = FirefoxRoot() + "\\" + rel;
+        EXPECT_EQ(Column(p + "\\places.sqlite", "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
+        EXPECT_EQ(Column(p + "\\places.sqlite", "SELECT count(*) FROM moz_bookmarks"), Texts{"2"});
+        EXPECT_EQ(Column(p + "\\cookies.sqlite", "SELECT host FROM moz_cookies"),
+                  (Texts{".kept.example", "www.kept.example"}));
+        EXPECT_EQ(Column(p + "\\formhistory.sqlite", "SELECT count(*) FROM moz_formhistory"), Texts{"2"});
+        EXPECT_TRUE(Exists(p + "\\logins.json"));
+        EXPECT_EQ(Integrity(p + "\\places.sqlite"), "ok");
+    }
+    for (const char* name : kChromiumProfiles) {
+        const std::string p = ChromeRoot() + "\\" + name;
+        EXPECT_EQ(Column(p + "\\Network\\Cookies", "SELECT host_key FROM cookies"),
+                  (Texts{".kept.example", "mail.kept.example"}));
+        EXPECT_EQ(Column(p + "\\History", "SELECT count(*) FROM urls"), Texts{"2"});
+        EXPECT_TRUE(Exists(p + "\\Cache\\Cache_Data\\f_000001"));
+    }
+    EXPECT_NE(r.out.find("Firefox history (abcd1234.default-release)\tRemoved 12 entries"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Chrome cookies (Profile 1)\tRemoved 2 entries"), std::string::npos) << r.out;
 }
 
 TEST_F(BrowserProfiles, ProfilesIniAndLocalStateAreRead) {

@@ -230,6 +230,31 @@ CREATE TABLE top_sites (url LONGVARCHAR NOT NULL PRIMARY KEY, url_rank INTEGER N
 INSERT INTO top_sites VALUES ('https://visited.example/', 0, 'V');
 )";
 
+const char* const kFirefoxFavicons = R"(
+CREATE TABLE moz_icons (id INTEGER PRIMARY KEY, icon_url TEXT NOT NULL, fixed_icon_url_hash INTEGER NOT NULL,
+  width INTEGER NOT NULL DEFAULT 0, root INTEGER NOT NULL DEFAULT 0, color INTEGER, expire_ms INTEGER NOT NULL DEFAULT 0,
+  data BLOB);
+CREATE TABLE moz_pages_w_icons (id INTEGER PRIMARY KEY, page_url TEXT NOT NULL, page_url_hash INTEGER NOT NULL);
+CREATE TABLE moz_icons_to_pages (page_id INTEGER NOT NULL, icon_id INTEGER NOT NULL, expire_ms INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (page_id, icon_id)) WITHOUT ROWID;
+INSERT INTO moz_icons VALUES (1, 'https://bookmarked.example/favicon.ico', 1, 16, 0, NULL, 0, x'00'),
+  (2, 'https://visited.example/icon.png', 2, 16, 0, NULL, 0, x'00'),
+  (3, 'https://visited.example/favicon.ico', 3, 16, 1, NULL, 0, x'00');
+INSERT INTO moz_pages_w_icons VALUES (1, 'https://bookmarked.example/', 1), (2, 'https://visited.example/secret', 2);
+INSERT INTO moz_icons_to_pages VALUES (1, 1, 0), (2, 2, 0);
+)";
+
+const char* const kChromiumFavicons = R"(
+CREATE TABLE meta (key LONGVARCHAR NOT NULL UNIQUE PRIMARY KEY, value LONGVARCHAR);
+CREATE TABLE icon_mapping (id INTEGER PRIMARY KEY, page_url LONGVARCHAR NOT NULL, icon_id INTEGER);
+CREATE TABLE favicons (id INTEGER PRIMARY KEY, url LONGVARCHAR NOT NULL, icon_type INTEGER DEFAULT 1);
+CREATE TABLE favicon_bitmaps (id INTEGER PRIMARY KEY, icon_id INTEGER NOT NULL, last_updated INTEGER DEFAULT 0,
+  image_data BLOB);
+INSERT INTO favicons VALUES (1, 'https://bookmarked.example/favicon.ico', 1), (2, 'https://visited.example/favicon.ico', 1);
+INSERT INTO icon_mapping VALUES (1, 'https://bookmarked.example/', 1), (2, 'https://visited.example/', 2);
+INSERT INTO favicon_bitmaps VALUES (1, 1, 0, x'00'), (2, 2, 0, x'00');
+)";
+
 std::string ProfilesIni(const std::string& extra = "") {
     return "[Install308046B0AF4A39CB]\r\nDefault=Profiles/abcd1234.default-release\r\nLocked=1\r\n\r\n"
            "[Profile1]\r\nName=default\r\nIsRelative=1\r\nPath=Profiles/wxyz5678.default\r\nDefault=1\r\n\r\n"
@@ -244,6 +269,7 @@ void PlantFirefox() {
         const std::string r = FirefoxRoot() + "\\" + rel, l = FirefoxLocalRoot() + "\\" + rel;
         MakeDb(r + "\\places.sqlite", kPlacesSchema);
         MakeDb(r + "\\cookies.sqlite", kFirefoxCookies);
+        MakeDb(r + "\\favicons.sqlite", kFirefoxFavicons);
         MakeDb(r + "\\formhistory.sqlite", kFormHistory);
         MakeDb(r + "\\key4.db",
                "CREATE TABLE metadata (id PRIMARY KEY, item1, item2); INSERT INTO metadata VALUES "
@@ -270,6 +296,7 @@ void PlantChromium(const std::string& root) {
         MakeDb(p + "\\Web Data", kWebData);
         MakeDb(p + "\\Login Data", kLoginData);
         MakeDb(p + "\\Top Sites", kTopSites);
+        MakeDb(p + "\\Favicons", kChromiumFavicons);
         Put(p + "\\Bookmarks", R"({"roots":{"bookmark_bar":{"children":[{"url":"https://bookmarked.example/"}]}}})");
         Put(p + "\\Preferences", "{}");
         Put(p + "\\Visited Links", "links");
@@ -373,6 +400,10 @@ TEST_F(BrowserProfiles, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCo
         EXPECT_EQ(Column(places, "SELECT title FROM moz_bookmarks"), (Texts{"Bookmarked", "root"}));
         EXPECT_EQ(Column(places, "SELECT host FROM moz_origins"), Texts{"bookmarked.example"});
         EXPECT_EQ(Column(places, "SELECT content FROM moz_annos"), Texts{"kept note"});
+        const std::string icons = r + "\\favicons.sqlite";
+        EXPECT_EQ(Column(icons, "SELECT page_url FROM moz_pages_w_icons"), Texts{"https://bookmarked.example/"});
+        EXPECT_EQ(Column(icons, "SELECT id FROM moz_icons"), (Texts{"1", "3"}));  // a site's root icon stays
+        EXPECT_EQ(Integrity(icons), "ok");
         EXPECT_EQ(Column(r + "\\cookies.sqlite", "SELECT host FROM moz_cookies"),
                   (Texts{".kept.example", "www.kept.example"}));
         EXPECT_EQ(Column(r + "\\formhistory.sqlite", "SELECT count(*) FROM moz_formhistory"), Texts{"0"});
@@ -380,10 +411,11 @@ TEST_F(BrowserProfiles, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCo
             EXPECT_EQ(Integrity(r + "\\" + db), "ok") << db;
         for (const char* gone : {"logins.json", "key4.db", "sessionstore.jsonlz4", "downloads.json"})
             EXPECT_FALSE(Exists(r + "\\" + gone)) << gone;
-        EXPECT_EQ(FilesBelow(r), (Texts{"cookies.sqlite", "formhistory.sqlite", "places.sqlite", "prefs.js"}));
+        EXPECT_EQ(FilesBelow(r),
+                  (Texts{"cookies.sqlite", "favicons.sqlite", "formhistory.sqlite", "places.sqlite", "prefs.js"}));
         EXPECT_EQ(FilesBelow(l), Texts{});
         for (const char* kept : {"cache2", "startupCache", "thumbnails"}) EXPECT_TRUE(Exists(l + "\\" + kept));
-        EXPECT_TRUE(HasRow("Firefox history (" + name + ")", "Removed 12 entries"));
+        EXPECT_TRUE(HasRow("Firefox history (" + name + ")", "Removed 15 entries"));
     }
     EXPECT_TRUE(Exists(FirefoxRoot() + "\\profiles.ini"));
     EXPECT_TRUE(Exists(FirefoxRoot() + "\\installs.ini"));
@@ -403,10 +435,15 @@ TEST_F(BrowserProfiles, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCo
             EXPECT_EQ(Column(p + "\\Web Data", "SELECT short_name FROM keywords"), Texts{"Search"});
             EXPECT_EQ(Column(p + "\\Login Data", "SELECT count(*) FROM logins"), Texts{"0"});
             EXPECT_EQ(Column(p + "\\Top Sites", "SELECT count(*) FROM top_sites"), Texts{"0"});
-            for (const char* db : {"History", "Network\\Cookies", "Web Data", "Login Data", "Top Sites"})
+            EXPECT_EQ(Column(p + "\\Favicons", "SELECT page_url FROM icon_mapping"),
+                      Texts{"https://bookmarked.example/"});
+            EXPECT_EQ(Column(p + "\\Favicons", "SELECT url FROM favicons"),
+                      Texts{"https://bookmarked.example/favicon.ico"});
+            EXPECT_EQ(Column(p + "\\Favicons", "SELECT count(*) FROM favicon_bitmaps"), Texts{"1"});
+            for (const char* db : {"History", "Network\\Cookies", "Web Data", "Login Data", "Top Sites", "Favicons"})
                 EXPECT_EQ(Integrity(p + "\\" + db), "ok") << db;
-            EXPECT_EQ(FilesBelow(p), (Texts{"Bookmarks", "Extensions\\abc\\1.0\\manifest.json", "History", "Login Data",
-                                            "Network\\Cookies", "Preferences", "Top Sites", "Web Data"}));
+            EXPECT_EQ(FilesBelow(p), (Texts{"Bookmarks", "Extensions\\abc\\1.0\\manifest.json", "Favicons", "History",
+                                            "Login Data", "Network\\Cookies", "Preferences", "Top Sites", "Web Data"}));
             for (const char* kept : {"Cache", "Code Cache", "GPUCache", "Sessions"})
                 EXPECT_TRUE(Exists(p + "\\" + kept));
         }
@@ -661,7 +698,7 @@ TEST_F(BrowserProfiles, AnUnattendedRunCleansWithTheStoredBoxes) {
         EXPECT_EQ(Column(p + "\\History", "SELECT count(*) FROM urls"), Texts{"2"});
         EXPECT_TRUE(Exists(p + "\\Cache\\Cache_Data\\f_000001"));
     }
-    EXPECT_NE(r.out.find("Firefox history (abcd1234.default-release)\tRemoved 12 entries"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Firefox history (abcd1234.default-release)\tRemoved 15 entries"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Chrome cookies (Profile 1)\tRemoved 2 entries"), std::string::npos) << r.out;
 }
 

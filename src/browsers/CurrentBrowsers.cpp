@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <set>
 
 #include "browsers/ProfileRemoval.h"
@@ -9,6 +10,7 @@
 #include "core/Language.h"
 #include "core/RunState.h"
 #include "platform/Database.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace vl {
@@ -126,6 +128,71 @@ bool FirefoxDownloads(Database& db, int64_t& entries, std::string& error) {
     return ok;
 }
 
+// The pages that keep their icons (those history keeps: bookmarked ones), or nullopt when that cannot be told.
+std::optional<std::vector<std::string>> FirefoxKeptPages(const std::string& places) {
+    Database db;
+    std::string error;
+    if (!db.Open(places, DbOpen::ReadOnly, error) || !db.HasTable("moz_places")) return std::nullopt;
+    std::vector<std::string> urls;
+    if (!db.Query("SELECT url FROM moz_places WHERE url IS NOT NULL", {},
+                  [&](const std::vector<std::string>& row) { urls.push_back(row[0]); }))
+        return std::nullopt;
+    return urls;
+}
+
+std::optional<std::vector<std::string>> ChromiumBookmarkedPages(const std::string& bookmarks) {
+    DWORD error = 0;
+    auto json = ReadWholeFile(bookmarks, &error);
+    if (!json) {
+        if (IsMissingError(error)) return std::vector<std::string>{};
+        return std::nullopt;
+    }
+    Database scratch;
+    std::string why;
+    if (!scratch.Open(":memory:", DbOpen::ReadWrite, why)) return std::nullopt;
+    std::vector<std::string> urls;
+    if (!scratch.Query("SELECT value FROM json_tree(?1) WHERE key = 'url' AND type = 'text'", {*json},
+                       [&](const std::vector<std::string>& row) { urls.push_back(row[0]); }))
+        return std::nullopt;
+    return urls;
+}
+
+// Icons of pages other than `kept`, and the icons no page uses any more. Sites' own root icons stay.
+Delete IconsOfOtherPages(std::vector<std::string> kept, bool firefox) {
+    return [kept, firefox](Database& db, int64_t& entries, std::string& error) {
+        const char* pages = firefox ? "moz_pages_w_icons" : "icon_mapping";
+        if (!db.HasTable(pages)) return true;
+        if (!Do(db, "CREATE TEMP TABLE velloran_kept (url TEXT PRIMARY KEY)", nullptr, error)) return false;
+        bool ok = true;
+        for (const std::string& url : kept)
+            ok = ok && db.Query("INSERT OR IGNORE INTO temp.velloran_kept VALUES (?1)", {url}, nullptr, &error);
+        if (ok && firefox) {
+            ok = Do(db, "DELETE FROM moz_pages_w_icons WHERE page_url NOT IN (SELECT url FROM temp.velloran_kept)",
+                    &entries, error);
+            if (ok && db.HasTable("moz_icons_to_pages"))
+                ok = Do(db, "DELETE FROM moz_icons_to_pages WHERE page_id NOT IN (SELECT id FROM moz_pages_w_icons)",
+                        &entries, error);
+            if (ok && db.HasTable("moz_icons") && db.HasTable("moz_icons_to_pages"))
+                ok = Do(db,
+                        std::string("DELETE FROM moz_icons WHERE id NOT IN (SELECT icon_id FROM moz_icons_to_pages)") +
+                            (db.HasColumn("moz_icons", "root") ? " AND root = 0" : ""),
+                        &entries, error);
+        } else if (ok) {
+            ok = Do(db, "DELETE FROM icon_mapping WHERE page_url NOT IN (SELECT url FROM temp.velloran_kept)", &entries,
+                    error);
+            for (const char* orphans : {"favicon_bitmaps WHERE icon_id", "favicons WHERE id"}) {
+                const std::string table = std::string(orphans).substr(0, std::string(orphans).find(' '));
+                if (ok && db.HasTable(table))
+                    ok = Do(db, std::string("DELETE FROM ") + orphans + " NOT IN (SELECT icon_id FROM icon_mapping)",
+                            &entries, error);
+            }
+        }
+        std::string ignored;
+        (void)db.Exec("DROP TABLE temp.velloran_kept", &ignored);
+        return ok;
+    };
+}
+
 const std::vector<std::string> kChromiumHistoryTables = {"urls",
                                                          "visits",
                                                          "visit_source",
@@ -165,7 +232,10 @@ void CleanItem(Browser browser, BrowserItem item, const BrowserProfile& p, const
     if (browser == Browser::Firefox) {
         switch (item) {
             case BrowserItem::History:
-                CleanDatabase(Join(d, "places.sqlite"), FirefoxHistory, t);
+                // The icons of visited pages tell the history too; they follow what places.sqlite kept.
+                if (CleanDatabase(Join(d, "places.sqlite"), FirefoxHistory, t))
+                    if (auto kept = FirefoxKeptPages(Join(d, "places.sqlite")))
+                        CleanDatabase(Join(d, "favicons.sqlite"), IconsOfOtherPages(*kept, true), t);
                 break;
             case BrowserItem::Cookies:
                 CleanDatabase(Join(d, "cookies.sqlite"), CookiesNotKept("moz_cookies", "host", keep), t);
@@ -205,6 +275,9 @@ void CleanItem(Browser browser, BrowserItem item, const BrowserProfile& p, const
     switch (item) {
         case BrowserItem::History:
             CleanDatabase(Join(d, "History"), EmptyTables(kChromiumHistoryTables), t);
+            // The icons of pages that are not bookmarked.
+            if (auto kept = ChromiumBookmarkedPages(Join(d, "Bookmarks")))
+                CleanDatabase(Join(d, "Favicons"), IconsOfOtherPages(*kept, false), t);
             for (const char* db : {"Shortcuts", "Network Action Predictor"})
                 CleanDatabase(Join(d, db), EmptyAllButMeta(), t);
             RemoveProfileFile(Join(d, "Visited Links"), t);

@@ -90,17 +90,17 @@ void EmptyProfileFolder(const std::string& folder, ProfileTally& tally) {
     EmptyTree(folder, tally);
 }
 
-void CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTally& tally) {
+bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTally& tally) {
     DWORD error = 0;
     auto attrs = QueryAttributes(ApiPath(path), &error);
-    if (!attrs || (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    if (!attrs || (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
     // SQLite would write through a link to whatever it names.
     bool link = (attrs->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (!link) (void)IsFolderLink(ApiPath(path), link);
     if (link) {
         ++tally.failed;
         AddFailureRow(path, "Skipped: a link to another file");
-        return;
+        return false;
     }
     Database db;
     std::string why;
@@ -110,13 +110,13 @@ void CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
     };
     if (!db.Open(path, DbOpen::ReadWrite, why)) {
         fail(db.LastWasBusy() ? kLockedStatus : "Left as it was: " + why);
-        return;
+        return false;
     }
     // Deleted rows are overwritten with zeros, not left readable in free pages.
     (void)db.Exec("PRAGMA secure_delete = ON");
     if (!db.Exec("BEGIN IMMEDIATE", &why)) {
         fail(db.LastWasBusy() ? kLockedStatus : "Left as it was: " + why);
-        return;
+        return false;
     }
     int64_t entries = 0;
     bool ok = false;
@@ -130,9 +130,10 @@ void CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
         const bool busy = db.LastWasBusy();
         (void)db.Exec("ROLLBACK");
         fail(busy ? kLockedStatus : "Left as it was: " + why);
-        return;
+        return false;
     }
     tally.entries += entries;
+    return true;
 }
 
 }  // namespace vl

@@ -31,7 +31,8 @@ void EmptyProfileFolder(const std::string& folder, ProfileTally& tally);
 // A missing file is nothing; a database that stays locked, is not a database, or fails leaves the file as it
 // was, with a row.
 using DatabaseWork = std::function<bool(Database& db, int64_t& entries, std::string& error)>;
-void CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTally& tally);
+// True unless it failed (a missing file is no failure).
+bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTally& tally);
 
 // Status texts of the rows.
 inline constexpr const char* kLockedStatus = "In use by the browser: left as it was";

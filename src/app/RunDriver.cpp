@@ -111,7 +111,12 @@ const std::vector<RunStep>& RunSteps() {
         {"ClearFirefoxData", Gate::Always, nullptr, [] { ClearFirefoxData(); }},
         {"ClearOperaData", Gate::Always, nullptr, [] { ClearOperaData(); }},
         {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(); }},
-        {"ClearBrowserProfiles", Gate::Always, nullptr, [] { ClearBrowserProfiles(IsKeptHost); }},
+        {"ClearBrowserProfiles", Gate::Always, nullptr,
+         [] {
+             ClearBrowserProfiles(KeptHostTest());
+             // The manager's list shows what is left of the browsers' cookies.
+             if (CookieManagerLoaded()) LoadCookies();
+         }},
         {"EraseFolderList", Gate::AbortOnly, nullptr, [] { EraseFolderList(); }},
         {"EraseFileList", Gate::AbortOnly, nullptr, [] { EraseFileList(); }},
         {"RunSelectedPlugins", Gate::Always, nullptr, [] { RunSelectedPlugins(); }},

@@ -195,11 +195,15 @@ bool IsKeptCookie(const std::string& key) {
 
 void SetCookieHostSource(CookieHostSource source) { HostSource() = std::move(source); }
 
-bool IsKeptHost(const std::string& host) {
-    if (HostKey(host).empty()) return false;
-    const TextList keep = KeepListForCleaning();
-    if (ListFileReadFailed(CookieManager::KeepListPath())) return true;
-    return KeepListHoldsHost(keep, host);
+bool IsKeptHost(const std::string& host) { return KeptHostTest()(host); }
+
+std::function<bool(const std::string&)> KeptHostTest() {
+    TextList keep = KeepListForCleaning();
+    const bool unreadable = ListFileReadFailed(CookieManager::KeepListPath());
+    return [keep = std::move(keep), unreadable](const std::string& host) {
+        if (HostKey(host).empty()) return false;
+        return unreadable || KeepListHoldsHost(keep, host);
+    };
 }
 
 TextList KeepListForCleaning() {

@@ -77,6 +77,8 @@ void SetCookieHostSource(CookieHostSource source);
 // a domain above it ("example.com" keeps ".example.com" and "www.example.com"). Every host is kept while
 // the keep list's file cannot be read.
 bool IsKeptHost(const std::string& host);
+// The same test over the keep list as it is now, read once (for a run over many cookies).
+std::function<bool(const std::string&)> KeptHostTest();
 
 // True when cookie cleaning must spare the cookie of this key. An empty key is never on the list; every
 // other key is spared while the keep list's file cannot be read.

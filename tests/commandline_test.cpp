@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "core/DebugLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/Settings.h"
 #include "platform/Text.h"
 #include "registry/Registry.h"
@@ -72,6 +73,12 @@ TEST(ParseCommandLine, ModesAndErrors) {
         {{"/clean", "/erase", "C:\\a.txt"}, CL::kError},
         {{"/sh"}, CL::kError},
         {{"/?", "/clean"}, CL::kError},
+        {{"/preview"}, CL::kPreview},
+        {{"/Preview", "/report", "C:\\r.txt"}, CL::kPreview},
+        {{"/preview", "/clean"}, CL::kError},
+        {{"/preview", "/preview"}, CL::kError},
+        {{"/preview", "/erase", "C:\\a.txt"}, CL::kError},
+        {{"/preview", "/passes", "3"}, CL::kError},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -154,6 +161,62 @@ TEST_F(CommandLineTest, CleanFollowsTheStoredSettings) {
         DeleteKeyTree(HKEY_CURRENT_USER, typed);
         DeleteKeyTree(HKEY_CURRENT_USER, forms);
     }
+}
+
+// The preview prints what /clean would remove, and removes and saves nothing: not the listed file, not the
+// key, not the list file; the report holds the same rows.
+TEST_F(CommandLineTest, PreviewPrintsWhatWouldGoAndChangesNothing) {
+    const std::string typed = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
+    SetValue(HKEY_CURRENT_USER, typed, "url1", "http://example.com/typed", REG_SZ);
+    SaveSetting(kCleanSettings, "NetTypedUrls", "1");
+    // Scheduling on without a first start time: reading the settings would store one, a preview does not.
+    SaveSetting(kScheduling, "NoSchedule", "1");
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\listed.txt", "listed secret"));
+    const std::string list = "C:\\velloran\\listed.txt\r\n";
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\files.dat", list));
+    CreateDirectoryW(L"C:\\velloran\\pvdir", nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\pvdir\\in.txt", "listed folder"));
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\dirs.dat", "C:\\velloran\\pvdir\\\r\n"));
+    DeleteFileW(L"C:\\velloran\\preview.txt");
+    // Not even rewritten with the same bytes.
+    auto written = [](const wchar_t* path) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExW(path, GetFileExInfoStandard, &data);
+        return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    };
+    const uint64_t filesWritten = written(L"C:\\velloran\\files.dat"), dirsWritten = written(L"C:\\velloran\\dirs.dat");
+    Sleep(20);
+
+    vt::ProcessResult r = vt::RunProcess(kExe, "/preview /report C:\\velloran\\preview.txt");
+    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\listed.txt"), "listed secret");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\files.dat"), list);
+    EXPECT_EQ(written(L"C:\\velloran\\files.dat"), filesWritten);
+    EXPECT_EQ(written(L"C:\\velloran\\dirs.dat"), dirsWritten);
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\pvdir\\in.txt"), "listed folder");
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, typed, "url1"), "http://example.com/typed");
+    EXPECT_EQ(GetSetting(kStartup, "LastRunTime", "none"), "none");
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "Finished\t");
+    EXPECT_EQ(lines[lines.size() - 2].rfind(LangText("KESH_PvTotal") + "\t", 0), 0u) << r.out;
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("C:\\velloran\\listed.txt\t" + LangText("KESH_PvErase"))) << r.out;
+    EXPECT_TRUE(has("HKEY_CURRENT_USER\\" + typed + ",url1\t" + LangText("KESH_PvDelete"))) << r.out;
+    EXPECT_TRUE(has(LangText("KESH_PvFiles") + "\t" + TallyText(1, 13))) << r.out;
+    for (const auto& line : lines) EXPECT_EQ(line.find(LangText("KESH_Stat4") + "\t"), std::string::npos) << line;
+    const std::string report = vt::ReadFileBytes("C:\\velloran\\preview.txt");
+    EXPECT_NE(report.find("C:\\velloran\\listed.txt"), std::string::npos) << report;
+    EXPECT_NE(report.find(LangText("KESH_PvErase")), std::string::npos) << report;
+
+    // The clean that follows removes them.
+    r = vt::RunProcess(kExe, "/clean");
+    EXPECT_FALSE(vt::PathExists("C:\\velloran\\listed.txt"));
+    EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, typed, "url1").has_value());
+    EXPECT_FALSE(vt::PathExists("C:\\velloran\\pvdir"));
+    DeleteFileW(L"C:\\velloran\\files.dat");
+    DeleteFileW(L"C:\\velloran\\dirs.dat");
+    DeleteFileW(L"C:\\velloran\\preview.txt");
 }
 
 // A listed name holding control characters keeps each console row one line with one tab.

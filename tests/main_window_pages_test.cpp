@@ -358,6 +358,55 @@ TEST_F(PagesTest, SecureDeletionListsAddAndRemoveThroughTheirButtons) {
 
 namespace {
 
+// Preview beside Start cleaning: no question, nothing saved (neither the boxes nor the lists), nothing
+// removed, no message at the end; the log page shows what would go, and Stop stops it as it stops a run.
+TEST_F(PagesTest, PreviewAsksNothingSavesNothingRemovesNothingAndStops) {
+    vt::StoreSetting(kCleanSettings, "RecentDocs", "0");
+    CreateDirectoryW(L"C:\\preview test", nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\preview test\\kept.txt", "secret"));
+    const std::string list = "C:\\preview test\\kept.txt\r\n";
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\files.dat", list));
+    Start();
+    EXPECT_EQ(Text(Control(MainWindow::kIdPreview)), LangText("KESH_Cmd16"));
+    Command(MainWindow::kIdLinkFirst + 1);
+    Click(WindowsHistoriesPage::kIdCleanSettings + 0);  // ticked, not saved
+    ASSERT_EQ(TheSettings().Clean("RecentDocs"), "1");
+
+    Command(MainWindow::kIdPreview);
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.shown[0].text;
+    EXPECT_EQ(VisiblePage(), 0);
+    EXPECT_EQ(vt::ReadFileBytes("C:\\preview test\\kept.txt"), "secret");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\files.dat"), list);
+    EXPECT_EQ(TheSecureLists().files.size(), 1u);
+    EXPECT_EQ(GetSetting(kCleanSettings, "RecentDocs", "?"), "0");
+    bool would = false;
+    for (const LogRow& r : TheLog().Rows())
+        would = would || (r.task == "C:\\preview test\\kept.txt" && r.status == LangText("KESH_PvErase"));
+    EXPECT_TRUE(would);
+    const HWND log = Control(MainPage::kIdLog);
+    EXPECT_EQ(static_cast<size_t>(SendMessageW(log, LVM_GETITEMCOUNT, 0, 0)), TheLog().Rows().size());
+    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
+    EXPECT_FALSE(Enabled(MainWindow::kIdAbort));
+
+    // Stop during a preview: the question, then the stopped row, and still no message at the end.
+    TheLog().Clear();
+    prompts.answers = {IDYES};
+    bool pressed = false;
+    SetYieldHook([&] {
+        if (pressed) return;
+        pressed = true;
+        Command(MainWindow::kIdAbort);
+    });
+    Command(MainWindow::kIdPreview);
+    SetYieldHook(nullptr);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, LangText("KESH_AbortClean"));
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
+    EXPECT_EQ(vt::ReadFileBytes("C:\\preview test\\kept.txt"), "secret");
+    DeleteFileW(L"C:\\preview test\\kept.txt");
+    RemoveDirectoryW(L"C:\\preview test");
+}
+
 TEST_F(PagesTest, SchedulingFrameFollowsItsBoxAndOptions) {
     using O = OptionsPage;
     vt::StoreSetting(kScheduling, "ScheduleMin", "25");
@@ -566,6 +615,7 @@ TEST_F(PagesTest, EveryCaptionComesFromTheLanguageTable) {
         {SecureDeletionPage::kIdRemoveAllFiles, "KESH_Cmd13"},
         {MainPage::kIdSaveLog, "KESH_Cmd14"},
         {MainWindow::kIdStart, "KESH_Cmd15"},
+        {MainWindow::kIdPreview, "KESH_Cmd16"},
         {NetscapePage::kIdFrame3, "KESH_Frm3"},
         {SecureDeletionPage::kIdFrameDelLevel, "KESH_Frm4"},
         {SecureDeletionPage::kIdFrameDirs, "KESH_Frm5"},

@@ -240,9 +240,8 @@ TEST_F(MainWindowTest, SessionEndCleansOnlyWhenShutdownIsExactlyOne) {
         SendMessageW(window->hwnd(), WM_ENDSESSION, TRUE, 0);
         EXPECT_FALSE(window->alive()) << c.stored;
         EXPECT_EQ(LogHasFinished(), c.cleans) << "'" << c.stored << "'";
-        EXPECT_EQ(SuccessMessages(), c.cleans ? 1 : 0) << "'" << c.stored << "'";
-        // No confirmation question either way, and the settings are saved after the run.
-        for (const auto& m : prompts.shown) EXPECT_NE(m.text, ConfirmationQuestion());
+        // Nothing waits for a person while the session ends: no question, no end message.
+        EXPECT_TRUE(prompts.shown.empty()) << "'" << c.stored << "'";
         EXPECT_EQ(GetSetting(kScheduling, "Shutdown", "?"), Trim(c.stored));
         window.reset();
     }

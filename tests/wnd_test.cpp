@@ -201,4 +201,39 @@ TEST_F(WndTest, APageHearsItsControlsInNestedPanelsWithTheirCodes) {
     EXPECT_EQ(page.commands, (std::vector<std::pair<int, int>>{{TestPage::kIdList, LBN_DBLCLK}}));
 }
 
+TEST_F(WndTest, ScalingChildrenScalesEachEdgeSoNeighboursStillTouch) {
+    // Three controls laid out in units: two side by side, touching at x 7, and one below them.
+    const Place units[] = {{0, 0, 7, 5}, {7, 0, 7, 5}, {3, 5, 11, 3}};
+    struct Case {
+        int dpi;
+        RECT expected[3];
+    } cases[] = {
+        {96, {{0, 0, 7, 5}, {7, 0, 14, 5}, {3, 5, 14, 8}}},
+        {144, {{0, 0, 11, 8}, {11, 0, 21, 8}, {5, 8, 21, 12}}},  // 10.5 and 7.5 round up
+        {120, {{0, 0, 9, 6}, {9, 0, 18, 6}, {4, 6, 18, 10}}},
+    };
+    for (const Case& c : cases) {
+        HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, host, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        for (const Place& at : units)
+            CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, at.x, at.y, at.width, at.height, parent, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+        ScaleChildren(parent, c.dpi);
+        int i = 0;
+        // Children are listed first made first.
+        for (HWND child = GetWindow(parent, GW_CHILD); child && i < 3; child = GetWindow(child, GW_HWNDNEXT), ++i) {
+            RECT r;
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+            const RECT& e = c.expected[i];
+            EXPECT_TRUE(EqualRect(&r, &e)) << c.dpi << " DPI, control " << i << ": " << r.left << "," << r.top << " "
+                                           << r.right << "," << r.bottom;
+        }
+        EXPECT_EQ(i, 3);
+        DestroyWindow(parent);
+    }
+    EXPECT_EQ(Scale(213, 144), 320);
+    EXPECT_EQ(TwipsToUnits(3195), 213);
+}
+
 }  // namespace

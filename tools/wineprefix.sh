@@ -74,3 +74,9 @@ velloran_start_xvfb() {
     done
     export DISPLAY=":$(head -n1 "$fdfile" | tr -d '[:space:]')"
 }
+
+# The entered prefix's DPI (96 is 100%, 144 is 150%). Wine reads it when a process starts, so it is set
+# before the program runs; the wineserver started here serves the program afterwards.
+velloran_set_dpi() {
+    "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}

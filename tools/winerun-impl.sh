@@ -16,6 +16,8 @@ mkdir -p "$app"
 cp "$exe" "$app/$name"
 
 velloran_enter_prefix "$pfx"
+# VELLORAN_DPI: the prefix's DPI for this program (Wine reads it when a process starts).
+[ -n "${VELLORAN_DPI:-}" ] && velloran_set_dpi "$VELLORAN_DPI"
 
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then

@@ -6,6 +6,7 @@
 #include "app/RunDriver.h"
 #include "app/SettingsLifecycle.h"
 #include "core/CleaningLog.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "engine/Report.h"
@@ -92,7 +93,11 @@ bool ParsePasses(const std::string& text, int& passes) {
     return true;
 }
 
-int RunUnattendedCleaning(const CommandLine& cl) {
+// /clean and /preview: one run with the stored settings; a preview saves nothing back.
+int RunUnattendedCleaning(const CommandLine& cl, bool preview) {
+    // A preview's reading stores nothing either (the first scheduled start time, say).
+    RemovalSink quiet(preview);
+    RemovalBinding binding(quiet);
     ReadAllSettings();
     LoadEraseSettings();
     ComputeStartupInfo();
@@ -102,9 +107,11 @@ int RunUnattendedCleaning(const CommandLine& cl) {
     // The secure-deletion lists are one-shot: what a run erased leaves the list files too.
     const bool hadFiles = !TheSecureLists().files.empty(), hadDirs = !TheSecureLists().dirs.empty();
     RunContext run;  // no observer: the run shows nothing, and the command line tells its end by its code
+    run.preview = preview;
     const bool aborted = RunCleaning(run).aborted;
-    if (hadFiles) SaveListFile(TheSecureLists().files, JoinPath(ExeFolder(), "files.dat"));
-    if (hadDirs) SaveListFile(TheSecureLists().dirs, JoinPath(ExeFolder(), "dirs.dat"));
+    // Only a clean uses the lists up; a preview leaves their files alone.
+    if (!preview && hadFiles) SaveListFile(TheSecureLists().files, JoinPath(ExeFolder(), "files.dat"));
+    if (!preview && hadDirs) SaveListFile(TheSecureLists().dirs, JoinPath(ExeFolder(), "dirs.dat"));
 
     int rc = aborted ? 1 : 0;
     if (!cl.report.empty() && !SaveLogReport(cl.report)) {
@@ -168,6 +175,10 @@ std::string UsageText() {
            "  Velloran.exe /clean [/report FILE]   runs one cleaning with the stored settings, without a window or\r\n"
            "                                       a question; each log row goes to standard output as\r\n"
            "                                       TASK<TAB>STATUS; /report also saves the cleaning report\r\n"
+           "  Velloran.exe /preview [/report FILE] shows what /clean would remove, and removes nothing: a row per\r\n"
+           "                                       file, folder, registry key or value, cache entry...\r\n"
+           "                                       (\"would erase\", \"would delete\"), a summary row per item\r\n"
+           "                                       with its count and bytes, and the total; nothing is saved\r\n"
            "  Velloran.exe /erase FILE [/passes N] erases one file securely, overwritten N times (default: the\r\n"
            "                                       stored deletion level)\r\n"
            "  Velloran.exe /sh PATH...             erases or queues the files, then starts the program\r\n"
@@ -202,7 +213,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         return cl;
     }
 
-    bool clean = false, erase = false, report = false, passes = false;
+    bool clean = false, preview = false, erase = false, report = false, passes = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -212,6 +223,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (IsOption(a, "/clean") && !clean) {
             clean = true;
+        } else if (IsOption(a, "/preview") && !preview) {
+            preview = true;
         } else if (IsOption(a, "/report") && !report) {
             if (!value(cl.report)) return fail("/report needs a file name");
             report = true;
@@ -227,9 +240,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (clean && erase) return fail("/clean and /erase cannot be combined");
-    if (report && !clean) return fail("/report goes with /clean");
+    if (preview && (clean || erase)) return fail("/preview cannot be combined with /clean or /erase");
+    if (report && !clean && !preview) return fail("/report goes with /clean or /preview");
     if (passes && !erase) return fail("/passes goes with /erase");
-    cl.mode = clean ? CommandLine::kClean : CommandLine::kErase;
+    cl.mode = clean ? CommandLine::kClean : preview ? CommandLine::kPreview : CommandLine::kErase;
     return cl;
 }
 
@@ -245,7 +259,9 @@ int AppMain(HINSTANCE instance, int show) {
             Print(STD_ERROR_HANDLE, UsageText());
             return 2;
         case CommandLine::kClean:
-            return RunUnattendedCleaning(cl);
+            return RunUnattendedCleaning(cl, false);
+        case CommandLine::kPreview:
+            return RunUnattendedCleaning(cl, true);
         case CommandLine::kErase:
             return RunUnattendedErase(cl);
         case CommandLine::kWindow:

@@ -11,8 +11,8 @@ int AppMain(HINSTANCE instance, int show);
 
 // What the command line asks for.
 struct CommandLine {
-    enum Mode { kWindow, kUsage, kClean, kErase, kError } mode = kWindow;
-    std::string report;         // /clean /report FILE
+    enum Mode { kWindow, kUsage, kClean, kPreview, kErase, kError } mode = kWindow;
+    std::string report;         // /clean or /preview, /report FILE
     std::string eraseFile;      // /erase FILE
     int passes = -1;            // /passes N; -1: the stored deletion level
     std::string shellArgument;  // "/sh" followed by the CR LF-separated paths

@@ -32,7 +32,7 @@ constexpr char kModule[] = "frmMain";
 constexpr wchar_t kClass[] = L"VelloranMain";
 constexpr char kAppPathKey[] = "Software\\Quorvane Zirovir";
 
-// Panel and window geometry (twips where the layout gives them, pixels inside the panels).
+// Panel and window geometry: twips where the layout gives them, 96-DPI units (ui/Wnd.h) elsewhere.
 constexpr int kPageLeftTwips = 3195, kPageTopTwips = 2430;
 constexpr int kPageWidth = 600, kPageHeight = 380;
 constexpr int kMargin = 12, kHeaderHeight = 112, kEntryPitch = 46, kButtonHeight = 32;
@@ -63,6 +63,10 @@ constexpr MenuName kMenus[] = {
     {MainWindow::kMnuOpen, "mnuOpen"},
     {MainWindow::kMnuRCCleaning, "mnuRCCleaning"},
     {MainWindow::kMnuRCExit, "mnuRCExit"},
+    {MainWindow::kMnuRCPanic, "mnuRCPanic"},
+    {MainWindow::kMnuRCMinAllWind, "mnuRCMinAllWind"},
+    {MainWindow::kMnuRCLogoff, "mnuRCLogoff"},
+    {MainWindow::kMnuRCShutDown, "mnuRCShutDown"},
 };
 
 // The navigation links in their order: the page each shows, its caption's key, the page's heading and
@@ -121,6 +125,7 @@ std::vector<Caption> CaptionOrder() {
         {SecureDeletionPage::kIdRemoveAllFiles, "KESH_Cmd13"},
         {MainPage::kIdSaveLog, "KESH_Cmd14"},
         {MainWindow::kIdStart, "KESH_Cmd15"},
+        {MainWindow::kIdPreview, "KESH_Cmd16"},
         {MainPage::kIdClearLog, "KESH_Cmd3"},
         {WindowsHistoriesPage::kIdFrame1, "KESH_Frm1"},
         {BrowsersPage::kIdPanelFirst + BrowsersPage::kIE, "KESH_Frm2"},
@@ -148,12 +153,9 @@ std::vector<Caption> CaptionOrder() {
     return order;
 }
 
-HFONT MakeFont(const wchar_t* face, int points, int weight) {
-    HDC dc = GetDC(nullptr);
-    const int height = -MulDiv(points, dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96, 72);
-    if (dc) ReleaseDC(nullptr, dc);
+HFONT MakeFont(const wchar_t* face, int points, int weight, int dpi) {
     LOGFONTW lf = {};
-    lf.lfHeight = height;
+    lf.lfHeight = -MulDiv(points, dpi, 72);
     lf.lfWeight = weight;
     lf.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
@@ -278,35 +280,37 @@ void MainWindow::Initialize() {
 // ---- Frame ---------------------------------------------------------------------------------------
 
 void MainWindow::CreateControls() {
-    NONCLIENTMETRICSW metrics = {sizeof metrics};
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
-    headerFont_ = MakeFont(L"Verdana", 13, FW_BOLD);
-    headingFont_ = MakeFont(L"Georgia", 16, FW_BOLD);
-    icon_ = LoadAppIcon(48);
+    // Laid out in units; every control is scaled to the window's DPI at the end.
+    const int dpi = WindowDpi(hwnd());
+    font_ = CreateMessageFont(dpi);
+    headerFont_ = MakeFont(L"Verdana", 13, FW_BOLD, dpi);
+    headingFont_ = MakeFont(L"Georgia", 16, FW_BOLD, dpi);
+    icon_ = LoadAppIcon(Scale(48, dpi));
     SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadAppIcon(GetSystemMetrics(SM_CXSMICON))));
     SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadAppIcon()));
 
-    const int pageLeft = Page::Twips(kPageLeftTwips, true), pageTop = Page::Twips(kPageTopTwips, false);
+    const int pageLeft = TwipsToUnits(kPageLeftTwips), pageTop = TwipsToUnits(kPageTopTwips);
     const int buttonsTop = pageTop + kPageHeight + kMargin;
-    RECT client = {0, 0, pageLeft + kPageWidth + kMargin, buttonsTop + kButtonHeight + kMargin};
+    const int clientWidth = pageLeft + kPageWidth + kMargin, clientHeight = buttonsTop + kButtonHeight + kMargin;
+    RECT client = {0, 0, Scale(clientWidth, dpi), Scale(clientHeight, dpi)};
     CreateMenus();
     AdjustWindowRectEx(&client, GetWindowLongW(hwnd(), GWL_STYLE), FALSE, GetWindowLongW(hwnd(), GWL_EXSTYLE));
     SetWindowPos(hwnd(), nullptr, 0, 0, client.right - client.left, client.bottom - client.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT inside;
     GetClientRect(hwnd(), &inside);
-    sideBar_ = {0, kHeaderHeight, pageLeft - 2 * kMargin, inside.bottom};
+    const int sideBarWidth = pageLeft - 2 * kMargin;
+    sideBar_ = {0, Scale(kHeaderHeight, dpi), Scale(sideBarWidth, dpi), inside.bottom};
 
     // The header: the program's icon, the slogan and the heading of the page on show.
     controls::Picture(hwnd(), kIdIcon, icon_, {kMargin + 4, (kHeaderHeight - 48) / 2, 48, 48});
     controls::Label(hwnd(), kIdLabel1, "Protect your internet security and online privacy",
-                    {kMargin + 68, 24, inside.right - kMargin - 80, 60});
+                    {kMargin + 68, 24, clientWidth - kMargin - 80, 60});
     controls::Label(hwnd(), kIdSectionHeading, "General",
                     {pageLeft, kHeaderHeight + 8, kPageWidth, pageTop - kHeaderHeight - 12});
 
     // The side bar: an image button with its link label per page, and the help image below them.
-    const int linkLeft = kMargin + kSkinImageSize + 8, linkWidth = sideBar_.right - linkLeft - 8;
+    const int linkLeft = kMargin + kSkinImageSize + 8, linkWidth = sideBarWidth - linkLeft - 8;
     for (int i = 0; i < kLinkCount; ++i) {
         const int y = pageTop + i * kEntryPitch;
         images_[i] = controls::ImageButton(hwnd(), kIdImageFirst + i, kNavigation[i].heading,
@@ -323,10 +327,11 @@ void MainWindow::CreateControls() {
         const char* caption;
         int width;
     } buttons[] = {{kIdStart, "&Start cleaning", 130},
+                   {kIdPreview, "&Preview", 90},
                    {kIdAbort, "Stop (Esc)", 100},
-                   {kIdMode, "&Mode", 90},
-                   {kIdHelp, "&Help", 90},
-                   {kIdClose, "&Close", 90}};
+                   {kIdMode, "&Mode", 76},
+                   {kIdHelp, "&Help", 76},
+                   {kIdClose, "&Close", 76}};
     int x = pageLeft;
     for (const ButtonDef& b : buttons) {
         controls::PushButton(hwnd(), b.id, b.caption, {x, buttonsTop, b.width, kButtonHeight}, b.id == kIdStart);
@@ -337,6 +342,7 @@ void MainWindow::CreateControls() {
 
     for (Page* page : pages_)
         page->Create(hwnd(), kIdPageFirst + page->index(), {pageLeft, pageTop, kPageWidth, kPageHeight});
+    ScaleChildren(hwnd(), dpi);
 
     if (font_) {
         EnumChildWindows(
@@ -381,15 +387,13 @@ void MainWindow::CreateMenus() {
     AppendMenuW(settings, MF_STRING, kMnuAdvanced, L"Advanced settings");
     AppendMenuW(settings, MF_STRING, kMnuPlugins, L"Plugins");
 
-    // Hiding, minimizing, logging off and shutting down come with the hot keys; until then they are shown
-    // disabled.
     toolsMenu_ = popup(menus_, kMnuWindows, L"Tools");
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuPanic, L"Hide this program and minimize all windows");
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuHideOmbrix, L"Hide this program");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuPanic, L"Hide this program and minimize all windows");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuHideOmbrix, L"Hide this program");
     AppendMenuW(toolsMenu_, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuMinimizeWindows, L"Minimize all windows");
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuLogoff, L"Log off user");
-    AppendMenuW(toolsMenu_, MF_STRING | MF_GRAYED, kMnuShutDown, L"Shut down Windows");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuMinimizeWindows, L"Minimize all windows");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuLogoff, L"Log off user");
+    AppendMenuW(toolsMenu_, MF_STRING, kMnuShutDown, L"Shut down Windows");
     // The two pages no link shows.
     AppendMenuW(toolsMenu_, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(toolsMenu_, MF_STRING, kMnuNetscape, L"Netscape histories...");
@@ -399,6 +403,12 @@ void MainWindow::CreateMenus() {
     HMENU tray = popup(trayMenu_, kMnuRightClick, L"Right Click Menu");
     AppendMenuW(tray, MF_STRING, kMnuOpen, L"Open");
     AppendMenuW(tray, MF_STRING, kMnuRCCleaning, L"Perform cleaning");
+    AppendMenuW(tray, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(tray, MF_STRING, kMnuRCPanic, L"Hide this program");
+    AppendMenuW(tray, MF_STRING, kMnuRCMinAllWind, L"Minimize all windows");
+    AppendMenuW(tray, MF_STRING, kMnuRCLogoff, L"Log off User");
+    AppendMenuW(tray, MF_STRING, kMnuRCShutDown, L"Shutdown Windows");
+    AppendMenuW(tray, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(tray, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(tray, MF_STRING, kMnuRCExit, L"E&xit");
 
@@ -518,7 +528,8 @@ Page* MainWindow::PageOwning(int id) const {
 }
 
 void MainWindow::PlacePages() {
-    const int left = Page::Twips(kPageLeftTwips, true), top = Page::Twips(kPageTopTwips, false);
+    const int dpi = WindowDpi(hwnd());
+    const int left = Scale(TwipsToUnits(kPageLeftTwips), dpi), top = Scale(TwipsToUnits(kPageTopTwips), dpi);
     for (Page* page : pages_)
         SetWindowPos(page->hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -570,9 +581,10 @@ void MainWindow::PaintBackground(HDC dc) {
     RECT rc;
     GetClientRect(hwnd(), &rc);
     FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-    RECT header = {0, 0, rc.right, kHeaderHeight};
+    const int dpi = WindowDpi(hwnd()), headerHeight = Scale(kHeaderHeight, dpi);
+    RECT header = {0, 0, rc.right, headerHeight};
     FillRect(dc, &header, SolidBrush(kHeaderColor));
-    RECT rule = {0, kHeaderHeight - 3, rc.right, kHeaderHeight};
+    RECT rule = {0, headerHeight - Scale(3, dpi), rc.right, headerHeight};
     FillRect(dc, &rule, SolidBrush(kHighlightColor));
     FillRect(dc, &sideBar_, SolidBrush(kSideBarColor));
 }
@@ -706,7 +718,7 @@ void MainWindow::Resize() {
 void MainWindow::QueryUnload(int mode) {
     const char* const proc = "form Query unload";
     Step(proc, [&] {
-        if (mode == kUnloadSessionEnding && TheSettings().Get(kScheduling, "Shutdown") == "1") RunAndTell();
+        if (mode == kUnloadSessionEnding && TheSettings().Get(kScheduling, "Shutdown") == "1") RunAtSessionEnd();
     });
     Step(proc, [&] {
         // Closing the window stops a run that is yielding; it ends at its next abort test.
@@ -722,6 +734,7 @@ void MainWindow::Unload() {
     Step(proc, [&] { Log("unloading main form", proc); });
     Step(proc, [&] { SaveAllSettings(); });
     Step(proc, [&] { tray_.Remove(); });
+    Step(proc, [&] { StopAutomation(); });
     Step(proc, [&] { UnloadCookieManager(); });
     Step(proc, [&] {
         mainPage_.progress().Stop();
@@ -750,6 +763,7 @@ void MainWindow::ShowFromTray() {
 }
 
 void MainWindow::OnTrayEvent(UINT mouseMessage) {
+    Log("I am in mouse move", "form mouse move");
     if (mouseMessage == WM_LBUTTONUP) {
         ShowFromTray();
     } else if (mouseMessage == WM_RBUTTONUP) {
@@ -763,6 +777,7 @@ void MainWindow::OnTrayEvent(UINT mouseMessage) {
 }
 
 void MainWindow::OnCommand(int id, int code) {
+    if (OnAutomationCommand(id)) return;
     switch (id) {
         case kIdStart:
         case kMnuStartCleaning:
@@ -770,6 +785,12 @@ void MainWindow::OnCommand(int id, int code) {
             RunContext run;
             run.observer = this;
             StartCleaningWithConfirmation(run);
+            return;
+        }
+        case kIdPreview: {
+            RunContext run;
+            run.observer = this;
+            StartPreview(run);
             return;
         }
         case kIdAbort:
@@ -819,6 +840,11 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
             CreateControls();
+            StartAutomation();
+            return 0;
+        case WM_TIMER:
+            if (wp == kTimerScheduler) SchedulerTick();
+            if (wp == kTimerHotKeys) HotKeyTick();
             return 0;
         case WM_COMMAND:
             OnCommand(LOWORD(wp), HIWORD(wp));
@@ -862,6 +888,7 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;
         case WM_LBUTTONDOWN:
             // The window follows the pointer from anywhere on its background.
+            Log("going in release capture", "form mousemove");
             ReleaseCapture();
             SendMessageW(hwnd(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
             return 0;

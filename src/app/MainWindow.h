@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/RunDriver.h"
+#include "automation/HotKeys.h"
 #include "ui/LoadingScreen.h"
 #include "ui/TrayIcon.h"
 #include "ui/Wnd.h"
@@ -95,6 +96,7 @@ public:
         kIdSectionHeading,    // lblSectionHeading
         kIdStatusBar,         // StatusBar1
         kIdHelpImage,         // imgHelp
+        kIdPreview,           // shows what a cleaning would remove
         kIdLinkFirst = 120,   // lnkMain, lnkCleanSettings, lnkIEhistories, lnkPlugins, lnkOptions
         kIdImageFirst = 130,  // imgBtnMain, imgBtnHistory, imgBtnIEHistory, imgBtnPlugin, imgBtnOption
         kIdPageFirst = 140,   // picFrames 0 to 6
@@ -121,9 +123,26 @@ public:
         kMnuOpen,
         kMnuRCCleaning,
         kMnuRCExit,
+        kMnuRCPanic,
+        kMnuRCMinAllWind,
+        kMnuRCLogoff,
+        kMnuRCShutDown,
     };
     static constexpr int kPageCount = 7;
     static constexpr int kLinkCount = 5;
+
+    // Automation (MainWindowAutomation.cpp): the scheduler's timer, the hot keys' poll, hiding.
+    enum TimerId : UINT_PTR { kTimerScheduler = 1, kTimerHotKeys = 2 };
+    static constexpr UINT kHotKeyPollMs = 10;
+    // One tick of each timer, as WM_TIMER brings it.
+    void SchedulerTick();
+    void HotKeyTick();
+    // The hide command (mnuHideOmbrix): off the task list, no tray icon, no window, then the notice. The
+    // panic command minimizes every window first.
+    void HideProgram(bool minimizeAll);
+    // Ctrl+Alt+U: the window, the tray icon and the task-list entry back.
+    void BringBack();
+    HMENU trayMenu() const { return trayMenu_; }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -154,6 +173,12 @@ private:
     void OnTrayEvent(UINT mouseMessage);
     void ShowFromTray();
     void PlacePages();
+    void StartAutomation();
+    void StopAutomation();
+    void FollowSchedulerTimer();
+    bool OnAutomationCommand(int id);
+    // The cleaning at the end of the Windows session: no question and no box, nothing that waits.
+    void RunAtSessionEnd();
 
     Options options_;
     HFONT font_ = nullptr;
@@ -186,6 +211,8 @@ private:
     bool needsActivation_ = true;
     bool busy_ = false;
     int activations_ = 0;
+    HotKeyPoll hotKeys_;
+    bool inSchedulerTick_ = false;
 };
 
 }  // namespace vl

@@ -34,6 +34,7 @@ const bool gCookieHostsListed = [] {
 }();
 // One run at a time in the process, whatever state each context brings.
 bool gRunning = false;
+bool gAsking = false;
 
 // Once the user has stopped the run no further step runs, the ungated ones included: a stop that
 // still let the browser cleaners delete would not be a stop.
@@ -81,45 +82,55 @@ RunContext::RunContext(Settings& settings, CleaningLog& log, RunState& state)
 
 const std::vector<RunStep>& RunSteps() {
     static const std::vector<RunStep> steps = {
-        {"ClearRunHistory", Gate::Number, "RunHistory", [] { ClearRunHistory(); }},
-        {"ClearFindHistory", Gate::Number, "FileFind", [] { ClearFindHistory(); }},
+        {"ClearRunHistory", Gate::Number, "RunHistory", [] { ClearRunHistory(); }, "KESH_Clean1"},
+        {"ClearFindHistory", Gate::Number, "FileFind", [] { ClearFindHistory(); }, "KESH_Clean2"},
         {"ClearOutlookDeletedItems", Gate::Number, "EmailHistory",
          [] {
              ClearOutlookDeletedItems();
              ClearOEDeletedItems();
-         }},
-        {"ClearClipboard", Gate::Number, "Clipboard", [] { ClearClipboard(); }},
-        {"EmptyRecycleBin", Gate::Number, "RecBin", [] { EmptyRecycleBin("", true, true, true); }},
-        {"ClearRecentDocs", Gate::Number, "RecentDocs", [] { ClearRecentDocs(); }},
-        {"ClearTempFiles", Gate::Number, "TempFiles", [] { ClearTempFiles(); }},
-        {"ClearScanDiskFiles", Gate::Text, "ScanDiscFiles", [] { ClearScanDiskFiles(); }},
-        {"ClearDownloadedPrograms", Gate::Text, "DownloadedFiles", [] { ClearDownloadedPrograms(); }},
-        {"ClearStreamHistory", Gate::Text, "RegistryStreams", [] { ClearStreamHistory(); }},
-        {"ClearIEHistory", Gate::Number, "NetHistory", [] { ClearIEHistory(false); }},
-        {"ClearIEAutoComplete", Gate::Number, "IEAutoComplete", [] { ClearIEAutoComplete(); }},
-        {"ClearIntelliForms", Gate::Number, "IEAutoPass", [] { ClearIntelliForms(); }},
-        {"BlankIndexDatFiles", Gate::Number, "IndexDatFiles", [] { BlankIndexDatFiles(); }},
+         },
+         "KESH_Clean9"},
+        {"ClearClipboard", Gate::Number, "Clipboard", [] { ClearClipboard(); }, "KESH_Clean5"},
+        {"EmptyRecycleBin", Gate::Number, "RecBin", [] { EmptyRecycleBin("", true, true, true); }, "KESH_Clean4"},
+        {"ClearRecentDocs", Gate::Number, "RecentDocs", [] { ClearRecentDocs(); }, "KESH_Clean0"},
+        {"ClearTempFiles", Gate::Number, "TempFiles", [] { ClearTempFiles(); }, "KESH_Clean3"},
+        {"ClearScanDiskFiles", Gate::Text, "ScanDiscFiles", [] { ClearScanDiskFiles(); }, "KESH_Clean8"},
+        {"ClearDownloadedPrograms", Gate::Text, "DownloadedFiles", [] { ClearDownloadedPrograms(); }, "KESH_Clean6"},
+        {"ClearStreamHistory", Gate::Text, "RegistryStreams", [] { ClearStreamHistory(); }, "KESH_Clean7"},
+        {"ClearIEHistory", Gate::Number, "NetHistory", [] { ClearIEHistory(false); }, "KESH_IESet0"},
+        {"ClearIEAutoComplete", Gate::Number, "IEAutoComplete", [] { ClearIEAutoComplete(); }, "KESH_IESet6"},
+        {"ClearIntelliForms", Gate::Number, "IEAutoPass", [] { ClearIntelliForms(); }, "KESH_IESet7"},
+        {"BlankIndexDatFiles", Gate::Number, "IndexDatFiles", [] { BlankIndexDatFiles(); }, "KESH_IESet5"},
         {"ClearIECookies", Gate::Number, "NetCookies",
          [] {
              ClearIECookies();
-             LoadCookies();
-         }},
-        {"ClearIETempFiles", Gate::Number, "IETempFiles", [] { ClearIETempFiles(); }},
-        {"ClearIEVisitedFiles", Gate::Number, "NetVisitedUrls", [] { ClearIEVisitedFiles(); }},
-        {"ClearTypedUrls", Gate::Number, "NetTypedUrls", [] { ClearTypedUrls(); }},
-        {"CloseAllBrowsers", Gate::Always, nullptr, [] { CloseAllBrowsers(); }},
-        {"ClearFirefoxData", Gate::Always, nullptr, [] { ClearFirefoxData(); }},
-        {"ClearOperaData", Gate::Always, nullptr, [] { ClearOperaData(); }},
-        {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(); }},
+             // A preview removed no cookie: the manager's lists stay as they are.
+             if (!Previewing()) LoadCookies();
+         },
+         "KESH_IESet2"},
+        {"ClearIETempFiles", Gate::Number, "IETempFiles", [] { ClearIETempFiles(); }, "KESH_IESet1"},
+        {"ClearIEVisitedFiles", Gate::Number, "NetVisitedUrls", [] { ClearIEVisitedFiles(); }, "KESH_IESet3"},
+        {"ClearTypedUrls", Gate::Number, "NetTypedUrls", [] { ClearTypedUrls(); }, "KESH_IESet4"},
+        {"CloseAllBrowsers", Gate::Always, nullptr, [] { CloseAllBrowsers(); }, "KESH_PvBrowsers"},
+        {"ClearFirefoxData", Gate::Always, nullptr, [] { ClearFirefoxData(); }, "KESH_PvFirefox"},
+        {"ClearOperaData", Gate::Always, nullptr, [] { ClearOperaData(); }, "KESH_PvOpera"},
+        {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(); }, "KESH_PvChrome"},
         {"ClearBrowserProfiles", Gate::Always, nullptr,
          [] {
+             // The database cleaning does not go through the preview's sink yet: a preview removes nothing
+             // here and says so.
+             if (Previewing()) {
+                 AddLogRow(LangText("KESH_PvProfiles"), "Not previewed");
+                 return;
+             }
              ClearBrowserProfiles(KeptHostTest());
              // The manager's list shows what is left of the browsers' cookies.
              if (CookieManagerLoaded()) LoadCookies();
-         }},
-        {"EraseFolderList", Gate::AbortOnly, nullptr, [] { EraseFolderList(); }},
-        {"EraseFileList", Gate::AbortOnly, nullptr, [] { EraseFileList(); }},
-        {"RunSelectedPlugins", Gate::Always, nullptr, [] { RunSelectedPlugins(); }},
+         },
+         "KESH_PvProfiles"},
+        {"EraseFolderList", Gate::AbortOnly, nullptr, [] { EraseFolderList(); }, "KESH_PvDirs"},
+        {"EraseFileList", Gate::AbortOnly, nullptr, [] { EraseFileList(); }, "KESH_PvFiles"},
+        {"RunSelectedPlugins", Gate::Always, nullptr, [] { RunSelectedPlugins(); }, "KESH_Plugin"},
     };
     return steps;
 }
@@ -135,6 +146,8 @@ RunSummary RunCleaning(RunContext& context) {
         // The cleaners reach the context's state, log and settings through Run(), AddLogRow and
         // TheSettings() for as long as the run lasts.
         RunBinding binding(run, context.log, context.settings);
+        RemovalSink removals(context.preview);
+        RemovalBinding removalBinding(removals);
         DisableSchedulerTimer();
         Tell(context.observer, [](RunObserver& o) { o.RunStarted(); });
 
@@ -148,6 +161,9 @@ RunSummary RunCleaning(RunContext& context) {
                                                              : RunSteps();
         for (const RunStep& step : steps) {
             if (!GateOpen(step, context)) continue;
+            std::string label = step.label ? LangText(step.label) : std::string();
+            if (label.empty()) label = step.name;
+            removals.BeginItem(label);
             // A failure that escapes a cleaner costs that step, never the run.
             try {
                 step.action();
@@ -156,7 +172,10 @@ RunSummary RunCleaning(RunContext& context) {
             } catch (...) {
                 AddFailureRow(step.name, LangText("KESH_Stat3"));
             }
+            const RemovalTally tally = removals.EndItem();
+            if (context.preview) AddLogRow(tally.item, TallyText(tally.count, tally.bytes));
         }
+        if (context.preview) AddLogRow(LangText("KESH_PvTotal"), TallyText(removals.Count(), removals.Bytes()));
 
         summary.ran = true;
         summary.aborted = run.abort;
@@ -165,6 +184,10 @@ RunSummary RunCleaning(RunContext& context) {
         summary.files = run.files;
         summary.bytes = run.bytes;
         summary.keys = run.keys;
+        summary.preview = context.preview;
+        summary.items = removals.Items();
+        summary.removed = removals.Count();
+        summary.removedBytes = removals.Bytes();
         AddLogRow(run.abort ? LangText("KESH_Stat1") : "Finished", "");
 
         const Settings& s = context.settings;
@@ -181,8 +204,18 @@ RunSummary RunCleaning(RunContext& context) {
 }
 
 RunSummary StartCleaningWithConfirmation(RunContext& context) {
-    if (gRunning || context.state.running) return {};
-    if (TheDialogs().Ask(ConfirmationQuestion(), kAppTitle, MB_YESNO | MB_ICONQUESTION) != IDYES) return {};
+    if (gRunning || context.state.running || gAsking) return {};
+    // One question at a time: a scheduled tick while the start button's question is open asks no second.
+    gAsking = true;
+    int answer = IDNO;
+    try {
+        answer = TheDialogs().Ask(ConfirmationQuestion(), kAppTitle, MB_YESNO | MB_ICONQUESTION);
+    } catch (...) {
+        gAsking = false;
+        throw;
+    }
+    gAsking = false;
+    if (answer != IDYES) return {};
     Tell(context.observer, [](RunObserver& o) { o.ShowLogPage(); });
     Settings* previous = BindSettings(&context.settings);
     try {
@@ -194,6 +227,19 @@ RunSummary StartCleaningWithConfirmation(RunContext& context) {
     RunSummary summary = RunCleaning(context);
     Tell(context.observer, [](RunObserver& o) { o.StopProgress(); });
     if (summary.ran) ShowRunEndMessage(summary);
+    return summary;
+}
+
+RunSummary StartPreview(RunContext& context) {
+    if (gRunning || context.state.running) return {};
+    // Nothing to confirm and nothing saved: a preview changes nothing, not even the stored settings.
+    const bool wasPreview = context.preview;
+    context.preview = true;
+    Tell(context.observer, [](RunObserver& o) { o.ShowLogPage(); });
+    Tell(context.observer, [](RunObserver& o) { o.StartProgress(); });
+    RunSummary summary = RunCleaning(context);
+    Tell(context.observer, [](RunObserver& o) { o.StopProgress(); });
+    context.preview = wasPreview;
     return summary;
 }
 
@@ -227,23 +273,6 @@ void AbortButtonClick() {
 std::string ElapsedText(int64_t seconds) {
     // Truncating division, so a run across midnight gives negative parts as it always has.
     return "0:" + std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
-}
-
-std::string BytesText(int64_t bytes) {
-    char buf[64];
-    if (bytes <= 0) return "0 Bytes";
-    if (bytes < 1024) return std::to_string(bytes) + " Bytes";
-    double kb = bytes / 1024.0;
-    if (kb < 1024) {
-        snprintf(buf, sizeof buf, "%.3f", kb);
-    } else {
-        snprintf(buf, sizeof buf, "%.4f", bytes / 1048576.0);
-    }
-    std::string text = buf;
-    // Rounded to 3 or 4 decimals, shown without trailing zeros.
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text + (kb < 1024 ? " KB" : " MB");
 }
 
 void ClearIECookies() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/CleaningLog.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 
@@ -21,6 +22,7 @@ struct RunStep {
     Gate gate;
     const char* setting;  // "CleanSettings" value the gate tests, or nullptr
     std::function<void()> action;
+    const char* label = nullptr;  // language key of the item's name in a preview's summary rows; else `name`
 };
 
 // What a run measured and how it ended.
@@ -30,6 +32,10 @@ struct RunSummary {
     bool anyFailed = false;  // some row tells of something asked for that did not happen
     int64_t seconds = 0;
     int64_t files = 0, bytes = 0, keys = 0;
+    // What went (a preview: what would go), through the removal sink: per step that ran, and in all.
+    bool preview = false;
+    std::vector<RemovalTally> items;
+    int64_t removed = 0, removedBytes = 0;
 };
 
 // What a window shows around a run; the command line and the start-up and shut-down runs give none.
@@ -53,7 +59,8 @@ struct RunContext {
     CleaningLog& log;
     RunState& state;
     RunObserver* observer = nullptr;
-    // Record what would be removed instead of removing it. Not acted on yet: the cleaners do not read it.
+    // Record what would be removed instead of removing it: every removal of the run goes through one sink
+    // (core/Removal.h), which in a preview appends a row per item and removes nothing.
     bool preview = false;
     // The steps to run; nullptr for the real ones.
     const std::vector<RunStep>* steps = nullptr;
@@ -72,6 +79,9 @@ RunSummary RunCleaning(RunContext& context);
 // The start button: asks, saves the settings, shows the log page and the animation, runs, tells how it
 // ended. Returns the summary (ran is false when the question was not answered Yes).
 RunSummary StartCleaningWithConfirmation(RunContext& context);
+// The preview button: no question, nothing saved, the log page and the animation as for a run, no message at
+// the end. The rows say what a clean would remove, a summary row per item and a total.
+RunSummary StartPreview(RunContext& context);
 // The message after a run: success only when the run finished and no row failed.
 std::string RunEndMessage(const RunSummary& summary);
 void ShowRunEndMessage(const RunSummary& summary);

@@ -9,6 +9,7 @@
 #include "browsers/CurrentBrowsers.h"
 #include "browsers/ProfileBrowsers.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/Settings.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
@@ -127,11 +128,11 @@ void ReadAllSettings() {
     std::string last = GetSetting(kStartup, "LastRunTime", "0", &how);
     if (last == "0" && how != SettingRead::Unreadable) {
         last = LocalNowText(DateForm::None);
-        SaveSetting(kStartup, "LastRunTime", last);
+        // A command-line preview reads the settings and stores nothing.
+        if (!Previewing()) SaveSetting(kStartup, "LastRunTime", last);
     }
     s.Set(kStartup, "LastRunTime", last);
-    EnableSchedulerTimer(20000);
-    TheSchedulerTimer().ticks = 0;
+    StartScheduling(20000);
 }
 
 void LoadEraseSettings() {

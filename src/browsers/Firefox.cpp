@@ -54,11 +54,14 @@ void ClearFirefoxDataFor(const std::string& userName) {
         if (!selected.firefox[item.box]) continue;
         DeleteReport report;
         if (item.file) {
-            if (!profile.empty()) DeleteNamedFile(profile, item.file, &report);
-            if (report.deleted) deletedFiles.push_back(item.file);
-            if (!report.deleted && !report.failed &&
-                std::find(deletedFiles.begin(), deletedFiles.end(), std::string(item.file)) != deletedFiles.end())
+            // A file an earlier item took is not asked for again (a preview, which leaves it, would name it twice).
+            const bool taken =
+                std::find(deletedFiles.begin(), deletedFiles.end(), std::string(item.file)) != deletedFiles.end();
+            if (taken)
                 report.deleted = 1;
+            else if (!profile.empty())
+                DeleteNamedFile(profile, item.file, &report);
+            if (report.deleted) deletedFiles.push_back(item.file);
         } else {
             // The cache lives under the local profile root, which has its own default profile.
             std::string local = DefaultProfileFolder(

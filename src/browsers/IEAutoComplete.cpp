@@ -10,6 +10,7 @@
 #include "browsers/InternetExplorer.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "platform/AppPaths.h"
@@ -39,7 +40,7 @@ void AddRegistryCleanerRow(const char* objectKey) {
     if (Run().Stopping())
         AddLogRow(LangText(objectKey), LangText("KESH_Stat2"));
     else
-        AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
+        AddDoneRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
 }
 
 std::string UserNameForPaths() {
@@ -88,7 +89,9 @@ void ClearIEAutoComplete() {
     // The companion clears what the protected storage keeps per user; it runs on its own, and a
     // missing companion changes nothing else.
     const std::string folder = ExeFolder();
-    (void)StartProgramHidden(JoinPath(folder, "iea.exe"), "1", folder);
+    const std::string companion = JoinPath(folder, "iea.exe");
+    (void)TheRemovals().RemoveIf(RemovalKind::Program, companion + " 1", 0,
+                                 [&] { return StartProgramHidden(companion, "1", folder); });
     AddRegistryCleanerRow("KESH_Obj23");
 }
 
@@ -111,8 +114,15 @@ void CloseAllBrowsers() {
             continue;
         }
         for (const WmiProcess& process : found) {
-            UniqueHandle waitable = OpenProcessToWait(process.processId, process.name);
-            hr = TerminateWmiProcess(wmi.get(), process, 0);
+            UniqueHandle waitable;
+            // A preview names the browser and leaves it running.
+            hr = static_cast<HRESULT>(TheRemovals().Remove(
+                RemovalKind::Process, process.name + " (" + std::to_string(process.processId) + ")", 0,
+                [&]() -> unsigned long {
+                    waitable = OpenProcessToWait(process.processId, process.name);
+                    const HRESULT ended = TerminateWmiProcess(wmi.get(), process, 0);
+                    return SUCCEEDED(ended) ? 0 : static_cast<unsigned long>(ended);
+                }));
             if (FAILED(hr))
                 AddFailureRow("Close " + process.name, FailureStatus(hr));
             else if (waitable)

@@ -10,6 +10,7 @@
 #include "browsers/InternetExplorer.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/AppPaths.h"
 #include "platform/Handles.h"
@@ -28,7 +29,7 @@ void CacheRow(const char* objectKey, const char* abortedStatusKey) {
     if (Run().Stopping())
         AddLogRow(LangText(objectKey), LangText(abortedStatusKey));
     else
-        AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
+        AddDoneRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
 }
 
 bool PrefixIs(const std::string& name, std::string_view upperPrefix) {
@@ -39,7 +40,9 @@ bool PrefixIs(const std::string& name, std::string_view upperPrefix) {
 void DeleteEntryCounted(const CacheEntry& entry) {
     if (!entry.hasName) return;
     const int64_t length = entry.localFile.empty() ? -1 : FileLength(entry.localFile);
-    if (DeleteUrlCacheEntryNamed(entry.name) && length > 0) Run().bytes += length;
+    const bool gone = TheRemovals().RemoveIf(RemovalKind::CacheEntry, entry.name, std::max<int64_t>(length, 0),
+                                             [&] { return DeleteUrlCacheEntryNamed(entry.name); });
+    if (gone && length > 0) Run().bytes += length;
 }
 
 // Overwrites the file with as many spaces as it is long. A file that another process holds open, a link
@@ -54,14 +57,18 @@ void BlankFile(const std::string& path) {
     if (!GetFileInformationByHandle(file.get(), &info)) return;
     if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) || info.nNumberOfLinks > 1)
         return;
-    if (!SetEndOfFile(file.get())) return;  // the handle stands at 0: the file is emptied
-    const std::string spaces(static_cast<size_t>(std::min<int64_t>(length, 1 << 20)), ' ');
-    for (int64_t left = length; left > 0;) {
-        DWORD chunk = static_cast<DWORD>(std::min<int64_t>(left, static_cast<int64_t>(spaces.size())));
-        DWORD written = 0;
-        if (!WriteFile(file.get(), spaces.data(), chunk, &written, nullptr) || written == 0) return;
-        left -= written;
-    }
+    (void)TheRemovals().Remove(RemovalKind::BlankedFile, path, length, [&]() -> unsigned long {
+        if (!SetEndOfFile(file.get())) return GetLastError();  // the handle stands at 0: the file is emptied
+        const std::string spaces(static_cast<size_t>(std::min<int64_t>(length, 1 << 20)), ' ');
+        for (int64_t left = length; left > 0;) {
+            DWORD chunk = static_cast<DWORD>(std::min<int64_t>(left, static_cast<int64_t>(spaces.size())));
+            DWORD written = 0;
+            if (!WriteFile(file.get(), spaces.data(), chunk, &written, nullptr)) return GetLastError();
+            if (written == 0) return ERROR_WRITE_FAULT;
+            left -= written;
+        }
+        return 0;
+    });
 }
 
 }  // namespace
@@ -81,7 +88,9 @@ void ClearIEVisitedFiles() {
     ClearIEHistory(true);
     WalkUrlCache(kVisitedPattern, Aborted, [](const CacheEntry& entry) {
         // Only addresses of local files; visited web addresses stay in the cache.
-        if (entry.hasName && FindNoCase(entry.name, "file:") != std::string::npos) DeleteUrlCacheEntryNamed(entry.name);
+        if (entry.hasName && FindNoCase(entry.name, "file:") != std::string::npos)
+            (void)TheRemovals().RemoveIf(RemovalKind::CacheEntry, entry.name, 0,
+                                         [&] { return DeleteUrlCacheEntryNamed(entry.name); });
     });
     CacheRow("KESH_Obj17", "KESH_Stat9");
 }

@@ -6,6 +6,7 @@
 
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/Files.h"
 #include "platform/Session.h"
@@ -82,7 +83,8 @@ void DeleteMatching(const std::string& given, const std::function<bool(const std
         const std::string name = Narrow(entry.name);
         if (entry.IsFolder() || !matches(name)) continue;
         std::string path = folder + "\\" + name;
-        if (DWORD error = DeleteFileForced(path)) {
+        if (DWORD error = TheRemovals().Remove(RemovalKind::File, path, static_cast<int64_t>(entry.size),
+                                               [&]() -> unsigned long { return DeleteFileForced(path); })) {
             ++r.failed;
             AddFailureRow(path, SystemErrorText(error));
         } else {
@@ -134,6 +136,8 @@ std::string StatusOf(const DeleteReport& report) {
 void AddItemRow(const std::string& task, const DeleteReport& report) {
     if (report.failed)
         AddFailureRow(task, StatusOf(report));
+    else if (report.deleted)
+        AddDoneRow(task, StatusOf(report));
     else
         AddLogRow(task, StatusOf(report));
 }

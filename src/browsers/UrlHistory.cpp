@@ -8,6 +8,7 @@
 #include "browsers/InternetExplorer.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/Text.h"
 
@@ -163,13 +164,19 @@ HRESULT CURLHistory::DeleteURL(const std::string& url, DWORD flags) {
 
 namespace {
 
+// The store is opened and read in a preview too, so a store that cannot be emptied is told the same way.
 HRESULT EmptyHistoryStore() {
     std::unique_ptr<CURLHistory> history;
     HRESULT hr = CURLHistory::Create(history);
     if (FAILED(hr)) return hr;
-    hr = history->Clear();
-    if (FAILED(hr)) return hr;
-    return history->Refresh();
+    // An empty store has nothing to remove; a preview's store still lists what an earlier item named.
+    if (history->Count() == 0) return Previewing() ? S_OK : history->Clear();
+    const std::string what = LangText("KESH_Obj4");
+    return static_cast<HRESULT>(TheRemovals().Remove(RemovalKind::HistoryStore, what, 0, [&]() -> unsigned long {
+        HRESULT r = history->Clear();
+        if (SUCCEEDED(r)) r = history->Refresh();
+        return SUCCEEDED(r) ? 0 : static_cast<unsigned long>(r);
+    }));
 }
 
 }  // namespace
@@ -190,7 +197,7 @@ void ClearIEHistory(bool silent) {
     if (FAILED(hr))
         AddFailureRow(task, LangText("KESH_Stat3") + " (" + ErrorText(hr) + ")");
     else
-        AddLogRow(task + LangText("KESH_Stat4"), TimeStamp());
+        AddDoneRow(task + LangText("KESH_Stat4"), TimeStamp());
 }
 
 }  // namespace vl

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/Removal.h"
 #include "platform/AppPaths.h"
 #include "platform/Handles.h"
 #include "platform/LocalTime.h"
@@ -30,6 +31,8 @@ void DebugLogStart() {
 }
 
 void DebugLog(const std::string& message, const std::string& procedure, const std::string& module) {
+    // A preview leaves every file as it was, the diagnostic log too.
+    if (Previewing()) return;
     Append(kRule + "\r\nFile: " + module + "\r\nFunction: " + procedure + "\r\nMsg: " + message + "\r\n" + kRule +
            "\r\n");
 }

@@ -10,6 +10,7 @@
 
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "platform/Files.h"
@@ -188,11 +189,14 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
         return AddLogRow(display, LangText("KESH_SDLinkKept"));
     }
 
+    RemovalSink& removals = TheRemovals();
     if (passes == 0) {
         if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
-        if (DWORD e = DeleteByHandle(file.get())) return RowFailed(display, e, length);
+        if (DWORD e = removals.Remove(RemovalKind::ErasedFile, display, static_cast<int64_t>(length),
+                                      [&]() -> unsigned long { return DeleteByHandle(file.get()); }))
+            return RowFailed(display, e, length);
         file.reset();
-        return AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
+        return AddDoneRow(display + LangText("KESH_Stat7"), TimeStamp());
     }
 
     // Windows refuses to write a read-only file; an administrator (or Wine run as root) may not be refused,
@@ -203,9 +207,11 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
         // Overwriting would destroy the data under the other names (or the link's target): only this name goes.
         run.bytes -= static_cast<int64_t>(length);
         if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
-        if (DWORD e = DeleteByHandle(file.get())) return RowFailed(display, e, 0);
+        if (DWORD e = removals.Remove(link ? RemovalKind::Link : RemovalKind::File, display, 0,
+                                      [&]() -> unsigned long { return DeleteByHandle(file.get()); }))
+            return RowFailed(display, e, 0);
         file.reset();
-        return AddLogRow(display + LangText("KESH_Stat7"), LangText(link ? "KESH_SDLink" : "KESH_SDHardLink"));
+        return AddDoneRow(display + LangText("KESH_Stat7"), LangText(link ? "KESH_SDLink" : "KESH_SDHardLink"));
     }
 
     const uint64_t actual = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
@@ -217,26 +223,55 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
     };
     // Not a byte is written once the user has asked to stop, or while the stop question is open.
     if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
-    DWORD error = 0;
-    for (int p = 0; p < passes; ++p) {
-        char a, b;
-        erase::DrawFillCharacters(a, b);
-        LARGE_INTEGER start{};
-        if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) error = GetLastError();
-        if (!error) error = erase::WritePass(length, a, b, writer);
-        // Each pass reaches the disk before the next one overwrites it in the cache.
-        if (!error && !FlushFileBuffers(file.get())) error = GetLastError();
-        if (!error && erase::gPassObserver) error = erase::gPassObserver(p + 1, a, b);
-        // A pass that could not be written leaves the file in place: deleting it would claim an erasure
-        // that did not happen.
-        if (error || run.Stopping()) break;
-        DoEvents();
-    }
+    // The passes and the deletion are the removal: a preview writes no byte.
+    bool stopped = false;
+    auto overwriteAndDelete = [&]() -> unsigned long {
+        for (int p = 0; p < passes; ++p) {
+            char a, b;
+            erase::DrawFillCharacters(a, b);
+            LARGE_INTEGER start{};
+            DWORD e = 0;
+            if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) e = GetLastError();
+            if (!e) e = erase::WritePass(length, a, b, writer);
+            // Each pass reaches the disk before the next one overwrites it in the cache.
+            if (!e && !FlushFileBuffers(file.get())) e = GetLastError();
+            if (!e && erase::gPassObserver) e = erase::gPassObserver(p + 1, a, b);
+            // A pass that could not be written leaves the file in place: deleting it would claim an erasure
+            // that did not happen.
+            if (e) return e;
+            if (run.Stopping()) break;
+            DoEvents();
+        }
+        if (run.Stopping()) {
+            stopped = true;
+            return ERROR_CANCELLED;
+        }
+        return DeleteByHandle(file.get());
+    };
+    const DWORD error =
+        removals.Remove(RemovalKind::ErasedFile, display, static_cast<int64_t>(length), overwriteAndDelete);
+    if (stopped) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
     if (error) return RowFailed(display, error, length);
-    if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
-    if (DWORD e = DeleteByHandle(file.get())) return RowFailed(display, e, length);
     file.reset();
-    AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
+    AddDoneRow(display + LangText("KESH_Stat7"), TimeStamp());
+}
+
+// A file of a folder's listing, in a preview: the listing tells its size, whether it is read-only and whether
+// it is a link, which is all the clean's verdict rests on for a plain file. Nothing is opened, as nothing is
+// written or deleted; the handle checks that keep the clean's deletion to the name itself (a link that does not
+// show as one, a second name, a file another program holds) are the deletion's own and run when it happens.
+void PreviewListedFile(const std::string& display, const DirEntry& e) {
+    RunState& run = Run();
+    const bool link = e.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    // A read-only file is neither written nor deleted through its handle.
+    if (e.attributes & FILE_ATTRIBUTE_READONLY) return AddFailureRow(display, SystemErrorText(ERROR_ACCESS_DENIED));
+    // Without passes every file, a link too, is deleted by its handle and counts its length; with passes a link
+    // loses only its name.
+    const bool nameOnly = link && Passes() > 0;
+    const int64_t bytes = nameOnly ? 0 : static_cast<int64_t>(e.size);
+    run.files += 1;
+    run.bytes += bytes;
+    (void)TheRemovals().Remove(nameOnly ? RemovalKind::Link : RemovalKind::ErasedFile, display, bytes, {});
 }
 
 std::wstring WithBackslash(std::wstring w) {
@@ -276,37 +311,68 @@ void EraseLinkEntry(const std::string& display, const std::wstring& path, bool r
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(link.get(), &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return AddLogRow(display, LangText("KESH_SDLinkKept"));
-    if (DWORD e = DeleteByHandle(link.get())) return AddFailureRow(display, SystemErrorText(e));
+    if (DWORD e = TheRemovals().Remove(RemovalKind::Link, display, 0,
+                                       [&]() -> unsigned long { return DeleteByHandle(link.get()); }))
+        return AddFailureRow(display, SystemErrorText(e));
     link.reset();
-    AddLogRow(display + LangText("KESH_Stat7"), LangText("KESH_SDLink"));
+    AddDoneRow(display + LangText("KESH_Stat7"), LangText("KESH_SDLink"));
 }
 
-void EraseTree(const std::string& display, const std::wstring& path, bool removeItself, bool removeSubfolders) {
+// True when every entry of the folder went (in a preview: would go), the folder itself too when it was to.
+bool EraseTree(const std::string& display, const std::wstring& path, bool removeItself, bool removeSubfolders) {
     // One listing, taken before anything is erased: each entry is tried once.
     std::vector<DirEntry> entries;
     (void)ListPattern(path + L"*", entries);
     RunState& run = Run();
+    RemovalSink& removals = TheRemovals();
+    bool emptied = true;
+    size_t previewed = 0;
     for (const DirEntry& e : entries) {
-        if (run.Stopping()) break;
+        if (run.Stopping()) {
+            emptied = false;
+            break;
+        }
         // Hidden and system entries are not the user's traces to erase here.
-        if (e.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+        if (e.attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
+            emptied = false;
+            continue;
+        }
         const std::string name = Narrow(e.name);
         const bool folder = e.attributes & FILE_ATTRIBUTE_DIRECTORY;
-        if (folder && (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        const int64_t before = removals.Handled();
+        if (folder && (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             EraseLinkEntry(display + name, path + e.name, removeSubfolders);
-        else if (folder)
-            EraseTree(display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders);
-        else
+            emptied = emptied && removals.Handled() > before;
+        } else if (folder) {
+            emptied = EraseTree(display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders) &&
+                      removeSubfolders && emptied;
+        } else if (removals.Preview()) {
+            PreviewListedFile(display + name, e);
+            emptied = emptied && removals.Handled() > before;
+            // A preview's file costs next to nothing: it yields once in a while, not once per file.
+            if (++previewed % 64 == 0) DoEvents();
+            continue;
+        } else {
             EraseOneFile(display + name, path + e.name);
+            emptied = emptied && removals.Handled() > before;
+        }
         DoEvents();
     }
-    if (removeItself && !run.Stopping()) {
-        // A folder that keeps hidden or system files stays; the row says why instead of claiming it erased.
-        if (RemoveDirectoryW(path.c_str()))
-            AddLogRow(display + LangText("KESH_Stat7"), TimeStamp());
-        else
-            AddFailureRow(display, SystemErrorText(GetLastError()));
+    if (!removeItself || run.Stopping()) return false;
+    // A folder that keeps hidden or system files stays; the row says why instead of claiming it erased. A preview
+    // removed nothing, so it tells from what it would have left.
+    if (removals.Preview() && !emptied) {
+        AddFailureRow(display, SystemErrorText(ERROR_DIR_NOT_EMPTY));
+        return false;
     }
+    if (DWORD e = removals.Remove(RemovalKind::Folder, display, 0, [&]() -> unsigned long {
+            return RemoveDirectoryW(path.c_str()) ? 0 : GetLastError();
+        })) {
+        AddFailureRow(display, SystemErrorText(e));
+        return false;
+    }
+    AddDoneRow(display + LangText("KESH_Stat7"), TimeStamp());
+    return true;
 }
 
 bool OnlyWildcards(const std::wstring& name) { return name.find_first_not_of(L"*?.") == std::wstring::npos; }
@@ -337,7 +403,9 @@ void SecureDeleteFile(const std::string& path) {
     const std::wstring extended = ExtendedPath(*full);
     DWORD error = 0;
     // A file that is not there is said so, instead of passing without a word.
-    if (!QueryAttributes(extended, &error) && IsMissingError(error)) return AddLogRow(path, LangText("KESH_NotFound"));
+    // A file an earlier item of a preview named is as gone as the clean would find it.
+    if ((!QueryAttributes(extended, &error) && IsMissingError(error)) || TheRemovals().Gone(Narrow(*full)))
+        return AddLogRow(path, LangText("KESH_NotFound"));
     EraseOneFile(path, extended);
 }
 
@@ -345,7 +413,8 @@ void EraseFolderTree(const std::string& folder, bool removeItself, bool removeSu
     auto path = FolderToErase(folder);
     if (!path) return;
     DWORD error = 0;
-    if (!QueryAttributes(*path, &error) && IsMissingError(error)) return AddLogRow(folder, LangText("KESH_NotFound"));
+    if ((!QueryAttributes(*path, &error) && IsMissingError(error)) || TheRemovals().Gone(Narrow(PlainPath(*path))))
+        return AddLogRow(folder, LangText("KESH_NotFound"));
     EraseTree(AddBackslash(folder), *path, removeItself, removeSubfolders);
 }
 
@@ -370,7 +439,10 @@ void ErasePattern(const std::string& pattern) {
         if (Run().Stopping()) break;
         // Files, hidden ones included; never folders or system files.
         if (e.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM)) continue;
-        EraseOneFile(folderText + Narrow(e.name), folder + e.name);
+        if (TheRemovals().Preview())
+            PreviewListedFile(folderText + Narrow(e.name), e);
+        else
+            EraseOneFile(folderText + Narrow(e.name), folder + e.name);
         DoEvents();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "engine/SecureDelete.h"
@@ -60,8 +61,11 @@ bool EntryRefused(const std::string& entry) {
 
 }  // namespace
 
+// A preview walks a copy: the lists are one-shot only for a clean.
 void EraseFileList() {
-    TextList& files = TheSecureLists().files;
+    TextList copy;
+    if (Previewing()) copy = TheSecureLists().files;
+    TextList& files = Previewing() ? copy : TheSecureLists().files;
     while (!files.empty() && !Run().Stopping()) {
         const std::string entry = files.front();
         if (!EntryRefused(entry)) SecureDeleteFile(entry);
@@ -70,7 +74,9 @@ void EraseFileList() {
 }
 
 void EraseFolderList() {
-    TextList& dirs = TheSecureLists().dirs;
+    TextList copy;
+    if (Previewing()) copy = TheSecureLists().dirs;
+    TextList& dirs = Previewing() ? copy : TheSecureLists().dirs;
     while (!dirs.empty()) {
         const std::string entry = dirs.front();
         if (!EntryRefused(entry)) EraseFolderTree(entry, true, true);

@@ -9,6 +9,7 @@
 
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "engine/GuardedFolders.h"
 #include "engine/SecureDelete.h"
@@ -32,8 +33,9 @@ constexpr const char* kFilesNamedMru =
 constexpr const char* kStreamMru = "Software\\Microsoft\\Windows\\CurrentVersion\\StreamMRU";
 constexpr const char* kDeletedItemsDbx = "Deleted Items.dbx";
 
-void CompletedRow(const char* objectKey) { AddLogRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp()); }
-void ShortCompletedRow(const char* objectKey) { AddLogRow(LangText(objectKey), TimeStamp()); }
+// A preview shows what would go in rows of its own and a summary per item instead of these.
+void CompletedRow(const char* objectKey) { AddDoneRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp()); }
+void ShortCompletedRow(const char* objectKey) { AddDoneRow(LangText(objectKey), TimeStamp()); }
 void StatusRow(const char* objectKey, const char* statusKey) { AddLogRow(LangText(objectKey), LangText(statusKey)); }
 void FailedRow(const char* objectKey) { AddFailureRow(LangText(objectKey), LangText("KESH_Stat3")); }
 
@@ -81,7 +83,11 @@ void ClearOutlookDeletedItems() {
     }
     bool aborted = false;
     for (long i = 1; i <= count; ++i) {
-        if (FAILED(mail.RemoveFirst())) {
+        // A preview leaves the first item where it is and names the next one the same way: each counts once.
+        const HRESULT removed = static_cast<HRESULT>(
+            TheRemovals().Remove(RemovalKind::MailItem, LangText("KESH_Obj19") + " #" + std::to_string(i), 0,
+                                 [&]() -> unsigned long { return static_cast<unsigned long>(mail.RemoveFirst()); }));
+        if (FAILED(removed)) {
             FailedRow("KESH_Obj19");
             return;
         }
@@ -93,7 +99,7 @@ void ClearOutlookDeletedItems() {
     }
     if (aborted) {
         StatusRow("KESH_Obj19", "KESH_Stat2");
-    } else if (count != 0) {
+    } else if (count != 0 && !Previewing()) {
         long left = 0;
         if (FAILED(mail.Count(left))) {
             FailedRow("KESH_Obj19");
@@ -142,7 +148,11 @@ void ClearOEDeletedItems() {
 }
 
 void ClearClipboard() {
-    if (EmptyClipboardContents(GetActiveWindow()))
+    // An empty clipboard has nothing to clear; a held one with contents is told as before.
+    const bool emptied =
+        !ClipboardHasContents() || TheRemovals().RemoveIf(RemovalKind::Clipboard, LangText("KESH_Obj21"), 0,
+                                                          [] { return EmptyClipboardContents(GetActiveWindow()); });
+    if (emptied)
         CompletedRow("KESH_Obj21");
     else
         FailedRow("KESH_Obj21");
@@ -151,15 +161,32 @@ void ClearClipboard() {
 void EmptyRecycleBin(const char* rootPath, bool noConfirmation, bool noProgressUi, bool noSound) {
     DWORD flags = (noConfirmation ? SHERB_NOCONFIRMATION : 0) | (noProgressUi ? SHERB_NOPROGRESSUI : 0) |
                   (noSound ? SHERB_NOSOUND : 0);
-    (void)EmptyRecycleBins(GetActiveWindow(), rootPath ? rootPath : "", flags);
+    const std::string root = rootPath ? rootPath : "";
+    // What the bin holds is asked first, so the clean counts what went and a preview what would.
+    int64_t items = 0, bytes = 0;
+    if (!QueryRecycleBins(root, items, bytes)) items = 1, bytes = 0;
+    if (items > 0)
+        (void)TheRemovals().Remove(
+            RemovalKind::RecycleBin, LangText("KESH_Obj1") + " (" + std::to_string(items) + ")", bytes,
+            [&]() -> unsigned long {
+                return static_cast<unsigned long>(FAILED(EmptyRecycleBins(GetActiveWindow(), root, flags)) ? 1 : 0);
+            });
     CompletedRow("KESH_Obj1");
 }
 
 void ClearRecentDocs() {
-    ClearRecentDocuments();
+    RemovalSink& removals = TheRemovals();
+    (void)removals.Remove(RemovalKind::RecentDocs, LangText("KESH_Obj6"), 0, []() -> unsigned long {
+        ClearRecentDocuments();
+        return 0;
+    });
     // The list is the shortcuts in the Recent folder; not every shell removes them when asked to clear it.
     std::string recent = SpecialFolderPath(CSIDL_RECENT);
-    if (FolderSafeToEmpty(recent)) DeleteShortcutsIn(recent);
+    if (FolderSafeToEmpty(recent))
+        DeleteShortcutsIn(recent,
+                          [&](const std::string& path, uint64_t size, const std::function<unsigned long()>& remove) {
+                              (void)removals.Remove(RemovalKind::File, path, static_cast<int64_t>(size), remove);
+                          });
     CompletedRow("KESH_Obj6");
 }
 

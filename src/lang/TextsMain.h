@@ -149,4 +149,12 @@ inline constexpr LangEntry kTextsMain[] = {
     {"KESH_ValOut", "Value out of range"},
     {"KESH_mOK", "OK"},
     {"KESH_mNoShow", "Don't show this message again."},
+
+    // Logging off and shutting down close every other program without asking it
+    {"KESH_LogoffAsk",
+     "Log off now?\r\nEvery program still open will be closed without asking, and work not saved in it will be "
+     "lost."},
+    {"KESH_ShutdownAsk",
+     "Shut down Windows now?\r\nEvery program still open will be closed without asking, and work not saved in it "
+     "will be lost."},
 };

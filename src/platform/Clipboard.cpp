@@ -9,4 +9,6 @@ bool EmptyClipboardContents(HWND owner) {
     return emptied;
 }
 
+bool ClipboardHasContents() { return CountClipboardFormats() > 0; }
+
 }  // namespace vl

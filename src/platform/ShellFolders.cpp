@@ -91,7 +91,7 @@ std::string NormalizedFolderPath(const std::string& path) {
 
 void ClearRecentDocuments() { SHAddToRecentDocs(SHARD_PIDL, nullptr); }
 
-void DeleteShortcutsIn(const std::string& folder) {
+void DeleteShortcutsIn(const std::string& folder, const RemovalGate& through) {
     auto full = ResolveFullPath(folder);
     if (!full || IsRootPath(*full)) return;
     // Only the shell's own folder is emptied, never a folder it links to.
@@ -117,9 +117,16 @@ void DeleteShortcutsIn(const std::string& folder) {
             bool elsewhere = true;
             if (!file || LeadsElsewhere(file.get(), path, elsewhere) != 0 || elsewhere) continue;
         }
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-            SetFileAttributesW(path.c_str(), fd.dwFileAttributes & ~FILE_ATTRIBUTE_READONLY);
-        DeleteFileW(path.c_str());
+        const DWORD attributes = fd.dwFileAttributes;
+        auto remove = [&]() -> unsigned long {
+            if (attributes & FILE_ATTRIBUTE_READONLY)
+                SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+            return DeleteFileW(path.c_str()) ? 0 : GetLastError();
+        };
+        if (through)
+            through(Narrow(PlainPath(path)), (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow, remove);
+        else
+            (void)remove();
     } while (FindNextFileW(find.get(), &fd));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Shell and system folders the cleaners work in, and the shell's recent-documents list.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vl {
@@ -21,6 +23,10 @@ std::string NormalizedFolderPath(const std::string& path);
 // Empties the shell's recent-documents list.
 void ClearRecentDocuments();
 // Deletes the shortcut files ("*.lnk") directly inside `folder`: no subfolder, link target or other file.
-void DeleteShortcutsIn(const std::string& folder);
+// Each deletion is handed to `through` (path, size, the deletion itself: 0 or the error), which decides
+// whether it runs; without one it runs.
+using RemovalGate =
+    std::function<void(const std::string& path, uint64_t size, const std::function<unsigned long()>& remove)>;
+void DeleteShortcutsIn(const std::string& folder, const RemovalGate& through = {});
 
 }  // namespace vl

@@ -17,6 +17,7 @@
 
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "engine/SecureDelete.h"
@@ -183,8 +184,10 @@ void RunPlugin(const std::string& name) {
         RunFileList(ini);
     } catch (...) {
     }
-    AddLogRow(LangText("KESH_Obj22") + Trim(name),
-              Run().Stopping() ? LangText("KESH_Stat2") : "Completed : " + TimeStamp());
+    if (Run().Stopping())
+        AddLogRow(LangText("KESH_Obj22") + Trim(name), LangText("KESH_Stat2"));
+    else
+        AddDoneRow(LangText("KESH_Obj22") + Trim(name), "Completed : " + TimeStamp());
 }
 
 }  // namespace

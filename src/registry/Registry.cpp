@@ -2,6 +2,9 @@
 
 #include <shlwapi.h>
 
+#include <vector>
+
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
@@ -70,43 +73,101 @@ void SetValue(RegRoot root, const std::string& subkey, const std::string& name, 
                    static_cast<DWORD>(bytes.size()));
 }
 
+namespace {
+
+std::string KeyText(RegRoot root, const std::string& subkey) {
+    const std::string name = RegistryRootName(root);
+    return name.empty() ? subkey : name + "\\" + subkey;
+}
+
+bool ValueExists(HKEY key, const std::string& name) {
+    return RegQueryValueExA(key, A(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+// The names below an open key, taken before anything is deleted: each is tried once.
+std::vector<std::string> ValueNames(HKEY key) {
+    std::vector<std::string> names;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD len = 255;
+        if (RegEnumValueA(key, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(name, len);
+    }
+    return names;
+}
+
+std::vector<std::string> SubkeyNames(HKEY key) {
+    std::vector<std::string> names;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD len = 255;
+        FILETIME written;
+        if (RegEnumKeyExA(key, i, name, &len, nullptr, nullptr, nullptr, &written) != ERROR_SUCCESS) break;
+        names.emplace_back(name, len);
+    }
+    return names;
+}
+
+bool HasSubkeys(HKEY parent, const std::string& child) {
+    UniqueKey key;
+    if (RegOpenKeyExA(parent, child.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
+    DWORD subkeys = 0;
+    return RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr) == ERROR_SUCCESS &&
+           subkeys > 0;
+}
+
+}  // namespace
+
+// Every deletion goes through the run's removal sink, which in a preview only records it. Only what is there
+// is handed to it, so a preview lists exactly what the clean removes.
 void DeleteValue(RegRoot root, const std::string& subkey, const std::string& name) {
     UniqueKey key;
     if (RegOpenKeyA(root, A(subkey).c_str(), key.put()) != ERROR_SUCCESS) return;
-    RegDeleteValueA(key.get(), A(name).c_str());
+    if (!ValueExists(key.get(), name)) return;
+    (void)TheRemovals().Remove(
+        RemovalKind::RegistryValue, KeyText(root, subkey) + "," + name, 0,
+        [&]() -> unsigned long { return static_cast<unsigned long>(RegDeleteValueA(key.get(), A(name).c_str())); });
 }
 
 void DeleteAllValues(RegRoot root, const std::string& subkey) {
     if (NamesWholeRoot(subkey)) return;
     UniqueKey key;
-    LONG status = RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyModifyAccess, key.put());
-    char name[256];
-    while (status == ERROR_SUCCESS && !Run().Stopping()) {
-        DWORD len = 255;
-        status = RegEnumValueA(key.get(), 0, name, &len, nullptr, nullptr, nullptr, nullptr);
-        if (status != ERROR_SUCCESS) break;
-        status = RegDeleteValueA(key.get(), std::string(name, len).c_str());
+    if (RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyModifyAccess, key.put()) != ERROR_SUCCESS) return;
+    const std::string path = KeyText(root, subkey);
+    for (const std::string& name : ValueNames(key.get())) {
+        if (Run().Stopping()) break;
+        (void)TheRemovals().Remove(RemovalKind::RegistryValue, path + "," + FromAcp(name), 0, [&]() -> unsigned long {
+            return static_cast<unsigned long>(RegDeleteValueA(key.get(), name.c_str()));
+        });
     }
 }
 
+// Subkeys go one by one with the plain key deletion, which refuses a subkey that has subkeys of its own: the
+// walk stops there, as it always has. A preview stops where the clean would.
 void DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
     if (NamesWholeRoot(subkey)) return;
     UniqueKey key;
-    LONG status = RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyReadAccess, key.put());
-    char name[256], cls[256];
-    while (status == ERROR_SUCCESS && !Run().Stopping()) {
-        DWORD len = 255, clsLen = 255;
-        FILETIME written;
-        status = RegEnumKeyExA(key.get(), 0, name, &len, nullptr, cls, &clsLen, &written);
-        if (status != ERROR_SUCCESS) break;
-        std::string child = Trim(std::string(name, len));
-        status = RegDeleteKeyA(key.get(), child.c_str());
+    if (RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyReadAccess, key.put()) != ERROR_SUCCESS) return;
+    const std::string path = KeyText(root, subkey);
+    RemovalSink& removals = TheRemovals();
+    for (const std::string& name : SubkeyNames(key.get())) {
+        if (Run().Stopping()) break;
+        const std::string child = Trim(name);
+        if (removals.Preview() && HasSubkeys(key.get(), child)) break;
+        if (removals.Remove(RemovalKind::RegistryKey, path + "\\" + FromAcp(child), 0, [&]() -> unsigned long {
+                return static_cast<unsigned long>(RegDeleteKeyA(key.get(), child.c_str()));
+            }))
+            break;
     }
 }
 
 void DeleteKeyTree(RegRoot root, const std::string& subkey) {
     if (NamesWholeRoot(subkey)) return;
-    SHDeleteKeyA(root, A(subkey).c_str());
+    if (!KeyExists(root, subkey)) return;
+    (void)TheRemovals().Remove(RemovalKind::RegistryKey, KeyText(root, subkey), 0, [&]() -> unsigned long {
+        return static_cast<unsigned long>(SHDeleteKeyA(root, A(subkey).c_str()));
+    });
 }
 
 bool KeyExists(RegRoot root, const std::string& subkey) {

@@ -30,7 +30,9 @@ HWND CookiesWindow::Create(HWND owner) {
     InitCommonControlsEx(&icc);
     TheCookieManager();  // loaded unseen at start-up; loaded now when it was closed since
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    RECT r{0, 0, 520, 384};
+    // Laid out in units (ui/Wnd.h); a window made without an owner is at the system's DPI.
+    const int dpi = WindowDpi(owner);
+    RECT r{0, 0, Scale(520, dpi), Scale(384, dpi)};
     AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
     const int cx = r.right - r.left, cy = r.bottom - r.top;
     // Centred on the screen.
@@ -46,6 +48,8 @@ HWND CookiesWindow::Create(HWND owner) {
 
 void CookiesWindow::OnFinalMessage() {
     if (CookieManagerLoaded()) TheCookieManager().onChanged = nullptr;
+    if (font_) DeleteObject(font_);
+    font_ = nullptr;
     if (ownsItself_) delete this;
 }
 
@@ -79,13 +83,16 @@ void CookiesWindow::Build() {
     controls::PushButton(hwnd(), kIdCancel, t.cancel, {346, 348, 80, 26});
     controls::PushButton(hwnd(), kIdApply, t.apply, {432, 348, 80, 26});
     SetWindowPos(tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    const int dpi = WindowDpi(hwnd());
+    ScaleChildren(hwnd(), dpi);
+    font_ = CreateFontForDpi(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), dpi);
     EnumChildWindows(
         hwnd(),
-        [](HWND child, LPARAM) -> BOOL {
-            SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        [](HWND child, LPARAM font) -> BOOL {
+            SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
             return TRUE;
         },
-        0);
+        reinterpret_cast<LPARAM>(font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT)));
     Mirror();
 }
 

@@ -44,6 +44,7 @@ private:
 
     HWND cookies_ = nullptr;
     HWND safeList_ = nullptr;
+    HFONT font_ = nullptr;
     bool ownsItself_ = false;
 };
 

@@ -14,12 +14,13 @@ HWND LogListView::Create(HWND parent, int id, const Place& at) {
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!list || !Subclass(list)) return nullptr;
     ListView_SetExtendedListViewStyle(hwnd(), LVS_EX_FULLROWSELECT);
+    const int dpi = WindowDpi(list);
     LVCOLUMNW col = {};
     col.mask = LVCF_TEXT | LVCF_WIDTH;
-    col.cx = 300;
+    col.cx = Scale(300, dpi);
     col.pszText = const_cast<wchar_t*>(L"Task");
     ListView_InsertColumn(hwnd(), 0, &col);
-    col.cx = 267;
+    col.cx = Scale(267, dpi);
     col.pszText = const_cast<wchar_t*>(L"Status");
     ListView_InsertColumn(hwnd(), 1, &col);
     return hwnd();

@@ -41,9 +41,7 @@ void MessBox::Build(const std::string& message) {
     if (label) SetWindowLongPtrW(label, GWL_STYLE, GetWindowLongPtrW(label, GWL_STYLE) | SS_NOPREFIX);
     controls::CheckBox(hwnd(), kIdCheck, LangText("KESH_mNoShow"), {Twips(120), Twips(1200), Twips(3495), Twips(255)});
     controls::PushButton(hwnd(), kIdOk, LangText("KESH_mOK"), {Twips(3720), Twips(1140), Twips(855), Twips(390)}, true);
-    NONCLIENTMETRICSW metrics = {sizeof metrics};
-    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+    font_ = CreateMessageFont(WindowDpi(hwnd()));
     HFONT font = font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     for (HWND child = GetWindow(hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -49,9 +49,12 @@ void ProgressStrip::Paint(HDC dc) {
     FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
     FrameRect(dc, &rc, GetSysColorBrush(COLOR_BTNSHADOW));
     if (drawnAt_ < 0) return;
+    // The blocks and their steps are 96-DPI units.
+    const int dpi = WindowDpi(hwnd());
     HBRUSH block = CreateSolidBrush(RGB(0, 120, 215));
     for (int i = 0; i < 3; ++i) {
-        RECT b = {drawnAt_ + i * 10, 4, drawnAt_ + i * 10 + 8, 16};
+        const int left = drawnAt_ + i * 10;
+        RECT b = {Scale(left, dpi), Scale(4, dpi), Scale(left + 8, dpi), Scale(16, dpi)};
         FillRect(dc, &b, block);
     }
     DeleteObject(block);

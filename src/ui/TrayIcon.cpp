@@ -1,8 +1,14 @@
 #include "ui/TrayIcon.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace vl {
+
+namespace {
+// The tip is the program's title in a field of 64 characters filled up with blanks.
+constexpr size_t kTipField = 64;
+}  // namespace
 
 void TrayIcon::Fill(HWND window, HICON icon) {
     data_ = {};
@@ -12,12 +18,20 @@ void TrayIcon::Fill(HWND window, HICON icon) {
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data_.uCallbackMessage = kTrayCallbackMessage;
     data_.hIcon = icon;
-    wcsncpy(data_.szTip, L"Velloran", sizeof data_.szTip / sizeof data_.szTip[0] - 1);
+    std::wstring tip = L"Velloran";
+    tip.resize(std::min(kTipField, sizeof data_.szTip / sizeof data_.szTip[0] - 1), L' ');
+    wcsncpy(data_.szTip, tip.c_str(), tip.size());
 }
 
 bool TrayIcon::Add() {
     if (!data_.hWnd) return false;
-    added_ = Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
+    if (Shell_NotifyIconW(NIM_ADD, &data_)) {
+        added_ = true;
+    } else {
+        // Adding an icon that is there already fails; it is still there (a hot key held down adds it
+        // again and again). Only an icon the shell does not know either way is gone.
+        added_ = Shell_NotifyIconW(NIM_MODIFY, &data_) != FALSE;
+    }
     return added_;
 }
 
@@ -27,5 +41,7 @@ bool TrayIcon::Remove() {
     added_ = false;
     return ok;
 }
+
+std::wstring TrayIcon::tip() const { return data_.szTip; }
 
 }  // namespace vl

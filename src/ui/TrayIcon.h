@@ -5,6 +5,8 @@
 // needs windows.h first
 #include <shellapi.h>
 
+#include <string>
+
 namespace vl {
 
 // The icon's mouse events reach the main window as this message (lParam: the mouse message).
@@ -16,6 +18,7 @@ public:
     bool Add();
     bool Remove();
     bool added() const { return added_; }
+    std::wstring tip() const;
 
 private:
     NOTIFYICONDATAW data_ = {};

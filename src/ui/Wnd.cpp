@@ -52,7 +52,60 @@ LRESULT DefaultButtonId(HWND window) {
     return found ? MAKELRESULT(GetDlgCtrlID(found), DC_HASDEFID) : 0;
 }
 
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+
+GetDpiForWindowFn DpiForWindow() {
+    static const auto fn =
+        reinterpret_cast<GetDpiForWindowFn>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow"));
+    return fn;
+}
+
+HFONT CreateFontScaled(LOGFONTW lf, int dpi) {
+    const int system = SystemDpi();
+    lf.lfHeight = MulDiv(lf.lfHeight, dpi, system);
+    lf.lfWidth = MulDiv(lf.lfWidth, dpi, system);
+    return CreateFontIndirectW(&lf);
+}
+
 }  // namespace
+
+int SystemDpi() {
+    HDC dc = GetDC(nullptr);
+    int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+    if (dc) ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+}
+
+int WindowDpi(HWND hwnd) {
+    if (hwnd)
+        if (auto fn = DpiForWindow())
+            if (UINT dpi = fn(hwnd)) return static_cast<int>(dpi);
+    return SystemDpi();
+}
+
+void ScaleChildren(HWND parent, int dpi) {
+    if (!parent || dpi == 96) return;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        const int left = Scale(r.left, dpi), top = Scale(r.top, dpi);
+        SetWindowPos(child, nullptr, left, top, Scale(r.right, dpi) - left, Scale(r.bottom, dpi) - top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+HFONT CreateMessageFont(int dpi) {
+    NONCLIENTMETRICSW metrics = {sizeof metrics};
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return nullptr;
+    return CreateFontScaled(metrics.lfMessageFont, dpi);
+}
+
+HFONT CreateFontForDpi(HFONT font, int dpi) {
+    LOGFONTW lf{};
+    if (!font || GetObjectW(font, sizeof lf, &lf) != sizeof lf) return nullptr;
+    return CreateFontScaled(lf, dpi);
+}
 
 Wnd* Wnd::FromHandle(HWND hwnd) {
     // The same program in another process has the same procedure address: only this thread's windows.

@@ -14,6 +14,23 @@ struct Place {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The windows are laid out in units of 96-DPI pixels (the twips of a layout are 15 to the unit); a length
+// in units becomes pixels at the window's DPI here, so the layout at 96 DPI is the pixels themselves.
+inline int Scale(int units, int dpi) { return MulDiv(units, dpi, 96); }
+inline int TwipsToUnits(int twips) { return MulDiv(twips, 96, 1440); }
+// The system's DPI: what this system-aware program's windows are drawn at and what the system's fonts
+// and metrics are given for.
+int SystemDpi();
+// A window's DPI (the system's for a null window, or where the system cannot say per window).
+int WindowDpi(HWND hwnd);
+// Moves and sizes every child of `parent`, laid out in units, to the pixels of `dpi`. Each edge is
+// scaled on its own, so controls that touch or line up in units still do in pixels. Nothing moves at 96.
+void ScaleChildren(HWND parent, int dpi);
+// The system's message font (the standard controls' font) made for `dpi`; the caller deletes it.
+HFONT CreateMessageFont(int dpi);
+// A copy of `font`, made for the system's DPI (a stock font), for `dpi`; the caller deletes it.
+HFONT CreateFontForDpi(HFONT font, int dpi);
+
 // A window class. Registered at the first window made with its name.
 struct WndClass {
     const wchar_t* name = nullptr;

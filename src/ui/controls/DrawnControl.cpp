@@ -7,15 +7,7 @@ namespace vl {
 
 namespace {
 
-using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-
 constexpr UINT kDpiChangedAfterParent = 0x02E3;  // WM_DPICHANGED_AFTERPARENT (Windows 10)
-
-GetDpiForWindowFn DpiForWindow() {
-    static const auto fn =
-        reinterpret_cast<GetDpiForWindowFn>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow"));
-    return fn;
-}
 
 // The pointer shapes by number: 1 arrow, 2 cross, 3 I-beam, 4 icon, 5 size, 6 to 9 the four sizing
 // directions, 10 up arrow, 11 hourglass, 12 no drop, 13 arrow and hourglass, 14 arrow and question
@@ -30,13 +22,6 @@ HCURSOR SystemPointer(int16_t pointer) {
 
 }  // namespace
 
-int SystemDpi() {
-    HDC dc = GetDC(nullptr);
-    int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc) ReleaseDC(nullptr, dc);
-    return dpi > 0 ? dpi : 96;
-}
-
 DrawnControl::~DrawnControl() {
     if (drawingFont_) DeleteObject(drawingFont_);
 }
@@ -47,12 +32,7 @@ HWND DrawnControl::CreateControl(const wchar_t* className, const std::string& ca
     return CreateWnd(cls, 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | buttonStyle, caption, at, parent, id);
 }
 
-int DrawnControl::Dpi() const {
-    if (!hwnd()) return 96;
-    if (auto fn = DpiForWindow())
-        if (UINT dpi = fn(hwnd())) return static_cast<int>(dpi);
-    return SystemDpi();
-}
+int DrawnControl::Dpi() const { return hwnd() ? WindowDpi(hwnd()) : 96; }
 
 void DrawnControl::PaintTo(HDC dc, int dpi) {
     RECT rc = {};

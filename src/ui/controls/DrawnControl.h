@@ -44,9 +44,6 @@ public:
     // Called after the user's click, before the parent hears BN_CLICKED.
     std::function<void()> onClick;
 
-    // A length of 96-DPI pixels at `dpi`.
-    static int Scale(int pixels, int dpi) { return MulDiv(pixels, dpi, 96); }
-
 protected:
     // `buttonStyle`: the BS_* kind the accessible face reports.
     HWND CreateControl(const wchar_t* className, const std::string& caption, DWORD buttonStyle, const Place& at,
@@ -77,8 +74,5 @@ private:
     bool delayed_ = false;
     bool ownsItself_ = false;
 };
-
-// The system's DPI (what fonts made by the windows are made for).
-int SystemDpi();
 
 }  // namespace vl

@@ -127,7 +127,7 @@ BrowsersPage::BrowsersPage()
 
 void BrowsersPage::CreateControls() {
     const int h = height();
-    const int left = Twips(2070, true), labelWidth = left - 8 - kBrowserMarkSize, rowHeight = 34;
+    const int left = TwipsToUnits(2070), labelWidth = left - 8 - kBrowserMarkSize, rowHeight = 34;
     for (int b = 0; b < kPanelCount; ++b) {
         const int y = 4 + b * (rowHeight + 8);
         controls::Link(hwnd(), LabelId(b), Design(b).label, {0, y, labelWidth, rowHeight});

@@ -21,20 +21,18 @@ constexpr UINT kValidateMessage = WM_APP + 40;
 
 const char* const kOptionSettings[3] = {"ScheduleDay", "ScheduleHour", "ScheduleMinutes"};
 
-// Width of `text` in the font the window's controls use.
-int TextWidth(const std::string& text) {
-    NONCLIENTMETRICSW metrics = {sizeof metrics};
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+// Width of `text` in the font the window's controls use at `dpi`, in units.
+int TextWidth(const std::string& text, int dpi) {
+    HFONT font = CreateMessageFont(dpi);
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     SIZE size = {};
     std::wstring wide = Widen(text);
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    DeleteObject(font);
-    return size.cx;
+    if (font) DeleteObject(font);
+    return MulDiv(size.cx, 96, dpi);
 }
 
 }  // namespace
@@ -83,7 +81,7 @@ OptionsPage::OptionsPage()
 OptionsPage::~OptionsPage() = default;
 
 void OptionsPage::CreateControls() {
-    const int w = width(), h = height();
+    const int w = width(), h = height(), dpi = WindowDpi(hwnd());
     const char* const startupCaptions[] = {"Load this program on Windows Startup", "Load to system tray",
                                            "Do cleaning on Windows shutdown", "Do cleaning on Velloran startup "};
     controls::Frame(hwnd(), kIdFrameStartup, "StartUp options", {0, 0, w, 134});
@@ -103,13 +101,13 @@ void OptionsPage::CreateControls() {
         SetWindowLongPtrW(option, GWL_STYLE, GetWindowLongPtrW(option, GWL_STYLE) | WS_CLIPSIBLINGS);
     }
     // The picker follows the first option's caption; the minutes box sits in the blanks of the third.
-    const int pickerLeft = optionLeft + glyph + TextWidth(options[0]) + 10;
+    const int pickerLeft = optionLeft + glyph + TextWidth(options[0], dpi) + 10;
     controls::TimePicker(hwnd(), kIdTime, {pickerLeft, top + 50, 110, 24});
     // The box and its arrows fill the blanks between "every" and "Minutes", with a little room on each side.
     const std::string before = "Perform Cleaning every ";
     const int textLeft = optionLeft + 16;  // where the button draws its caption, after the round mark
-    const int boxLeft = textLeft + TextWidth(before) + 2;
-    const int blanksEnd = textLeft + TextWidth(before + std::string(18, ' '));
+    const int boxLeft = textLeft + TextWidth(before, dpi) + 2;
+    const int blanksEnd = textLeft + TextWidth(before + std::string(18, ' '), dpi);
     const int boxWidth = std::max(24, blanksEnd - 6 - 16 - boxLeft);
     HWND box = controls::TextBox(hwnd(), kIdMinutes, "10", {boxLeft, top + 110, boxWidth, 22});
     controls::UpDown(hwnd(), kIdUpDown, box, kMinMinutes, kMaxMinutes, {boxLeft + boxWidth, top + 110, 16, 22});
@@ -176,8 +174,7 @@ void OptionsPage::EnableScheduling() {
 void OptionsPage::SchedulingClicked() {
     if (controls::IsChecked(control(kIdScheduling))) {
         TheSettings().Set(kScheduling, "NoSchedule", "1");
-        EnableSchedulerTimer(kScheduleTickMs);
-        TheSchedulerTimer().ticks = 0;
+        StartScheduling(kScheduleTickMs);
     } else {
         DisableSchedulerTimer();
         TheSettings().Set(kScheduling, "NoSchedule", "0");

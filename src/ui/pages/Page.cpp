@@ -52,6 +52,10 @@ bool Page::Create(HWND parent, int windowId, const Place& at) {
     height_ = at.height;
     if (!Panel::Create(parent, windowId, at, false)) return false;
     CreateControls();
+    // The controls were laid out in units; the page itself is scaled with the frame's other children.
+    const int dpi = WindowDpi(hwnd());
+    ScaleChildren(hwnd(), dpi);
+    for (const auto& panel : panels_) ScaleChildren(panel->hwnd(), dpi);
     return true;
 }
 

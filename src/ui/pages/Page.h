@@ -36,7 +36,9 @@ public:
 
     explicit Page(int index) : Panel(*this), index_(index) {}
 
-    // Makes the page's window (hidden) at `at` in `parent`, then its controls.
+    // Makes the page's window (hidden) at `at` in `parent`, then its controls. `at` and the controls'
+    // places are in 96-DPI units (ui/Wnd.h): the controls are scaled to the page's DPI once made, and
+    // the page with the frame's other children.
     bool Create(HWND parent, int windowId, const Place& at);
     int index() const { return index_; }
     bool Owns(int id) const { return id >= FirstId(index_) && id < FirstId(index_) + kIdSpan; }
@@ -55,7 +57,7 @@ public:
     // The colours of one of the page's static or button controls; nullptr leaves them to the frame.
     virtual HBRUSH ControlColor(HDC dc, HWND control) { return nullptr; }
 
-    // Twips of the window layout in pixels of this screen.
+    // Twips of the window layout in pixels of this screen (not units: for sizes set after the layout).
     static int Twips(int twips, bool horizontal);
 
 protected:

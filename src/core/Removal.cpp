@@ -1,0 +1,145 @@
+#include "core/Removal.h"
+
+#include <cstdio>
+
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "platform/Text.h"
+
+namespace vl {
+
+namespace {
+RemovalSink* gBound = nullptr;
+
+const char* StatusKey(RemovalKind kind) {
+    switch (kind) {
+        case RemovalKind::ErasedFile:
+            return "KESH_PvErase";
+        case RemovalKind::BlankedFile:
+            return "KESH_PvBlank";
+        case RemovalKind::Clipboard:
+        case RemovalKind::RecycleBin:
+            return "KESH_PvEmpty";
+        case RemovalKind::Process:
+            return "KESH_PvClose";
+        case RemovalKind::Program:
+            return "KESH_PvRun";
+        default:
+            return "KESH_PvDelete";
+    }
+}
+
+std::string NameKey(const std::string& what) {
+    std::string key = ToUpperAscii(what);
+    while (key.size() > 1 && key.back() == '\\') key.pop_back();
+    return key;
+}
+}  // namespace
+
+bool RemovalSink::Gone(const std::string& what) const {
+    if (!preview_ || named_.empty()) return false;
+    const std::string key = NameKey(what);
+    if (named_.count(key)) return true;
+    // A value "KEY,name" goes with its key.
+    const size_t comma = key.rfind(',');
+    if (comma != std::string::npos && key.find('\\', comma) == std::string::npos && named_.count(key.substr(0, comma)))
+        return true;
+    for (size_t i = key.find('\\'); i != std::string::npos; i = key.find('\\', i + 1))
+        if (named_.count(key.substr(0, i))) return true;
+    return false;
+}
+
+RemovalSink& TheRemovals() {
+    static RemovalSink processSink;
+    return gBound ? *gBound : processSink;
+}
+
+RemovalBinding::RemovalBinding(RemovalSink& sink) : previous_(gBound) { gBound = &sink; }
+RemovalBinding::~RemovalBinding() { gBound = previous_; }
+
+void RemovalSink::Counted(int64_t bytes) {
+    if (bytes < 0) bytes = 0;
+    count_ += 1;
+    bytes_ += bytes;
+    if (open_) {
+        items_.back().count += 1;
+        items_.back().bytes += bytes;
+    }
+}
+
+unsigned long RemovalSink::Remove(RemovalKind kind, const std::string& what, int64_t bytes,
+                                  const std::function<unsigned long()>& remove) {
+    if (preview_) {
+        handled_ += 1;
+        // Named by an earlier item: the clean would find it gone.
+        if (Gone(what)) return 0;
+        named_.insert(NameKey(what));
+        AddLogRow(what, PreviewStatus(kind));
+        Counted(bytes);
+        return 0;
+    }
+    const unsigned long error = remove ? remove() : 0;
+    if (error == 0) {
+        handled_ += 1;
+        Counted(bytes);
+    }
+    return error;
+}
+
+bool RemovalSink::RemoveIf(RemovalKind kind, const std::string& what, int64_t bytes,
+                           const std::function<bool()>& remove) {
+    // Any non-zero code stands for "did not happen".
+    return Remove(kind, what, bytes, [&]() -> unsigned long { return remove && !remove() ? 1 : 0; }) == 0;
+}
+
+void RemovalSink::BeginItem(const std::string& item) {
+    items_.push_back({item, 0, 0});
+    open_ = true;
+}
+
+RemovalTally RemovalSink::EndItem() {
+    open_ = false;
+    return items_.empty() ? RemovalTally{} : items_.back();
+}
+
+void AddDoneRow(const std::string& task, const std::string& status) {
+    if (!Previewing()) AddLogRow(task, status);
+}
+
+std::string PreviewStatus(RemovalKind kind) {
+    // Asked once per kind: a preview of thousands of files should not ask the language library as often.
+    static std::string cache[static_cast<int>(RemovalKind::Program) + 1];
+    static bool filled[static_cast<int>(RemovalKind::Program) + 1] = {};
+    const int i = static_cast<int>(kind);
+    if (!filled[i]) {
+        cache[i] = LangText(StatusKey(kind));
+        if (cache[i].empty()) cache[i] = kind == RemovalKind::ErasedFile ? "would erase" : "would delete";
+        filled[i] = true;
+    }
+    return cache[i];
+}
+
+std::string BytesText(int64_t bytes) {
+    char buf[64];
+    if (bytes <= 0) return "0 Bytes";
+    if (bytes < 1024) return std::to_string(bytes) + " Bytes";
+    double kb = bytes / 1024.0;
+    if (kb < 1024) {
+        snprintf(buf, sizeof buf, "%.3f", kb);
+    } else {
+        snprintf(buf, sizeof buf, "%.4f", bytes / 1048576.0);
+    }
+    std::string text = buf;
+    // Rounded to 3 or 4 decimals, shown without trailing zeros.
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text + (kb < 1024 ? " KB" : " MB");
+}
+
+std::string TallyText(int64_t count, int64_t bytes) {
+    std::string items = LangText(count == 1 ? "KESH_PvItem" : "KESH_PvItems");
+    if (items.empty()) items = count == 1 ? " item, " : " items, ";
+    return std::to_string(count) + items + BytesText(bytes);
+}
+
+}  // namespace vl

@@ -1,0 +1,107 @@
+#pragma once
+// The one door every cleaner's removal passes: a file erased or deleted, a folder or link removed, a
+// registry key or value deleted, a URL-cache entry, the history store, the clipboard, the recycle bin, a
+// browser closed, the autocomplete companion started. In a clean the removal runs and is counted when it
+// happened; in a preview nothing runs: a row says what would go and it is counted the same way. So a
+// preview walks exactly the clean's path and its figures are the clean's.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace vl {
+
+enum class RemovalKind {
+    ErasedFile,   // overwritten by the deletion level, then deleted
+    File,         // deleted without overwriting
+    BlankedFile,  // overwritten with blanks, kept (the cache index files)
+    Folder,
+    Link,
+    RegistryKey,
+    RegistryValue,
+    CacheEntry,
+    HistoryStore,
+    RecentDocs,
+    MailItem,
+    Clipboard,
+    RecycleBin,
+    Process,
+    Program,
+};
+
+// What one cleaning item removed (or would remove).
+struct RemovalTally {
+    std::string item;  // the item's name as the log shows it
+    int64_t count = 0;
+    int64_t bytes = 0;
+};
+
+class RemovalSink {
+public:
+    explicit RemovalSink(bool preview = false) : preview_(preview) {}
+
+    bool Preview() const { return preview_; }
+
+    // Clean: runs `remove` (0 or the system's error code) and counts it when it returned 0. Preview: `remove`
+    // never runs; a row "<what> | would erase/delete/..." is appended, it is counted, and 0 is returned as if
+    // it had gone, so the caller goes on exactly as after a removal.
+    unsigned long Remove(RemovalKind kind, const std::string& what, int64_t bytes,
+                         const std::function<unsigned long()>& remove);
+    // For removals whose outcome is a yes or no.
+    bool RemoveIf(RemovalKind kind, const std::string& what, int64_t bytes, const std::function<bool()>& remove);
+
+    // The run names the cleaning item its removals count under; EndItem closes it and returns its tally.
+    void BeginItem(const std::string& item);
+    RemovalTally EndItem();
+    const std::vector<RemovalTally>& Items() const { return items_; }
+    int64_t Count() const { return count_; }
+    int64_t Bytes() const { return bytes_; }
+    // Removals that went or would go, those a preview had named before included.
+    int64_t Handled() const { return handled_; }
+
+    // Preview: whether `what` (a path or key) or a folder or key above it was named already, so it is gone by
+    // the time a clean gets there. Always false in a clean, which finds out for itself.
+    bool Gone(const std::string& what) const;
+
+private:
+    void Counted(int64_t bytes);
+    bool preview_;
+    // What a preview has named (upper case, no trailing backslash): a clean removes a thing once, and a later
+    // item finds it gone, so a preview names it once.
+    std::unordered_set<std::string> named_;
+    int64_t handled_ = 0;
+    bool open_ = false;
+    std::vector<RemovalTally> items_;
+    int64_t count_ = 0;
+    int64_t bytes_ = 0;
+};
+
+// The sink of the run in progress; outside a run a clean one of the process's own.
+RemovalSink& TheRemovals();
+inline bool Previewing() { return TheRemovals().Preview(); }
+
+// Binds a run's sink for as long as it lives; the previous one comes back after.
+class RemovalBinding {
+public:
+    explicit RemovalBinding(RemovalSink& sink);
+    ~RemovalBinding();
+    RemovalBinding(const RemovalBinding&) = delete;
+    RemovalBinding& operator=(const RemovalBinding&) = delete;
+
+private:
+    RemovalSink* previous_;
+};
+
+// A row that tells what a clean has done ("... erased", "... cleared"): a preview has said what would go in
+// its own rows and shows none of these.
+void AddDoneRow(const std::string& task, const std::string& status);
+
+// The status a preview row carries for a kind ("would erase", "would delete", ...).
+std::string PreviewStatus(RemovalKind kind);
+// "0 Bytes", "512 Bytes", "1.5 KB", "2.25 MB".
+std::string BytesText(int64_t bytes);
+// "3 items, 1.5 KB".
+std::string TallyText(int64_t count, int64_t bytes);
+
+}  // namespace vl

@@ -109,6 +109,11 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
         AddFailureRow(path, status);
     };
     if (!db.Open(path, DbOpen::ReadWrite, why)) {
+        // A file of that name that is no database is not the browser's: nothing to clean in it.
+        if (db.NotADatabase()) {
+            AddLogRow(path, "Left as it was: " + why);
+            return true;
+        }
         fail(db.LastWasBusy() ? kLockedStatus : "Left as it was: " + why);
         return false;
     }

@@ -50,7 +50,7 @@ Database& Database::operator=(Database&& other) noexcept {
 bool Database::Open(const std::string& path, DbOpen mode, std::string& error, int busyMs) {
     if (db_) sqlite3_close_v2(std::exchange(db_, nullptr));
     tests_.clear();
-    busy_ = false;
+    busy_ = notADatabase_ = false;
     const int flags = (mode == DbOpen::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     // Files go by their "\\?\" form through the VFS that takes paths of any length (profiles nest deep).
@@ -67,7 +67,9 @@ bool Database::Open(const std::string& path, DbOpen mode, std::string& error, in
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyMs);
     // The file is opened lazily: reading the schema now tells a locked or foreign file at once.
+    notADatabase_ = false;
     if (!Exec("SELECT count(*) FROM sqlite_master", &error)) {
+        notADatabase_ = (sqlite3_errcode(db_) & 0xff) == SQLITE_NOTADB;
         sqlite3_close_v2(std::exchange(db_, nullptr));
         return false;
     }

@@ -47,10 +47,13 @@ public:
 
     // True when the last failure was a lock held by another connection or program.
     bool LastWasBusy() const { return busy_; }
+    // True when the file opened last is no SQLite database at all.
+    bool NotADatabase() const { return notADatabase_; }
 
 private:
     sqlite3* db_ = nullptr;
     bool busy_ = false;
+    bool notADatabase_ = false;
     std::vector<std::unique_ptr<std::function<bool(const std::string&)>>> tests_;
 };
 

@@ -86,13 +86,16 @@ protected:
 TEST_F(CloseBrowsers, EveryBrowserProcessEndsAndOthersSurvive) {
     Sleeper chrome("chrome.exe"), firefox1("firefox.exe"), firefox2("firefox.exe"), opera("opera.exe"),
         ie("iexplore.exe");  // Internet Explorer's own file name is in lower case
+    Sleeper edge("msedge.exe"), brave("brave.exe"), vivaldi("vivaldi.exe");
     Sleeper unrelated("mychrome.exe"), lookalike("firefox.exe.exe");
-    for (const Sleeper* s : {&chrome, &firefox1, &firefox2, &opera, &ie, &unrelated, &lookalike})
+    for (const Sleeper* s :
+         {&chrome, &firefox1, &firefox2, &opera, &ie, &edge, &brave, &vivaldi, &unrelated, &lookalike})
         ASSERT_TRUE(s->Started());
     vl::Run().abort = true;  // the close step runs after an abort too
 
     CloseAllBrowsers();
-    for (const Sleeper* s : {&chrome, &firefox1, &firefox2, &opera, &ie}) EXPECT_TRUE(s->EndsWithin(30000)) << s->Id();
+    for (const Sleeper* s : {&chrome, &firefox1, &firefox2, &opera, &ie, &edge, &brave, &vivaldi})
+        EXPECT_TRUE(s->EndsWithin(30000)) << s->Id();
     EXPECT_TRUE(unrelated.Running());
     EXPECT_TRUE(lookalike.Running());
     EXPECT_TRUE(TheLog().Rows().empty());

@@ -14,6 +14,7 @@
 #include "app/SettingsLifecycle.h"
 #include "core/Settings.h"
 #include "automation/Scheduler.h"
+#include "browsers/CurrentBrowsers.h"
 #include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
 #include "core/RunState.h"
@@ -46,6 +47,7 @@ protected:
         vl::Run() = RunState{};
         TheSettings() = Settings{};
         TheBrowserSelections() = BrowserSelections{};
+        TheProfileItemSelections() = ProfileItemSelections{};
         TheSecureLists() = SecureLists{};
         TheSchedulerTimer() = SchedulerTimer{};
     }
@@ -66,6 +68,7 @@ protected:
         vt::PumpMessages();
         TheSettings() = Settings{};
         TheBrowserSelections() = BrowserSelections{};
+        TheProfileItemSelections() = ProfileItemSelections{};
         TheSecureLists() = SecureLists{};
         Start();
     }
@@ -211,6 +214,10 @@ TEST_F(PagesTest, SelectAllAndDeselectAllSetEveryBoxOfTheirPageAndYieldAfterEach
             SetYieldHook(nullptr);
             std::vector<int> expected;
             for (int i = 1; i <= c.count; ++i) expected.push_back(i);
+            // The browser panels' every-profile boxes follow, one per yield, after the panel's own.
+            const bool profileBoxes =
+                c.first != WindowsHistoriesPage::kIdCleanSettings && c.first != BrowsersPage::kIdIESettings;
+            if (profileBoxes) expected.insert(expected.end(), kBrowserItemCount, c.count);
             EXPECT_EQ(counts, expected) << c.select << (on ? " select" : " deselect");
         }
         Command(c.select);
@@ -730,6 +737,38 @@ TEST_F(PagesTest, BrowserLabelsBringTheirPanelToTheFrontAndLightUp) {
     window->Activate();
     Command(MainWindow::kIdLinkFirst + 2);
     EXPECT_EQ(page.FrontPanel(), BrowsersPage::kMozilla);
+}
+
+// Edge joins the stack; each panel but Internet Explorer's holds the every-profile boxes, which its select
+// buttons set with the rest and which are remembered like the other browser boxes.
+TEST_F(PagesTest, EveryProfileBoxesSitOnTheirPanelsAndAreRemembered) {
+    Start();
+    Command(MainWindow::kIdLinkFirst + 2);
+    const BrowsersPage& page = window->browsersPage();
+    SendMessageW(Control(BrowsersPage::kIdEdgeLabel), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageW(Control(BrowsersPage::kIdEdgeLabel), WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(page.FrontPanel(), BrowsersPage::kEdge);
+    EXPECT_EQ(Text(Control(BrowsersPage::kIdEdgeHeading)), "   Microsoft Edge Histories");
+    const int edge = int(ItemPanel::Edge), firefox = int(ItemPanel::Firefox);
+    EXPECT_EQ(GetParent(Control(BrowsersPage::ProfileItemId(edge, 0))), Control(BrowsersPage::kIdEdgePanel));
+    EXPECT_EQ(GetParent(Control(BrowsersPage::ProfileItemId(firefox, 0))),
+              Control(BrowsersPage::kIdPanelFirst + BrowsersPage::kMozilla));
+    const int passwords = BrowsersPage::ProfileItemId(edge, int(BrowserItem::Passwords));
+    EXPECT_EQ(Text(Control(passwords)), "Saved passwords");
+    EXPECT_FALSE(Checked(passwords));  // passwords start unticked
+    EXPECT_TRUE(Checked(BrowsersPage::ProfileItemId(edge, int(BrowserItem::History))));
+    Click(passwords);
+    EXPECT_TRUE(TheProfileItemSelections().at(ItemPanel::Edge, BrowserItem::Passwords));
+    Command(BrowsersPage::kIdMozillaDeSelectAll);
+    for (int i = 0; i < kBrowserItemCount; ++i)
+        EXPECT_FALSE(TheProfileItemSelections().at(ItemPanel::Firefox, BrowserItem(i))) << i;
+
+    Restart();
+    EXPECT_TRUE(Checked(passwords));
+    for (int i = 0; i < kBrowserItemCount; ++i) EXPECT_FALSE(Checked(BrowsersPage::ProfileItemId(firefox, i))) << i;
+    EXPECT_EQ(GetSetting(kBrowserSettings, "EdgeProfilesPasswords", "?"), "1");
+    EXPECT_EQ(GetSetting(kBrowserSettings, "FirefoxProfilesHistory", "?"), "0");
+    EXPECT_EQ(GetSetting(kBrowserSettings, "ChromeProfilesPasswords", "?"), "0");
 }
 
 TEST_F(PagesTest, HelpOpensTheHelpPageBesideTheProgram) {

@@ -44,6 +44,7 @@ const struct {
     {"ClearFirefoxData", Gate::Always, nullptr},
     {"ClearOperaData", Gate::Always, nullptr},
     {"ClearChromeData", Gate::Always, nullptr},
+    {"ClearBrowserProfiles", Gate::Always, nullptr},
     {"EraseFolderList", Gate::AbortOnly, nullptr},
     {"EraseFileList", Gate::AbortOnly, nullptr},
     {"RunSelectedPlugins", Gate::Always, nullptr},
@@ -145,7 +146,7 @@ TEST_F(RunDriver, NothingSelectedStillRunsTheUngatedSteps) {
     Clean();
     EXPECT_EQ(calls_,
               (std::vector<std::string>{"CloseAllBrowsers", "ClearFirefoxData", "ClearOperaData", "ClearChromeData",
-                                        "EraseFolderList", "EraseFileList", "RunSelectedPlugins"}));
+                                        "ClearBrowserProfiles", "EraseFolderList", "EraseFileList", "RunSelectedPlugins"}));
     EXPECT_EQ(log.Rows().back().task, "Finished");
 }
 

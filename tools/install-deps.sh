@@ -18,6 +18,8 @@ for target in "${@:-build}"; do
         *) echo "install-deps.sh: unknown target $target" >&2; exit 2 ;;
     esac
 done
+# SQLite's amalgamation comes from the npm registry (tools/fetch-sqlite.sh); npm may come with Node.
+case " ${pkgs[*]} " in *" cmake "*) command -v npm >/dev/null || pkgs+=(npm) ;; esac
 missing=()
 for p in $(printf '%s\n' "${pkgs[@]}" | sort -u); do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

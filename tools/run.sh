@@ -81,7 +81,7 @@ shoot_pages() {  # SHOTS DPI [SCREEN]
         }
         for page in 0 1 3 4 5 6; do shoot "page-$page" page "$page"; done
         local panel=0
-        for browser in ie mozilla chrome opera; do
+        for browser in ie mozilla chrome opera edge; do
             shoot "page-2-$browser" page 2 panel "$panel"
             panel=$((panel + 1))
         done

@@ -8,6 +8,7 @@
 #include "app/SettingsLifecycle.h"
 #include "automation/Scheduler.h"
 #include "browsers/InternetExplorer.h"
+#include "browsers/CurrentBrowsers.h"
 #include "browsers/ProfileBrowsers.h"
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
@@ -25,6 +26,12 @@ namespace vl {
 namespace {
 
 const std::vector<RunStep>* gStepsOverride = nullptr;
+
+// The cookie manager lists the hosts of the browsers' cookie databases beside Internet Explorer's cookies.
+const bool gCookieHostsListed = [] {
+    SetCookieHostSource([] { return BrowserCookieHosts(); });
+    return true;
+}();
 // One run at a time in the process, whatever state each context brings.
 bool gRunning = false;
 bool gAsking = false;
@@ -108,6 +115,19 @@ const std::vector<RunStep>& RunSteps() {
         {"ClearFirefoxData", Gate::Always, nullptr, [] { ClearFirefoxData(); }, "KESH_PvFirefox"},
         {"ClearOperaData", Gate::Always, nullptr, [] { ClearOperaData(); }, "KESH_PvOpera"},
         {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(); }, "KESH_PvChrome"},
+        {"ClearBrowserProfiles", Gate::Always, nullptr,
+         [] {
+             // The database cleaning does not go through the preview's sink yet: a preview removes nothing
+             // here and says so.
+             if (Previewing()) {
+                 AddLogRow(LangText("KESH_PvProfiles"), "Not previewed");
+                 return;
+             }
+             ClearBrowserProfiles(KeptHostTest());
+             // The manager's list shows what is left of the browsers' cookies.
+             if (CookieManagerLoaded()) LoadCookies();
+         },
+         "KESH_PvProfiles"},
         {"EraseFolderList", Gate::AbortOnly, nullptr, [] { EraseFolderList(); }, "KESH_PvDirs"},
         {"EraseFileList", Gate::AbortOnly, nullptr, [] { EraseFileList(); }, "KESH_PvFiles"},
         {"RunSelectedPlugins", Gate::Always, nullptr, [] { RunSelectedPlugins(); }, "KESH_Plugin"},

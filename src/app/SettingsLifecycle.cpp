@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "automation/Scheduler.h"
+#include "browsers/CurrentBrowsers.h"
 #include "browsers/ProfileBrowsers.h"
 #include "core/Language.h"
 #include "core/Removal.h"
@@ -62,6 +63,9 @@ void ForEachBrowserBox(const std::function<void(bool&, const char*)>& fn) {
     ForEachBrowserBox(s.firefox, kFirefoxSettingNames, fn);
     ForEachBrowserBox(s.chrome, kChromeSettingNames, fn);
     ForEachBrowserBox(s.opera, kOperaSettingNames, fn);
+    ProfileItemSelections& items = TheProfileItemSelections();
+    for (int panel = 0; panel < kItemPanelCount; ++panel)
+        ForEachBrowserBox(items.boxes[panel], kProfileItemSettingNames[panel], fn);
 }
 
 HKEY gMachineRoot = HKEY_LOCAL_MACHINE;

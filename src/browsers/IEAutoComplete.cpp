@@ -29,7 +29,8 @@ constexpr const char* kProtectedStorageKey =
     "e161255a-37c3-11d2-bcaa-00c04fd929db";
 
 // Closed in this order, one query each.
-constexpr const char* kBrowserImages[] = {"chrome.exe", "firefox.exe", "opera.exe", "IEXPLORE.exe"};
+constexpr const char* kBrowserImages[] = {"chrome.exe", "firefox.exe", "opera.exe",  "IEXPLORE.exe",
+                                          "msedge.exe", "brave.exe",   "vivaldi.exe"};
 // How long the close step waits for terminated browsers to let go of their profile files.
 constexpr DWORD kBrowserExitWaitMs = 5000;
 

@@ -1,6 +1,7 @@
 #include "cookies/CookieManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "core/DebugLog.h"
@@ -26,6 +27,32 @@ struct BusyScope {
     ~BusyScope() { flag_ = false; }
     bool& flag_;
 };
+
+CookieHostSource& HostSource() {
+    static CookieHostSource source;
+    return source;
+}
+
+// A host as the keep list compares it: trimmed, without a leading ".", in small letters.
+std::string HostKey(const std::string& text) {
+    std::string host = Trim(text);
+    while (!host.empty() && host.front() == '.') host.erase(host.begin());
+    for (char& c : host) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return host;
+}
+
+bool KeepListHoldsHost(const TextList& keep, const std::string& host) {
+    const std::string h = HostKey(host);
+    if (h.empty()) return false;
+    for (const std::string& entry : keep) {
+        const std::string k = HostKey(entry);
+        if (k.empty()) continue;
+        if (h == k || (h.size() > k.size() && h.compare(h.size() - k.size(), k.size(), k) == 0 &&
+                       h[h.size() - k.size() - 1] == '.'))
+            return true;
+    }
+    return false;
+}
 
 bool Movable(const TextList& list, int index) { return index >= 0 && static_cast<size_t>(index) < list.size(); }
 }  // namespace
@@ -63,6 +90,16 @@ void CookieManager::LoadCookies() {
             if (!Trim(key).empty()) cookies_.push_back(std::move(key));
         },
         [] { DebugLog("Loop Until there are not more items", kLoadProc, kModule); });
+    // The other browsers' cookies, one entry per host.
+    if (HostSource()) {
+        std::vector<std::string> hosts;
+        try {
+            hosts = HostSource()();
+        } catch (...) {
+        }
+        for (const std::string& host : hosts)
+            if (!KeepListHoldsHost(keepList_, host) && !ListContains(cookies_, host)) cookies_.push_back(host);
+    }
 
     for (const std::string& kept : keepList_) {
         if (Trim(kept).empty()) continue;
@@ -154,6 +191,19 @@ bool IsKeptCookie(const std::string& key) {
     // A keep list that could not be read may name any cookie: spare them all rather than guess.
     if (ListFileReadFailed(CookieManager::KeepListPath())) return true;
     return ListContains(keep, key);
+}
+
+void SetCookieHostSource(CookieHostSource source) { HostSource() = std::move(source); }
+
+bool IsKeptHost(const std::string& host) { return KeptHostTest()(host); }
+
+std::function<bool(const std::string&)> KeptHostTest() {
+    TextList keep = KeepListForCleaning();
+    const bool unreadable = ListFileReadFailed(CookieManager::KeepListPath());
+    return [keep = std::move(keep), unreadable](const std::string& host) {
+        if (HostKey(host).empty()) return false;
+        return unreadable || KeepListHoldsHost(keep, host);
+    };
 }
 
 TextList KeepListForCleaning() {

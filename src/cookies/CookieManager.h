@@ -4,6 +4,7 @@
 // mirrors this model.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ListFiles.h"
 
@@ -66,6 +67,18 @@ void UnloadCookieManager();
 
 // Rebuilds the manager's lists; loads the manager when it is not loaded.
 void LoadCookies();
+
+// Where the hosts of the other browsers' cookies come from (the browser profiles); the manager lists them
+// beside the Internet Explorer cookies, by host name. Empty: no such hosts.
+using CookieHostSource = std::function<std::vector<std::string>()>;
+void SetCookieHostSource(CookieHostSource source);
+
+// True when the cookies of this host must survive in the other browsers: the keep list names the host or
+// a domain above it ("example.com" keeps ".example.com" and "www.example.com"). Every host is kept while
+// the keep list's file cannot be read.
+bool IsKeptHost(const std::string& host);
+// The same test over the keep list as it is now, read once (for a run over many cookies).
+std::function<bool(const std::string&)> KeptHostTest();
 
 // True when cookie cleaning must spare the cookie of this key. An empty key is never on the list; every
 // other key is spared while the keep list's file cannot be read.

@@ -76,6 +76,38 @@ const std::vector<SettingDef> kCatalogue = {
     {kBrowserSettings, "OperaCookies", "1"},
     {kBrowserSettings, "OperaVisitedUrls", "1"},
     {kBrowserSettings, "OperaDownloads", "1"},
+    {kBrowserSettings, "FirefoxProfilesHistory", "1"},
+    {kBrowserSettings, "FirefoxProfilesCookies", "1"},
+    {kBrowserSettings, "FirefoxProfilesCache", "1"},
+    {kBrowserSettings, "FirefoxProfilesForms", "1"},
+    {kBrowserSettings, "FirefoxProfilesPasswords", "0"},
+    {kBrowserSettings, "FirefoxProfilesDownloads", "1"},
+    {kBrowserSettings, "FirefoxProfilesSessions", "1"},
+    {kBrowserSettings, "FirefoxProfilesThumbnails", "1"},
+    {kBrowserSettings, "ChromeProfilesHistory", "1"},
+    {kBrowserSettings, "ChromeProfilesCookies", "1"},
+    {kBrowserSettings, "ChromeProfilesCache", "1"},
+    {kBrowserSettings, "ChromeProfilesForms", "1"},
+    {kBrowserSettings, "ChromeProfilesPasswords", "0"},
+    {kBrowserSettings, "ChromeProfilesDownloads", "1"},
+    {kBrowserSettings, "ChromeProfilesSessions", "1"},
+    {kBrowserSettings, "ChromeProfilesThumbnails", "1"},
+    {kBrowserSettings, "EdgeProfilesHistory", "1"},
+    {kBrowserSettings, "EdgeProfilesCookies", "1"},
+    {kBrowserSettings, "EdgeProfilesCache", "1"},
+    {kBrowserSettings, "EdgeProfilesForms", "1"},
+    {kBrowserSettings, "EdgeProfilesPasswords", "0"},
+    {kBrowserSettings, "EdgeProfilesDownloads", "1"},
+    {kBrowserSettings, "EdgeProfilesSessions", "1"},
+    {kBrowserSettings, "EdgeProfilesThumbnails", "1"},
+    {kBrowserSettings, "OperaProfilesHistory", "1"},
+    {kBrowserSettings, "OperaProfilesCookies", "1"},
+    {kBrowserSettings, "OperaProfilesCache", "1"},
+    {kBrowserSettings, "OperaProfilesForms", "1"},
+    {kBrowserSettings, "OperaProfilesPasswords", "0"},
+    {kBrowserSettings, "OperaProfilesDownloads", "1"},
+    {kBrowserSettings, "OperaProfilesSessions", "1"},
+    {kBrowserSettings, "OperaProfilesThumbnails", "1"},
 };
 
 }  // namespace
@@ -86,6 +118,17 @@ const char* const kChromeSettingNames[5] = {"ChromeHistory", "ChromeCache", "Chr
                                             "ChromeThumbnails"};
 const char* const kOperaSettingNames[5] = {"OperaHistory", "OperaCache", "OperaCookies", "OperaVisitedUrls",
                                            "OperaDownloads"};
+
+const char* const kProfileItemSettingNames[4][8] = {
+    {"FirefoxProfilesHistory", "FirefoxProfilesCookies", "FirefoxProfilesCache", "FirefoxProfilesForms",
+     "FirefoxProfilesPasswords", "FirefoxProfilesDownloads", "FirefoxProfilesSessions", "FirefoxProfilesThumbnails"},
+    {"ChromeProfilesHistory", "ChromeProfilesCookies", "ChromeProfilesCache", "ChromeProfilesForms",
+     "ChromeProfilesPasswords", "ChromeProfilesDownloads", "ChromeProfilesSessions", "ChromeProfilesThumbnails"},
+    {"EdgeProfilesHistory", "EdgeProfilesCookies", "EdgeProfilesCache", "EdgeProfilesForms", "EdgeProfilesPasswords",
+     "EdgeProfilesDownloads", "EdgeProfilesSessions", "EdgeProfilesThumbnails"},
+    {"OperaProfilesHistory", "OperaProfilesCookies", "OperaProfilesCache", "OperaProfilesForms",
+     "OperaProfilesPasswords", "OperaProfilesDownloads", "OperaProfilesSessions", "OperaProfilesThumbnails"},
+};
 
 const std::vector<SettingDef>& SettingsCatalogue() { return kCatalogue; }
 

@@ -24,6 +24,7 @@ inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_PvFirefox", "Firefox"},
     {"KESH_PvOpera", "Opera"},
     {"KESH_PvChrome", "Chrome"},
+    {"KESH_PvProfiles", "Every browser profile"},
     {"KESH_PvDirs", "Secure deletion: folder list"},
     {"KESH_PvFiles", "Secure deletion: file list"},
 };

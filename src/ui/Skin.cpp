@@ -174,10 +174,9 @@ HBITMAP DrawBrowser(BrowserMark browser) {
         const wchar_t* letter;
     };
     static const Look looks[] = {
-        {RGB(20, 95, 170), RGB(60, 150, 230), L"e"},
-        {RGB(200, 80, 10), RGB(245, 140, 30), L"M"},
-        {RGB(20, 110, 45), RGB(45, 165, 80), L"C"},
-        {RGB(170, 20, 30), RGB(225, 50, 60), L"O"},
+        {RGB(20, 95, 170), RGB(60, 150, 230), L"e"},  {RGB(200, 80, 10), RGB(245, 140, 30), L"M"},
+        {RGB(20, 110, 45), RGB(45, 165, 80), L"C"},   {RGB(170, 20, 30), RGB(225, 50, 60), L"O"},
+        {RGB(10, 110, 120), RGB(30, 170, 170), L"E"},
     };
     const Look& look = looks[static_cast<int>(browser)];
     {

@@ -12,7 +12,7 @@ namespace vl {
 HBITMAP SkinImage(const std::string& key);
 inline constexpr int kSkinImageSize = 36;
 
-enum class BrowserMark { InternetExplorer, Mozilla, Chrome, Opera };
+enum class BrowserMark { InternetExplorer, Mozilla, Chrome, Opera, Edge };
 // A browser's small picture (kBrowserMarkSize square) on the given background.
 HBITMAP BrowserImage(BrowserMark browser);
 inline constexpr int kBrowserMarkSize = 20;

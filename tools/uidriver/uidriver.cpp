@@ -1,6 +1,6 @@
 // Drives a running Velloran window from outside, as a user's clicks would: `uidriver page N [panel B]`
 // shows page N (0-6; 3 and 4 through the Tools pop-up's entries) and, on the browser page, brings
-// browser panel B (0 IE, 1 Mozilla, 2 Chrome, 3 Opera) to the front. `uidriver cookies` opens the cookie
+// browser panel B (0 IE, 1 Mozilla, 2 Chrome, 3 Opera, 4 Edge) to the front. `uidriver cookies` opens the cookie
 // manager and prints where its client area is on the screen (WxH+X+Y); `uidriver cookies close` closes it. make run
 // uses it for its screenshots.
 #include <windows.h>
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     if (!Send(window, command, 0)) return 1;
     if (argc >= 5 && std::strcmp(argv[3], "panel") == 0) {
         const int panel = std::atoi(argv[4]);
-        if (!Send(window, vl::BrowsersPage::kIdLabelFirst + panel, STN_CLICKED)) return 1;
+        if (!Send(window, vl::BrowsersPage::LabelId(panel), STN_CLICKED)) return 1;
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "ui/pages/BrowsersPage.h"
 
+#include "browsers/CurrentBrowsers.h"
 #include "browsers/ProfileBrowsers.h"
 #include "core/Settings.h"
 #include "ui/CookiesWindow.h"
@@ -30,7 +31,7 @@ struct PanelDesign {
 };
 
 const PanelDesign& Design(int browser) {
-    static const PanelDesign designs[BrowsersPage::kBrowserCount] = {
+    static const PanelDesign designs[BrowsersPage::kPanelCount] = {
         {"  IE Histories",
          "   Internet Explorer Histories",
          BrowserMark::InternetExplorer,
@@ -63,8 +64,53 @@ const PanelDesign& Design(int browser) {
          BrowsersPage::kIdOperaSettings,
          BrowsersPage::kIdOperaSelectAll,
          BrowsersPage::kIdOperaDeSelectAll},
+        {"  Edge Histories",
+         "   Microsoft Edge Histories",
+         BrowserMark::Edge,
+         {},
+         0,
+         BrowsersPage::kIdEdgeSelectAll,
+         BrowsersPage::kIdEdgeDeselectAll},
     };
     return designs[browser];
+}
+
+// The panel that holds a browser's every-profile boxes.
+ItemPanel ItemPanelOf(int browser) {
+    switch (browser) {
+        case BrowsersPage::kMozilla:
+            return ItemPanel::Firefox;
+        case BrowsersPage::kEdge:
+            return ItemPanel::Edge;
+        case BrowsersPage::kOpera:
+            return ItemPanel::Opera;
+        default:
+            return ItemPanel::Chrome;
+    }
+}
+
+const char* ProfileItemsHeading(int browser) {
+    switch (browser) {
+        case BrowsersPage::kMozilla:
+            return "Every Firefox profile:";
+        case BrowsersPage::kChrome:
+            return "Every profile of Chrome, Brave and Vivaldi:";
+        case BrowsersPage::kEdge:
+            return "Every Edge profile:";
+        default:
+            return "Every Opera profile:";
+    }
+}
+
+constexpr const char* kProfileItemCaptions[kBrowserItemCount] = {
+    "History",          "Cookies",       "Cache (also code and GPU caches)", "Saved form data", "Saved passwords",
+    "Download history", "Session files", "Thumbnails and top sites"};
+
+BoxArray ProfileItemBoxes(ItemPanel panel) {
+    return BoxArray(
+        BrowsersPage::ProfileItemId(int(panel), 0), kBrowserItemCount,
+        [panel](int i) { return TheProfileItemSelections().at(panel, BrowserItem(i)); },
+        [panel](int i, bool on) { TheProfileItemSelections().at(panel, BrowserItem(i)) = on; });
 }
 
 }  // namespace
@@ -75,34 +121,47 @@ BrowsersPage::BrowsersPage()
                                    {"NetHistory", "IETempFiles", "NetCookies", "NetVisitedUrls", "NetTypedUrls",
                                     "IndexDatFiles", "IEAutoComplete", "IEAutoPass"}),
              SelectionBoxes(kIdMozillaSettings, Firefox), SelectionBoxes(kIdChromeSetting, Chrome),
-             SelectionBoxes(kIdOperaSettings, Opera)} {}
+             SelectionBoxes(kIdOperaSettings, Opera)} {
+    for (int p = 0; p < kItemPanelCount; ++p) itemBoxes_.push_back(ProfileItemBoxes(ItemPanel(p)));
+}
 
 void BrowsersPage::CreateControls() {
     const int h = height();
     const int left = TwipsToUnits(2070), labelWidth = left - 8 - kBrowserMarkSize, rowHeight = 34;
-    for (int b = 0; b < kBrowserCount; ++b) {
+    for (int b = 0; b < kPanelCount; ++b) {
         const int y = 4 + b * (rowHeight + 8);
-        controls::Link(hwnd(), kIdLabelFirst + b, Design(b).label, {0, y, labelWidth, rowHeight});
+        controls::Link(hwnd(), LabelId(b), Design(b).label, {0, y, labelWidth, rowHeight});
         HWND icon = controls::ImageButton(
-            hwnd(), kIdIconFirst + b, "", BrowserImage(Design(b).mark),
+            hwnd(), IconId(b), "", BrowserImage(Design(b).mark),
             {labelWidth + 4, y + (rowHeight - kBrowserMarkSize) / 2, kBrowserMarkSize, kBrowserMarkSize});
         ShowWindow(icon, SW_HIDE);
-        controls::Separator(hwnd(), kIdSeparatorFirst + b, {0, y + rowHeight + 4, left - 8, 2});
+        controls::Separator(hwnd(), b == kEdge ? kIdEdgeSeparator : kIdSeparatorFirst + b,
+                            {0, y + rowHeight + 4, left - 8, 2});
     }
 
     // Stacked in this order, each on top of the one before: Opera ends in front.
     const Place at = {left, 0, width() - left, h};
-    for (int b : {kMozilla, kChrome, kIE, kOpera}) {
+    for (int b : {kEdge, kMozilla, kChrome, kIE, kOpera}) {
         const PanelDesign& d = Design(b);
-        HWND panel = AddPanel(hwnd(), kIdPanelFirst + b, at).hwnd();
+        HWND panel = AddPanel(hwnd(), PanelId(b), at).hwnd();
         panels_[b] = panel;
         SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        controls::ImageButton(panel, kIdHeadingIconFirst + b, "", BrowserImage(d.mark),
-                              {8, 6, kBrowserMarkSize, kBrowserMarkSize});
-        controls::Label(panel, kIdHeadingFirst + b, d.heading, {8 + kBrowserMarkSize, 8, at.width - 40, 20});
+        controls::ImageButton(panel, b == kEdge ? kIdEdgeHeadingIcon : kIdHeadingIconFirst + b, "",
+                              BrowserImage(d.mark), {8, 6, kBrowserMarkSize, kBrowserMarkSize});
+        controls::Label(panel, b == kEdge ? kIdEdgeHeading : kIdHeadingFirst + b, d.heading,
+                        {8 + kBrowserMarkSize, 8, at.width - 40, 20});
         for (size_t i = 0; i < d.boxes.size(); ++i)
             controls::CheckBox(panel, d.firstBox + static_cast<int>(i), d.boxes[i],
                                {16, 36 + static_cast<int>(i) * 26, at.width - 32, 22});
+        if (b != kIE) {
+            // The every-profile boxes, in two columns below the panel's own.
+            const int top = 36 + static_cast<int>(d.boxes.size()) * 26 + 2, column = (at.width - 32) / 2;
+            controls::Label(panel, -1, ProfileItemsHeading(b), {16, top, at.width - 32, 18});
+            const int panelIndex = int(ItemPanelOf(b));
+            for (int i = 0; i < kBrowserItemCount; ++i)
+                controls::CheckBox(panel, ProfileItemId(panelIndex, i), kProfileItemCaptions[i],
+                                   {16 + (i / 4) * column, top + 20 + (i % 4) * 24, column - 4, 22});
+        }
         controls::PushButton(panel, d.selectAll, "&Select All", {16, h - 36, 110, 30});
         controls::PushButton(panel, d.deselectAll, "&Deselect all", {136, h - 36, 110, 30});
         if (b == kIE) controls::PushButton(panel, kIdCookiesCust, "Cookies...", {256, h - 36, 110, 30});
@@ -111,17 +170,20 @@ void BrowsersPage::CreateControls() {
 
 void BrowsersPage::ShowSettings() {
     for (const BoxArray& boxes : boxes_) boxes.Show(*this);
+    for (const BoxArray& boxes : itemBoxes_) boxes.Show(*this);
 }
 
 const BoxArray* BrowsersPage::BoxesOf(int id) const {
     for (const BoxArray& boxes : boxes_)
         if (boxes.Owns(id)) return &boxes;
+    for (const BoxArray& boxes : itemBoxes_)
+        if (boxes.Owns(id)) return &boxes;
     return nullptr;
 }
 
 void BrowsersPage::OnCommand(int id, int code) {
-    if (id >= kIdLabelFirst && id < kIdLabelFirst + kBrowserCount) {
-        if (code == STN_CLICKED) BringToFront(id - kIdLabelFirst);
+    if ((id >= kIdLabelFirst && id < kIdLabelFirst + kBrowserCount) || id == kIdEdgeLabel) {
+        if (code == STN_CLICKED) BringToFront(id == kIdEdgeLabel ? kEdge : id - kIdLabelFirst);
         return;
     }
     if (code != BN_CLICKED) return;
@@ -129,11 +191,12 @@ void BrowsersPage::OnCommand(int id, int code) {
         boxes->Clicked(*this, id);
         return;
     }
-    for (int b = 0; b < kBrowserCount; ++b) {
+    for (int b = 0; b < kPanelCount; ++b) {
         const PanelDesign& d = Design(b);
         if (id != d.selectAll && id != d.deselectAll) continue;
         const bool on = id == d.selectAll;
-        boxes_[b].SetAll(*this, on);
+        if (b < kBrowserCount) boxes_[b].SetAll(*this, on);
+        if (b != kIE && hwnd()) itemBoxes_[int(ItemPanelOf(b))].SetAll(*this, on);
         // The cookie manager follows the IE page's select buttons only, not the cookie box itself.
         if (b == kIE) EnableWindow(control(kIdCookiesCust), on);
         return;
@@ -150,14 +213,14 @@ void BrowsersPage::BringToFront(int browser) {
 
 int BrowsersPage::FrontPanel() const {
     for (HWND child = GetWindow(hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        for (int b = 0; b < kBrowserCount; ++b)
+        for (int b = 0; b < kPanelCount; ++b)
             if (child == panels_[b]) return b;
     return kOpera;
 }
 
 void BrowsersPage::OnPointerOver(HWND over) {
-    for (int b = 0; b < kBrowserCount; ++b) {
-        if (over == control(kIdLabelFirst + b)) {
+    for (int b = 0; b < kPanelCount; ++b) {
+        if (over == control(LabelId(b))) {
             SetHovered(b);
             return;
         }
@@ -177,20 +240,20 @@ void BrowsersPage::SetHovered(int browser) {
     hovered_ = browser;
     for (int b : {previous, browser}) {
         if (b < 0) continue;
-        ShowWindow(control(kIdIconFirst + b), b == browser ? SW_SHOW : SW_HIDE);
-        InvalidateRect(control(kIdLabelFirst + b), nullptr, TRUE);
+        ShowWindow(control(IconId(b)), b == browser ? SW_SHOW : SW_HIDE);
+        InvalidateRect(control(LabelId(b)), nullptr, TRUE);
     }
 }
 
 HBRUSH BrowsersPage::ControlColor(HDC dc, HWND ctl) {
     const int id = GetDlgCtrlID(ctl);
-    if (id >= kIdLabelFirst && id < kIdLabelFirst + kBrowserCount) {
-        const bool hot = id - kIdLabelFirst == hovered_;
+    if ((id >= kIdLabelFirst && id < kIdLabelFirst + kBrowserCount) || id == kIdEdgeLabel) {
+        const bool hot = (id == kIdEdgeLabel ? kEdge : id - kIdLabelFirst) == hovered_;
         SetTextColor(dc, hot ? RGB(255, 255, 255) : RGB(0, 0, 0));
         SetBkColor(dc, hot ? kHighlightColor : RGB(255, 255, 255));
         return SolidBrush(hot ? kHighlightColor : RGB(255, 255, 255));
     }
-    if (id >= kIdHeadingFirst && id < kIdHeadingFirst + kBrowserCount) {
+    if ((id >= kIdHeadingFirst && id < kIdHeadingFirst + kBrowserCount) || id == kIdEdgeHeading) {
         SetTextColor(dc, kHeadingColor);
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return GetSysColorBrush(COLOR_BTNFACE);

@@ -1,7 +1,9 @@
 #pragma once
-// Page 2, the browser (Internet) histories: a column of four browser labels and four browser panels
-// stacked in one place; a click on a label brings its panel to the front.
+// Page 2, the browser (Internet) histories: a column of browser labels and their panels stacked in one
+// place; a click on a label brings its panel to the front. Below the boxes of their own, the Firefox,
+// Chrome, Opera and Edge panels hold the boxes for every profile of today's browsers.
 #include <array>
+#include <vector>
 
 #include "ui/pages/BoxArray.h"
 #include "ui/pages/Page.h"
@@ -13,6 +15,8 @@ public:
     static constexpr int kIndex = 2;
     // The browsers in the order of their labels.
     static constexpr int kIE = 0, kMozilla = 1, kChrome = 2, kOpera = 3, kBrowserCount = 4;
+    // Edge's label and panel come after the first four; its controls have ids of their own below.
+    static constexpr int kEdge = 4, kPanelCount = 5;
     enum : int {
         kIdCookiesCust = FirstId(kIndex),                 // opens the cookie manager
         kIdLabelFirst,                                    // lblIE, lblMozilla, lblChrome, lblOpera
@@ -33,7 +37,25 @@ public:
         kIdMozillaSettings = kIdIESettings + 8,     // chkMozillaSettings 0 .. 6
         kIdChromeSetting = kIdMozillaSettings + 7,  // chkChromeSetting 0 .. 4
         kIdOperaSettings = kIdChromeSetting + 5,    // CheckBox1 0 .. 4
+        kIdEdgeLabel = kIdOperaSettings + 5,
+        kIdEdgeIcon,
+        kIdEdgePanel,
+        kIdEdgeHeading,
+        kIdEdgeHeadingIcon,
+        kIdEdgeSeparator,
+        kIdEdgeSelectAll,
+        kIdEdgeDeselectAll,
+        // The every-profile boxes: 8 per panel, in the order Firefox, Chrome, Edge, Opera.
+        kIdProfileItemsFirst,
+        kIdProfileItemsEnd = kIdProfileItemsFirst + 4 * 8,
     };
+    static_assert(kIdProfileItemsEnd <= FirstId(kIndex) + kIdSpan, "the page's ids run into the next page's");
+    // Every-profile box `item` of a panel (ItemPanel order: Firefox, Chrome, Edge, Opera).
+    static constexpr int ProfileItemId(int itemPanel, int item) { return kIdProfileItemsFirst + itemPanel * 8 + item; }
+    // Ids of a browser's label, panel and the rest, for any of the five.
+    static int LabelId(int browser) { return browser == kEdge ? kIdEdgeLabel : kIdLabelFirst + browser; }
+    static int IconId(int browser) { return browser == kEdge ? kIdEdgeIcon : kIdIconFirst + browser; }
+    static int PanelId(int browser) { return browser == kEdge ? kIdEdgePanel : kIdPanelFirst + browser; }
 
     BrowsersPage();
 
@@ -55,8 +77,10 @@ private:
     void SetHovered(int browser);
     const BoxArray* BoxesOf(int id) const;
 
-    std::array<HWND, kBrowserCount> panels_{};
+    std::array<HWND, kPanelCount> panels_{};
     std::array<BoxArray, kBrowserCount> boxes_;
+    // The every-profile boxes of each panel, by ItemPanel.
+    std::vector<BoxArray> itemBoxes_;
     int hovered_ = -1;
 };
 

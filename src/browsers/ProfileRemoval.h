@@ -1,0 +1,40 @@
+#pragma once
+// Every removal the profile cleaners of today's browsers make goes through these three calls: a file, the
+// contents of a folder, rows inside a database.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Database.h"
+
+namespace vl {
+
+// What one item removed in one profile. Each failure has already got a row of its own.
+struct ProfileTally {
+    int64_t files = 0;    // files deleted
+    int64_t bytes = 0;    // their sizes
+    int64_t entries = 0;  // rows deleted inside databases
+    int failed = 0;
+    bool Any() const { return files || entries; }
+};
+
+// Deletes one file (read-only too); a missing file is nothing, a link is removed itself or left, never
+// followed. A database file takes its journal, WAL and shared-memory files with it.
+void RemoveProfileFile(const std::string& path, ProfileTally& tally, bool database = false);
+
+// Deletes everything inside `folder` and keeps the folder itself. Links inside are never entered; the
+// folder itself being a link is refused with a row.
+void EmptyProfileFolder(const std::string& folder, ProfileTally& tally);
+
+// Runs `work` inside one transaction on the database at `path`: it returns false (with `error`) to have
+// everything undone, and adds the rows it deleted to `entries`. Deleted rows are overwritten in the file.
+// A missing file is nothing; a database that stays locked, is not a database, or fails leaves the file as it
+// was, with a row.
+using DatabaseWork = std::function<bool(Database& db, int64_t& entries, std::string& error)>;
+// True unless it failed (a missing file is no failure).
+bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTally& tally);
+
+// Status texts of the rows.
+inline constexpr const char* kLockedStatus = "In use by the browser: left as it was";
+
+}  // namespace vl

@@ -30,6 +30,7 @@ test: configure
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
+	@cmake --build $(BUILD) -j $(JOBS) --target windowrun
 	@for b in bench/*/run.sh; do echo "== $$b"; $$b $(BUILD) || exit 1; done
 
 format:

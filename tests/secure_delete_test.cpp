@@ -309,6 +309,34 @@ TEST_F(SecureDelete, HardLinkedFileLosesOnlyThisNameAndKeepsItsData) {
     EXPECT_EQ(vl::Run().bytes, 11);
 }
 
+// A walk through a folder takes what it knows from the listing; a second name still keeps the data there.
+TEST_F(SecureDelete, HardLinkedFileInAWalkedFolderLosesOnlyThisName) {
+    const std::string folder = dir + "walked\\", linked = folder + "linked.txt", other = dir + "other-name.txt";
+    const std::function<void()> walks[] = {
+        [&] { EraseFolderTree(folder, false, true); },
+        [&] { ErasePattern(folder + "*.txt"); },
+    };
+    for (size_t w = 0; w < std::size(walks); ++w) {
+        SCOPED_TRACE("walk " + std::to_string(w));
+        MakeDir(folder);
+        MakeFile(linked, "shared data");
+        MakeFile(folder + "own.txt", "own bytes");
+        ASSERT_TRUE(CreateHardLinkW(W(other).c_str(), W(linked).c_str(), nullptr));
+        vl::Run() = RunState{};
+        TheLog().Clear();
+        walks[w]();
+        EXPECT_FALSE(Exists(linked));
+        EXPECT_FALSE(Exists(folder + "own.txt"));
+        EXPECT_EQ(ReadAll(other), "shared data");
+        ASSERT_EQ(Rows().size(), 2u);
+        for (const LogRow& r : Rows())
+            EXPECT_EQ(r.status == LangText("KESH_SDHardLink"), r.task == linked + stat7) << r.task << " | " << r.status;
+        EXPECT_EQ(vl::Run().files, 2);
+        EXPECT_EQ(vl::Run().bytes, 9);  // the overwritten file only
+        DeleteFileW(W(other).c_str());
+    }
+}
+
 TEST_F(SecureDelete, LongPathsAndNamesOutsideTheCodePage) {
     std::string deep = dir;
     while (deep.size() < 300) {

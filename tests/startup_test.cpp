@@ -208,10 +208,21 @@ TEST_F(MainWindowTest, UnloadSavesSettingsAndRemovesTheTrayIcon) {
     TheSettings().Set(kCleanSettings, "RunHistory", "1");
     TheSettings().Set(kStartup, "LoadMin", "1");
     TheSettings().noOverWrites = 7;
+    NOTIFYICONDATAW icon = {};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = window->hwnd();
+    icon.uID = 1;
+    icon.uFlags = NIF_TIP;
+    wcscpy(icon.szTip, L"Velloran");
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &icon));  // the shell knows the icon
     // The close box: no cleaning, even with the shut-down cleaning selected.
     SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(window->alive());
     EXPECT_FALSE(window->tray().added());
+    // The removal goes on beside the closing and is over once the window object is: the shell knows the
+    // icon no more.
+    window.reset();
+    EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &icon));
     EXPECT_EQ(SuccessMessages(), 0);
     EXPECT_TRUE(TheLog().Rows().empty());
     EXPECT_EQ(GetSetting(kCleanSettings, "RunHistory", "?"), "1");

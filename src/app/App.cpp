@@ -53,14 +53,33 @@ void Print(DWORD which, const std::string& text) {
 
 void PrintError(const std::string& text) { Print(STD_ERROR_HANDLE, "Velloran: " + text + "\r\n"); }
 
-// Prints every row as it is appended, for as long as it lives.
+// Prints every row as it is appended, for as long as it lives. Rows go out a few kilobytes or a few
+// milliseconds at a time: a write per row would cost a cleaning of thousands of small files more than
+// some of its deletions.
 class ConsoleRows : public LogObserver {
 public:
     ConsoleRows() { TheLog().AddObserver(this); }
-    ~ConsoleRows() override { TheLog().RemoveObserver(this); }
+    ~ConsoleRows() override {
+        TheLog().RemoveObserver(this);
+        Flush();
+    }
     ConsoleRows(const ConsoleRows&) = delete;
     ConsoleRows& operator=(const ConsoleRows&) = delete;
-    void RowAppended(const LogRow& row) override { Print(STD_OUTPUT_HANDLE, ConsoleRowLine(row)); }
+    void RowAppended(const LogRow& row) override {
+        pending_ += ConsoleRowLine(row);
+        if (pending_.size() >= kFlushBytes || GetTickCount64() - lastFlush_ >= kFlushMs) Flush();
+    }
+
+private:
+    static constexpr size_t kFlushBytes = 16 * 1024;
+    static constexpr ULONGLONG kFlushMs = 50;
+    void Flush() {
+        if (!pending_.empty()) Print(STD_OUTPUT_HANDLE, pending_);
+        pending_.clear();
+        lastFlush_ = GetTickCount64();
+    }
+    std::string pending_;
+    ULONGLONG lastFlush_ = GetTickCount64();
 };
 
 // Ctrl+C or Ctrl+Break: the run stops at its next abort test, as with the abort button.
@@ -249,7 +268,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 int AppMain(HINSTANCE instance, int show) {
     CommandLine cl = ParseCommandLine(Arguments());
-    ComScope com;
+    // The window's thread is a single-threaded apartment, as windows, the shell's dialogs and drag and drop
+    // need. Without a window a multithreaded apartment does: it needs no window of its own, so a cleaning
+    // from the command line never waits for the desktop to start (Wine starts one for the first window
+    // class a process registers). The cleaners' own single-threaded scopes then simply join it.
+    const bool windowless = cl.mode == CommandLine::kClean || cl.mode == CommandLine::kErase;
+    ComScope com(windowless ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
     switch (cl.mode) {
         case CommandLine::kUsage:
             Print(STD_OUTPUT_HANDLE, UsageText());

@@ -20,6 +20,7 @@
 #include "platform/ShellOpen.h"
 #include "registry/Registry.h"
 #include "ui/AppIcon.h"
+#include "ui/CommonControls.h"
 #include "ui/Skin.h"
 #include "ui/controls/Factory.h"
 #include "ui/ListActions.h"
@@ -266,8 +267,8 @@ void MainWindow::Initialize() {
         Log("call makenewmanifest", "form init");
         WriteManifest();
         Log("use XP theme", "form_Initialize");
-        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_DATE_CLASSES};
-        if (!InitCommonControlsEx(&icc)) throw std::runtime_error("InitCommonControlsEx");
+        if (!InitCommonControlClasses(ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_DATE_CLASSES))
+            throw std::runtime_error("InitCommonControlsEx");
     } catch (...) {
         try {
             Log("error occured.. ", "form_Initialize");
@@ -747,6 +748,11 @@ void MainWindow::Close(int mode) {
     if (closing_ || !hwnd()) return;
     closing_ = true;
     QueryUnload(mode);
+    // The tray icon's removal goes on while the window is taken down, instead of one waiting for the other
+    // (each can take the shell or the window manager a moment); the unload then finds no icon to remove.
+    // Unloaded while the window still shows, so that destroying it finds nothing left to do either.
+    if (!unloaded_) tray_.RemoveWhileClosing();
+    Unload();
     Destroy();
 }
 

@@ -96,6 +96,9 @@ void ClearIEAutoComplete() {
 }
 
 void CloseAllBrowsers() {
+    // WMI is asked only when a browser runs: its provider loads a graphics stack (and under Wine starts the
+    // desktop), which would cost every cleaning more than all else it does when no browser is open.
+    if (!AnyProcessNamed(std::vector<std::string>(std::begin(kBrowserImages), std::end(kBrowserImages)))) return;
     ComScope com;
     ComPtr<IWbemServices> wmi;
     HRESULT hr = ConnectWmi(wmi);

@@ -141,18 +141,61 @@ DWORD WriteAll(HANDLE file, const char* data, size_t size) {
     return 0;
 }
 
-// One file, by its row text and its "\\?\" path.
-void EraseOneFile(const std::string& display, const std::wstring& path) {
-    DWORD queryError = 0;
-    auto attrs = QueryAttributes(path, &queryError);
-    if (!attrs && IsMissingError(queryError)) return;
-    if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    // When the system cannot tell, the file counts as there; the open below reports why it is not erased.
-    uint64_t length = attrs ? (static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow : 0;
+// A walk through one folder: its files' link checks compare with the folder's final path, taken once for
+// them all (opening the folder again for every file would cost as much as deleting it), and the walk
+// yields in batches. Walks nest with the folders.
+class FolderWalk {
+public:
+    explicit FolderWalk(const std::wstring& folder) : folder_(folder), outer_(Current()) { Current() = this; }
+    ~FolderWalk() { Current() = outer_; }
+    FolderWalk(const FolderWalk&) = delete;
+    FolderWalk& operator=(const FolderWalk&) = delete;
 
+    static FolderWalk*& Current() {
+        static FolderWalk* current = nullptr;
+        return current;
+    }
+    // The folder's final path when `path` names an entry of it; nullptr otherwise, or when it cannot be taken.
+    const std::wstring* FinalPathFor(const std::wstring& path) {
+        if (path.size() <= folder_.size() || path.compare(0, folder_.size(), folder_) != 0 ||
+            path.find(L'\\', folder_.size()) != std::wstring::npos)
+            return nullptr;
+        if (!tried_) {
+            tried_ = true;
+            std::wstring final;
+            if (!FolderFinalPath(folder_, final)) final_ = std::move(final);
+        }
+        return final_ ? &*final_ : nullptr;
+    }
+
+private:
+    std::wstring folder_;  // as the walk names its entries' paths, with the trailing backslash
+    FolderWalk* outer_;
+    bool tried_ = false;
+    std::optional<std::wstring> final_;
+    FrequentYields batched_;
+};
+
+// What the erasing needs of an open handle, asked of the handle alone: attributes, link count and size (the
+// by-handle information call also asks the volume for its serial number, which costs more than the rest).
+DWORD HandleInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    FILE_STANDARD_INFO standard{};
+    if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) ||
+        !GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard))
+        return GetLastError();
+    info = {};
+    info.dwFileAttributes = tag.FileAttributes;
+    info.nNumberOfLinks = standard.NumberOfLinks;
+    info.nFileSizeHigh = static_cast<DWORD>(static_cast<uint64_t>(standard.EndOfFile.QuadPart) >> 32);
+    info.nFileSizeLow = static_cast<DWORD>(standard.EndOfFile.QuadPart);
+    return 0;
+}
+
+// One file, by its row text and its "\\?\" path. The one handle opened on it tells its size and carries the
+// checks and the deletion.
+void EraseOneFile(const std::string& display, const std::wstring& path) {
     RunState& run = Run();
-    run.files += 1;
-    run.bytes += static_cast<int64_t>(length);
     const int passes = Passes();
 
     // The name itself is opened, never what a link points to; the same handle is overwritten and deleted.
@@ -162,9 +205,21 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
         passes ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     UniqueFileHandle file(
         CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file) return RowFailed(display, GetLastError(), length);
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file.get(), &info)) return RowFailed(display, GetLastError(), length);
+    const DWORD openError = !file ? GetLastError() : HandleInformation(file.get(), info);
+    uint64_t length = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (!file) {
+        DWORD queryError = 0;
+        auto attrs = QueryAttributes(path, &queryError);
+        // Not there, or a folder: nothing of it to erase, and nothing to say.
+        if (!attrs && IsMissingError(queryError)) return;
+        if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+        // When the system cannot tell, the file counts as there; the row tells why it is not erased.
+        length = attrs ? (static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow : 0;
+    }
+    run.files += 1;
+    run.bytes += static_cast<int64_t>(length);
+    if (openError) return RowFailed(display, openError, length);
 
     bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
     if (link) {
@@ -175,14 +230,17 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
             !IsReparseTagNameSurrogate(tag.ReparseTag)) {
             file.reset(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
             if (!file) return RowFailed(display, GetLastError(), length);
-            if (!GetFileInformationByHandle(file.get(), &info)) return RowFailed(display, GetLastError(), length);
+            if (DWORD e = HandleInformation(file.get(), info)) return RowFailed(display, e, length);
             link = false;
         }
     }
     // A link that does not show as one (Wine) leads the handle to its target: nothing is written or deleted
     // through it, not even the link, whose deletion would reach the target too.
     bool elsewhere = false;
-    if (DWORD e = LeadsElsewhere(file.get(), path, elsewhere)) return RowFailed(display, e, length);
+    const std::wstring* folderFinal = FolderWalk::Current() ? FolderWalk::Current()->FinalPathFor(path) : nullptr;
+    if (DWORD e = folderFinal ? LeadsElsewhere(file.get(), path, *folderFinal, elsewhere)
+                              : LeadsElsewhere(file.get(), path, elsewhere))
+        return RowFailed(display, e, length);
     if (elsewhere) {
         file.reset();
         Uncount(length);
@@ -323,6 +381,8 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
     // One listing, taken before anything is erased: each entry is tried once.
     std::vector<DirEntry> entries;
     (void)ListPattern(path + L"*", entries);
+    FolderWalk walk(path);
+
     RunState& run = Run();
     RemovalSink& removals = TheRemovals();
     bool emptied = true;
@@ -432,6 +492,7 @@ void ErasePattern(const std::string& pattern) {
     if (IsRootPath(*full) && OnlyWildcards(name)) return RowRefused(pattern, "KESH_SDRoot");
     if (!FolderIsNoLink(folderText, *full)) return;
     const std::wstring folder = ExtendedPath(WithBackslash(*full));
+    FolderWalk walk(folder);
 
     std::vector<DirEntry> entries;
     (void)ListPattern(folder + name, entries);

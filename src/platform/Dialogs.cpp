@@ -22,6 +22,16 @@ std::wstring FilterForDialog(const std::string& filter) {
     return f;
 }
 
+// The file dialogs' library is loaded when a dialog is first shown: it brings the common controls with it,
+// whose start-up loads the system's cursors (under Wine, the desktop process), and a cleaning from the
+// command line shows no dialog.
+using FileDialogFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+BOOL FileDialog(const char* name, OPENFILENAMEW* ofn) {
+    static HMODULE library = LoadLibraryW(L"comdlg32.dll");
+    const auto fn = library ? reinterpret_cast<FileDialogFn>(GetProcAddress(library, name)) : nullptr;
+    return fn ? fn(ofn) : FALSE;
+}
+
 class SystemDialogs : public Dialogs {
 public:
     int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
@@ -39,7 +49,7 @@ public:
         ofn.nMaxFile = static_cast<DWORD>(name.size());
         // The dialog must not move the current folder: the cleaners refuse to empty it.
         ofn.Flags = flags | OFN_NOCHANGEDIR;
-        if (!GetOpenFileNameW(&ofn)) return {};
+        if (!FileDialog("GetOpenFileNameW", &ofn)) return {};
         return Narrow(name.data());
     }
 
@@ -53,7 +63,7 @@ public:
         ofn.lpstrFile = name.data();
         ofn.nMaxFile = static_cast<DWORD>(name.size());
         ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
-        if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+        if (!FileDialog("GetSaveFileNameW", &ofn)) return std::nullopt;
         return Narrow(name.data());
     }
 

@@ -211,7 +211,34 @@ DWORD FinalPathOf(HANDLE handle, std::wstring& finalPath) {
     return 0;
 }
 
+DWORD FolderFinalPath(const std::wstring& folder, std::wstring& finalPath) {
+    std::wstring plain = WithoutTrailingSeparator(WithoutPrefix(folder));
+    if (plain.size() == 2 && plain[1] == L':') plain += L'\\';
+    UniqueFileHandle handle(CreateFileW(ExtendedPath(plain).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle) return GetLastError();
+    if (DWORD e = FinalPathOf(handle.get(), finalPath)) return e;
+    if (finalPath.empty() || !IsSep(finalPath.back())) finalPath += L'\\';
+    return 0;
+}
+
 DWORD LeadsElsewhere(HANDLE handle, const std::wstring& path, bool& elsewhere) {
+    elsewhere = false;
+    const std::wstring plain = WithoutTrailingSeparator(WithoutPrefix(path));
+    const size_t cut = plain.find_last_of(L'\\');
+    if (IsRootPath(plain) || cut == std::wstring::npos) {
+        std::wstring finalPath;
+        if (DWORD e = FinalPathOf(handle, finalPath)) return e;
+        elsewhere = !SamePath(finalPath, plain);
+        return 0;
+    }
+    std::wstring parentFinal;
+    if (DWORD e = FolderFinalPath(plain.substr(0, cut), parentFinal)) return e;
+    return LeadsElsewhere(handle, path, parentFinal, elsewhere);
+}
+
+DWORD LeadsElsewhere(HANDLE handle, const std::wstring& path, const std::wstring& parentFinal, bool& elsewhere) {
     elsewhere = false;
     std::wstring finalPath;
     if (DWORD e = FinalPathOf(handle, finalPath)) return e;
@@ -223,13 +250,6 @@ DWORD LeadsElsewhere(HANDLE handle, const std::wstring& path, bool& elsewhere) {
     }
     std::wstring parent = plain.substr(0, cut);
     if (parent.size() == 2 && parent[1] == L':') parent += L'\\';
-    UniqueFileHandle folder(CreateFileW(ExtendedPath(parent).c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!folder) return GetLastError();
-    std::wstring parentFinal;
-    if (DWORD e = FinalPathOf(folder.get(), parentFinal)) return e;
-    if (parentFinal.empty() || !IsSep(parentFinal.back())) parentFinal += L'\\';
     const std::wstring name = plain.substr(cut + 1);
     if (SamePath(finalPath, parentFinal + name)) return 0;
     // Wine shows a name ending in dots or spaces without them in the final path. That form is the entry

@@ -71,6 +71,13 @@ std::wstring ShortPathOf(const std::wstring& extended);
 // handle leads tells. Links in the middle of the path count as Windows resolves them: the handle's final
 // path is compared with the parent folder's final path and the entry's own name. 0 or the error code.
 [[nodiscard]] DWORD LeadsElsewhere(HANDLE handle, const std::wstring& path, bool& elsewhere);
+// The same for an entry of a folder whose final path (FolderFinalPath) was taken once for all its entries:
+// a walk through a folder opens the folder once, not once per file.
+[[nodiscard]] DWORD LeadsElsewhere(HANDLE handle, const std::wstring& path, const std::wstring& folderFinal,
+                                   bool& elsewhere);
+// Where the folder `folder` (a resolved or extended full path) leads, with a trailing backslash: what
+// LeadsElsewhere compares an entry's final path with. 0 or the error code.
+[[nodiscard]] DWORD FolderFinalPath(const std::wstring& folder, std::wstring& finalPath);
 
 // Whether the folder `path` (a resolved or extended full path) is itself a link: a junction, a symlink or
 // a mount point by its attributes, or a folder that leads elsewhere. 0 or the error code (the missing-path

@@ -125,7 +125,8 @@ private:
 // Initializes COM for the calling thread for the owner's lifetime.
 class ComScope {
 public:
-    ComScope() : hr_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ComScope() : ComScope(COINIT_APARTMENTTHREADED) {}
+    explicit ComScope(DWORD model) : hr_(::CoInitializeEx(nullptr, model)) {}
     ~ComScope() {
         if (SUCCEEDED(hr_)) ::CoUninitialize();
     }

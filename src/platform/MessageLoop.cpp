@@ -17,7 +17,24 @@ bool FilterMessage(const MSG& msg) {
 
 void SetYieldHook(std::function<void()> hook) { gYieldHook = std::move(hook); }
 
+namespace {
+ULONGLONG gLastPump = 0;
+int gFrequentYields = 0;
+}  // namespace
+
+FrequentYields::FrequentYields() { ++gFrequentYields; }
+FrequentYields::~FrequentYields() { --gFrequentYields; }
+
 void DoEvents() {
+    const ULONGLONG now = GetTickCount64();
+    if (gFrequentYields > 0 && now - gLastPump < kYieldIntervalMs) {
+        if (gYieldHook) {
+            auto hook = gYieldHook;  // the hook may replace itself
+            hook();
+        }
+        return;
+    }
+    gLastPump = now;
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {

@@ -1,6 +1,7 @@
 #include "platform/Processes.h"
 
 #include <oleauto.h>
+#include <tlhelp32.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -198,6 +199,19 @@ HRESULT TerminateWmiProcess(IWbemServices* wmi, const WmiProcess& p, UINT reason
         }
     }
     return S_OK;
+}
+
+bool AnyProcessNamed(const std::vector<std::string>& imageNames) {
+    UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));  // INVALID_HANDLE_VALUE on failure
+    if (!snapshot) return true;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        const std::string name = Narrow(entry.szExeFile);
+        for (const std::string& image : imageNames)
+            if (EqualsNoCase(name, image)) return true;
+    }
+    return false;
 }
 
 UniqueHandle OpenProcessToWait(DWORD processId, const std::string& imageName) {

@@ -32,6 +32,10 @@ void SetWmiConnector(WmiConnector connector);  // empty restores the system's se
 // as ended.
 [[nodiscard]] HRESULT TerminateWmiProcess(IWbemServices* wmi, const WmiProcess& process, UINT reason);
 
+// Whether a process of one of these image names (compared without regard to case) runs, from the
+// system's process list; true when the list cannot be taken, so that a caller asks WMI after all.
+bool AnyProcessNamed(const std::vector<std::string>& imageNames);
+
 // A handle to wait for the end of the process with this id, provided the id still belongs to a program
 // of that image name; empty otherwise.
 UniqueHandle OpenProcessToWait(DWORD processId, const std::string& imageName);

@@ -66,6 +66,7 @@ std::string CookieKey(const std::string& localFile) {
 
 void WalkUrlCache(const wchar_t* pattern, const std::function<bool()>& stop,
                   const std::function<void(const CacheEntry&)>& onEntry, const std::function<void()>& afterFirst) {
+    FrequentYields batched;
     MemoryBlock block;
     UniqueCacheEnum find;
     const uint32_t firstSize = UrlCacheFirstEntrySize(pattern);

@@ -6,6 +6,7 @@
 
 #include "cookies/CookieManager.h"
 #include "platform/Text.h"
+#include "ui/CommonControls.h"
 #include "ui/controls/Factory.h"
 
 namespace vl {
@@ -26,8 +27,7 @@ int Selected(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCURSE
 }  // namespace
 
 HWND CookiesWindow::Create(HWND owner) {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES};
-    InitCommonControlsEx(&icc);
+    InitCommonControlClasses(ICC_TAB_CLASSES);
     TheCookieManager();  // loaded unseen at start-up; loaded now when it was closed since
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     // Laid out in units (ui/Wnd.h); a window made without an owner is at the system's DPI.
@@ -129,6 +129,8 @@ void CookiesWindow::OnCommand(int id, int code) {
             Destroy();
             return;
         case kIdCancel:
+            // The lists are reloaded for the model; the window, about to go, does not refill and repaint them.
+            m.onChanged = nullptr;
             m.Cancel();
             Destroy();
             return;

@@ -8,10 +8,11 @@
 namespace vl {
 
 HWND LogListView::Create(HWND parent, int id, const Place& at) {
-    HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                                at.x, at.y, at.width, at.height, parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    HWND list = CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA, at.x, at.y,
+        at.width, at.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+        nullptr);
     if (!list || !Subclass(list)) return nullptr;
     ListView_SetExtendedListViewStyle(hwnd(), LVS_EX_FULLROWSELECT);
     const int dpi = WindowDpi(list);
@@ -26,42 +27,73 @@ HWND LogListView::Create(HWND parent, int id, const Place& at) {
     return hwnd();
 }
 
+namespace {
+constexpr UINT_PTR kFlushTimer = 1;
+}
+
 void LogListView::Attach() {
     if (!hwnd()) return;
-    ListView_DeleteAllItems(hwnd());
     Detach();
     log_ = &TheLog();
-    for (const LogRow& row : log_->Rows()) AppendRow(row.task, row.status);
     log_->AddObserver(this);
+    Flush();
 }
 
 void LogListView::Detach() {
     if (!log_) return;
     log_->RemoveObserver(this);
     log_ = nullptr;
+    if (hwnd()) Flush();
+}
+
+void LogListView::Flush() const {
+    if (!hwnd()) return;
+    if (timer_) KillTimer(hwnd(), kFlushTimer);
+    timer_ = false;
+    shown_ = GetTickCount64();
+    const int count = log_ ? static_cast<int>(log_->Rows().size()) : 0;
+    if (count == ListView_GetItemCount(hwnd())) return;
+    ListView_SetItemCountEx(hwnd(), count, LVSICF_NOSCROLL);
+    if (count > 0) ListView_EnsureVisible(hwnd(), count - 1, FALSE);
+}
+
+void LogListView::RowAppended(const LogRow&) {
+    if (!hwnd() || timer_) return;
+    const ULONGLONG since = GetTickCount64() - shown_;
+    if (since >= kRepaintMs) return Flush();
+    timer_ = SetTimer(hwnd(), kFlushTimer, static_cast<UINT>(kRepaintMs - since), nullptr) != 0;
+    if (!timer_) Flush();
 }
 
 void LogListView::LogCleared() {
-    ListView_DeleteAllItems(hwnd());
+    Flush();
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-LRESULT LogListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    // A list that is gone mirrors nothing.
-    if (msg == WM_DESTROY) Detach();
-    return DefaultProc(msg, wp, lp);
+bool LogListView::OnNotify(const NMHDR& header) {
+    if (header.hwndFrom != hwnd() || header.code != LVN_GETDISPINFOW) return false;
+    auto& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.cchTextMax <= 0) return true;
+    item.pszText[0] = L'\0';
+    if (!log_ || item.iItem < 0 || static_cast<size_t>(item.iItem) >= log_->Rows().size()) return true;
+    const LogRow& row = log_->Rows()[static_cast<size_t>(item.iItem)];
+    const std::wstring text = Widen(item.iSubItem == 0 ? row.task : row.status);
+    lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
+    return true;
 }
 
-void LogListView::AppendRow(const std::string& task, const std::string& status) {
-    std::wstring wtask = Widen(task), wstatus = Widen(status);
-    LVITEMW item = {};
-    item.mask = LVIF_TEXT;
-    item.iItem = ListView_GetItemCount(hwnd());
-    item.pszText = wtask.data();
-    int index = ListView_InsertItem(hwnd(), &item);
-    if (index < 0) return;
-    ListView_SetItemText(hwnd(), index, 1, wstatus.data());
-    ListView_EnsureVisible(hwnd(), index, FALSE);
+LRESULT LogListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER && wp == kFlushTimer) {
+        Flush();
+        return 0;
+    }
+    // A list that is gone mirrors nothing.
+    if (msg == WM_DESTROY) {
+        Detach();
+        if (timer_) KillTimer(hwnd(), kFlushTimer);
+        timer_ = false;
+    }
+    return DefaultProc(msg, wp, lp);
 }
 
 void LogListView::SetColumnHeaders(const std::string& task, const std::string& status) {
@@ -86,7 +118,11 @@ void LogListView::MakeHeaderFlat() {
     SetWindowLongPtrW(header, GWL_STYLE, style ^ HDS_BUTTONS);
 }
 
-int LogListView::RowCount() const { return hwnd() ? ListView_GetItemCount(hwnd()) : 0; }
+int LogListView::RowCount() const {
+    if (!hwnd()) return 0;
+    Flush();
+    return ListView_GetItemCount(hwnd());
+}
 
 std::string LogListView::CellText(int row, int column) const {
     wchar_t buf[1024] = {};

@@ -1,5 +1,8 @@
 #pragma once
-// The cleaning log list (two columns, task and status): an observer of the cleaning log.
+// The cleaning log list (two columns, task and status): an observer of the cleaning log. The list holds no
+// rows of its own: it is a virtual list over the log, which it asks for the texts it draws, and it takes in
+// newly appended rows at most every kRepaintMs, so a run of thousands of rows costs the window a few
+// repaints a second instead of an insertion and a scroll per row.
 #include <windows.h>
 
 #include <string>
@@ -21,17 +24,24 @@ public:
     void SetColumnWidths(int taskPixels, int statusPixels);
     // Switches the header's button style off, so clicking a column does nothing.
     void MakeHeaderFlat();
+    static constexpr unsigned kRepaintMs = 50;
+    // Brings the list up to the log's rows now (what a timer does within kRepaintMs of an append).
+    void Flush() const;
+    // What the list shows, after a Flush.
     int RowCount() const;
     std::string CellText(int row, int column) const;
+    // The parent's notifications from the list: the texts it asks for come from the log. True when handled.
+    bool OnNotify(const NMHDR& header);
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    void AppendRow(const std::string& task, const std::string& status);
-    void RowAppended(const LogRow& row) override { AppendRow(row.task, row.status); }
+    void RowAppended(const LogRow& row) override;
     void LogCleared() override;
-    CleaningLog* log_ = nullptr;  // the log mirrored, while attached
+    CleaningLog* log_ = nullptr;   // the log mirrored, while attached
+    mutable bool timer_ = false;   // a flush is due within kRepaintMs
+    mutable ULONGLONG shown_ = 0;  // when the list last took in the log's rows
 };
 
 }  // namespace vl

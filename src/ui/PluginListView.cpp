@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
+#include "ui/CommonControls.h"
 
 namespace vl {
 
@@ -51,8 +52,7 @@ PluginListView::~PluginListView() {
 }
 
 bool PluginListView::Create(HWND parent, const RECT& rect, int id) {
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&icc);
+    InitCommonControlClasses(ICC_LISTVIEW_CLASSES);
     const Place place = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     if (!CreateWnd({kClassName}, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, "", place, parent, id))
         return false;

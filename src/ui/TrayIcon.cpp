@@ -35,6 +35,38 @@ bool TrayIcon::Add() {
     return added_;
 }
 
+namespace {
+DWORD WINAPI RemoveIcon(void* param) {
+    auto* data = static_cast<NOTIFYICONDATAW*>(param);
+    Shell_NotifyIconW(NIM_DELETE, data);
+    delete data;
+    return 0;
+}
+}  // namespace
+
+void TrayIcon::RemoveWhileClosing() {
+    if (!data_.hWnd || removal_) return;
+    if (added_) {
+        auto* copy = new NOTIFYICONDATAW(data_);
+        removal_ = CreateThread(nullptr, 0, RemoveIcon, copy, 0, nullptr);
+        // No thread to spare: removed here and now.
+        if (!removal_) {
+            delete copy;
+            Shell_NotifyIconW(NIM_DELETE, &data_);
+        }
+    }
+    added_ = false;
+    data_.hWnd = nullptr;
+}
+
+void TrayIcon::FinishRemoval() {
+    if (!removal_) return;
+    // Bounded: a shell that does not answer must not keep the program from ending.
+    WaitForSingleObject(removal_, 10000);
+    CloseHandle(removal_);
+    removal_ = nullptr;
+}
+
 bool TrayIcon::Remove() {
     if (!data_.hWnd) return false;
     bool ok = Shell_NotifyIconW(NIM_DELETE, &data_) != FALSE;

@@ -14,8 +14,19 @@ inline constexpr UINT kTrayCallbackMessage = WM_APP + 1;
 
 class TrayIcon {
 public:
+    TrayIcon() = default;
+    ~TrayIcon() { FinishRemoval(); }
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
+
     void Fill(HWND window, HICON icon);
     bool Add();
+    // The window is closing: the icon is removed on a thread of its own while the window is taken down, for
+    // the shell may take its time (under Wine it waits up to two seconds for the window manager when its
+    // last icon goes). The record goes with it: nothing is left for Add or Remove. FinishRemoval (the
+    // destructor too) waits for the removal.
+    void RemoveWhileClosing();
+    void FinishRemoval();
     bool Remove();
     bool added() const { return added_; }
     std::wstring tip() const;
@@ -23,6 +34,7 @@ public:
 private:
     NOTIFYICONDATAW data_ = {};
     bool added_ = false;
+    HANDLE removal_ = nullptr;  // the thread of a removal under way
 };
 
 }  // namespace vl

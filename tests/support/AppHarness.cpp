@@ -72,6 +72,10 @@ void Drain(HANDLE pipe, std::string* into) {
 
 ProcessResult RunProcess(const std::string& exe, const std::string& arguments, DWORD timeoutMs) {
     ProcessResult result;
+    // Under Wine the first process that needs the desktop starts it, and the desktop process inherits that
+    // process's standard handles: started by a child writing into these pipes, it would hold them open
+    // for as long as this process lives, and the reads below would never end. The desktop comes up here.
+    GetDesktopWindow();
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
     if (!CreatePipe(&outRead, &outWrite, &sa, 0) || !CreatePipe(&errRead, &errWrite, &sa, 0)) return result;

@@ -35,6 +35,7 @@ void MainPage::OnCommand(int id, int code) {
 }
 
 LRESULT MainPage::OnNotify(const NMHDR& header) {
+    if (log_.OnNotify(header)) return 0;
     // Esc in the log list is the abort key, even while a run yields and no dialog key handling runs.
     if (header.idFrom == static_cast<UINT_PTR>(kIdLog) && header.code == LVN_KEYDOWN &&
         reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_ESCAPE)

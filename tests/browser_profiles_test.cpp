@@ -779,6 +779,11 @@ TEST_F(BrowserProfiles, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemo
     PlantFirefox();
     PlantChromium(ChromeRoot());
     PlantChromium(EdgeRoot());
+    // Browsers keep some databases in write-ahead mode: read without its files beside them, one stays alone.
+    MakeDb(ChromeRoot() + "\\Default\\Network\\Cookies",
+           kChromiumCookies + std::string(";PRAGMA journal_mode = WAL"));
+    ASSERT_EQ(vt::ReadFileBytes(ChromeRoot() + "\\Default\\Network\\Cookies").substr(18, 2), "\x02\x02");
+    ASSERT_FALSE(Exists(ChromeRoot() + "\\Default\\Network\\Cookies-wal"));
     SelectOnly([](ItemPanel, BrowserItem) { return true; });
     const auto before = Snapshot();
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <windows.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -92,31 +93,64 @@ std::map<std::string, std::unique_ptr<Database>>& PreviewCopies() {
     return copies;
 }
 
-// The preview's copy of the database at `path`, made from the file opened read-only; null with `why` (and
-// `notADatabase`, `busy`) when the file cannot be read.
+// The preview's copy of the database at `path`; null with `why` (and `notADatabase`, `busy`) when the file
+// cannot be read. A database with a write-ahead log beside it (its browser is running, or was not closed) is read
+// through SQLite, read-only, to have the log's rows too; any other is read as plain bytes, so not even SQLite's
+// lock or shared-memory files appear beside it.
 Database* PreviewCopy(const std::string& path, std::string& why, bool& notADatabase, bool& busy) {
     const std::string key = ToUpperAscii(path);
     auto found = PreviewCopies().find(key);
     if (found != PreviewCopies().end()) return found->second.get();
-    Database file;
-    if (!file.Open(path, DbOpen::ReadOnly, why)) {
-        notADatabase = file.NotADatabase();
-        busy = file.LastWasBusy();
-        return nullptr;
-    }
     auto copy = std::make_unique<Database>();
     if (!copy->Open(":memory:", DbOpen::ReadWrite, why)) return nullptr;
-    sqlite3_backup* backup = sqlite3_backup_init(copy->get(), "main", file.get(), "main");
-    if (!backup) {
-        why = sqlite3_errmsg(copy->get());
-        return nullptr;
-    }
-    const int rc = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
-        busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-        why = sqlite3_errstr(rc);
-        return nullptr;
+    DWORD error = 0;
+    if (QueryAttributes(ApiPath(path + "-wal"), &error)) {
+        Database file;
+        if (!file.Open(path, DbOpen::ReadOnly, why)) {
+            notADatabase = file.NotADatabase();
+            busy = file.LastWasBusy();
+            return nullptr;
+        }
+        sqlite3_backup* backup = sqlite3_backup_init(copy->get(), "main", file.get(), "main");
+        if (!backup) {
+            why = sqlite3_errmsg(copy->get());
+            return nullptr;
+        }
+        const int rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+            why = sqlite3_errstr(rc);
+            return nullptr;
+        }
+    } else {
+        auto bytes = ReadWholeFile(path, &error);
+        if (!bytes) {
+            busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+            why = SystemErrorText(error);
+            return nullptr;
+        }
+        // A copy in memory keeps no log: the header's write-ahead mark (versions 2) reads as rollback (1).
+        if (bytes->size() >= 100 && bytes->compare(0, 16, std::string("SQLite format 3\0", 16)) == 0 &&
+            (*bytes)[18] == 2 && (*bytes)[19] == 2)
+            (*bytes)[18] = (*bytes)[19] = 1;
+        const auto size = static_cast<sqlite3_int64>(bytes->size());
+        auto* data = static_cast<unsigned char*>(sqlite3_malloc64(bytes->size() ? bytes->size() : 1));
+        if (!data) {
+            why = "out of memory";
+            return nullptr;
+        }
+        if (size) memcpy(data, bytes->data(), bytes->size());
+        const int rc = sqlite3_deserialize(copy->get(), "main", data, size, size,
+                                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(copy->get());
+            return nullptr;
+        }
+        if (!copy->Exec("SELECT count(*) FROM sqlite_master", &why)) {
+            notADatabase = (sqlite3_errcode(copy->get()) & 0xff) == SQLITE_NOTADB;
+            return nullptr;
+        }
     }
     Database* db = copy.get();
     PreviewCopies()[key] = std::move(copy);

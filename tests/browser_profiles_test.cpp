@@ -525,7 +525,25 @@ TEST_F(BrowserProfiles, ALockedOrFailingDatabaseIsLeftAsItWas) {
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; INSERT INTO moz_inputhistory VALUES (3, 'held', 1);", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
+    // A preview names the same failures the clean meets, and changes nothing.
+    auto failures = [] {
+        Texts rows;
+        for (const auto& r : TheLog().Rows())
+            if (r.failed) rows.push_back(r.task + " | " + r.status);
+        return rows;
+    };
+    {
+        RemovalSink preview(true);
+        RemovalBinding binding(preview);
+        CleanProfiles();
+    }
+    const Texts previewFailures = failures();
+    EXPECT_TRUE(HasRow(locked, kLockedStatus)) << AllRows();
+    EXPECT_TRUE(HasRowStarting(failing, "Left as it was: visits are kept")) << AllRows();
+    EXPECT_EQ(Column(other, "SELECT count(*) FROM moz_historyvisits"), Texts{"5"});
+    TheLog().Clear();
     CleanProfiles();
+    EXPECT_EQ(failures(), previewFailures);
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     SCOPED_TRACE(AllRows());
@@ -780,8 +798,7 @@ TEST_F(BrowserProfiles, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemo
     PlantChromium(ChromeRoot());
     PlantChromium(EdgeRoot());
     // Browsers keep some databases in write-ahead mode: read without its files beside them, one stays alone.
-    MakeDb(ChromeRoot() + "\\Default\\Network\\Cookies",
-           kChromiumCookies + std::string(";PRAGMA journal_mode = WAL"));
+    MakeDb(ChromeRoot() + "\\Default\\Network\\Cookies", kChromiumCookies + std::string(";PRAGMA journal_mode = WAL"));
     ASSERT_EQ(vt::ReadFileBytes(ChromeRoot() + "\\Default\\Network\\Cookies").substr(18, 2), "\x02\x02");
     ASSERT_FALSE(Exists(ChromeRoot() + "\\Default\\Network\\Cookies-wal"));
     SelectOnly([](ItemPanel, BrowserItem) { return true; });

@@ -94,9 +94,9 @@ std::map<std::string, std::unique_ptr<Database>>& PreviewCopies() {
 }
 
 // The preview's copy of the database at `path`; null with `why` (and `notADatabase`, `busy`) when the file
-// cannot be read. A database with a write-ahead log beside it (its browser is running, or was not closed) is read
-// through SQLite, read-only, to have the log's rows too; any other is read as plain bytes, so not even SQLite's
-// lock or shared-memory files appear beside it.
+// cannot be read. A database with a write-ahead log or a journal beside it (its browser is running, or was not
+// closed) is read through SQLite, read-only, which sees the log's rows and waits for a writer as the clean does;
+// any other is read as plain bytes, so not even SQLite's shared-memory file appears beside it.
 Database* PreviewCopy(const std::string& path, std::string& why, bool& notADatabase, bool& busy) {
     const std::string key = ToUpperAscii(path);
     auto found = PreviewCopies().find(key);
@@ -104,7 +104,8 @@ Database* PreviewCopy(const std::string& path, std::string& why, bool& notADatab
     auto copy = std::make_unique<Database>();
     if (!copy->Open(":memory:", DbOpen::ReadWrite, why)) return nullptr;
     DWORD error = 0;
-    if (QueryAttributes(ApiPath(path + "-wal"), &error)) {
+    // A log or journal beside it: rows not in the file yet, or a transaction under way that SQLite must see.
+    if (QueryAttributes(ApiPath(path + "-wal"), &error) || QueryAttributes(ApiPath(path + "-journal"), &error)) {
         Database file;
         if (!file.Open(path, DbOpen::ReadOnly, why)) {
             notADatabase = file.NotADatabase();

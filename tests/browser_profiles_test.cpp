@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include "browsers/ProfileRemoval.h"
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "platform/ShellFolders.h"
@@ -359,7 +363,8 @@ protected:
     void SetUp() override {
         for (const auto& tree :
              {Roaming() + "\\Mozilla", Local() + "\\Mozilla", Local() + "\\Google", Local() + "\\Microsoft\\Edge",
-              Roaming() + "\\Opera Software", Local() + "\\Opera Software", Documents() + "\\velloran-canary"})
+              Roaming() + "\\Opera Software", Local() + "\\Opera Software", Local() + "\\BraveSoftware",
+              Documents() + "\\velloran-canary"})
             RemoveTree(tree);
         vt::WriteFileBytes(CookieManager::KeepListPath(), "kept.example\r\n");
         UnloadCookieManager();
@@ -520,7 +525,25 @@ TEST_F(BrowserProfiles, ALockedOrFailingDatabaseIsLeftAsItWas) {
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; INSERT INTO moz_inputhistory VALUES (3, 'held', 1);", nullptr,
                            nullptr, nullptr),
               SQLITE_OK);
+    // A preview names the same failures the clean meets, and changes nothing.
+    auto failures = [] {
+        Texts rows;
+        for (const auto& r : TheLog().Rows())
+            if (r.failed) rows.push_back(r.task + " | " + r.status);
+        return rows;
+    };
+    {
+        RemovalSink preview(true);
+        RemovalBinding binding(preview);
+        CleanProfiles();
+    }
+    const Texts previewFailures = failures();
+    EXPECT_TRUE(HasRow(locked, kLockedStatus)) << AllRows();
+    EXPECT_TRUE(HasRowStarting(failing, "Left as it was: visits are kept")) << AllRows();
+    EXPECT_EQ(Column(other, "SELECT count(*) FROM moz_historyvisits"), Texts{"5"});
+    TheLog().Clear();
     CleanProfiles();
+    EXPECT_EQ(failures(), previewFailures);
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     SCOPED_TRACE(AllRows());
@@ -745,3 +768,107 @@ TEST_F(BrowserProfiles, TheCookieManagerListsBrowserHosts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file below the browsers' folders with its bytes.
+std::vector<std::pair<std::string, std::string>> Snapshot() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& root :
+         {Roaming() + "\\Mozilla", Local() + "\\Mozilla", Local() + "\\Google", Local() + "\\Microsoft\\Edge"})
+        for (const std::string& rel : FilesBelow(root))
+            files.emplace_back(root + "\\" + rel, vt::ReadFileBytes(root + "\\" + rel));
+    return files;
+}
+
+// The rows of every table of a database (none when it cannot be read).
+int64_t AllRows(const std::string& db) {
+    int64_t rows = 0;
+    for (const std::string& table : Column(db, "SELECT name FROM sqlite_master WHERE type = 'table'")) {
+        Texts n = Column(db, "SELECT count(*) FROM " + QuoteIdentifier(table));
+        if (n.size() == 1 && n[0] != "<error>") rows += std::stoll(n[0]);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(BrowserProfiles, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemoves) {
+    PlantFirefox();
+    PlantChromium(ChromeRoot());
+    PlantChromium(EdgeRoot());
+    // Browsers keep some databases in write-ahead mode: read without its files beside them, one stays alone.
+    MakeDb(ChromeRoot() + "\\Default\\Network\\Cookies", kChromiumCookies + std::string(";PRAGMA journal_mode = WAL"));
+    ASSERT_EQ(vt::ReadFileBytes(ChromeRoot() + "\\Default\\Network\\Cookies").substr(18, 2), "\x02\x02");
+    ASSERT_FALSE(Exists(ChromeRoot() + "\\Default\\Network\\Cookies-wal"));
+    SelectOnly([](ItemPanel, BrowserItem) { return true; });
+    const auto before = Snapshot();
+
+    RemovalSink preview(true);
+    {
+        RemovalBinding binding(preview);
+        CleanProfiles();
+    }
+    const auto rows = TheLog().Rows();
+    const std::string previewRows = AllRows();
+    SCOPED_TRACE(previewRows);
+    // Not a byte written, no journal or shared-memory file left beside a database.
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(HasRow(LangText("KESH_PvProfiles"), "Not previewed"));
+
+    // What the preview names: files, and per database the entries that would go.
+    std::set<std::string> files;
+    std::map<std::string, int64_t> entries;
+    const std::string wouldDelete = PreviewStatus(RemovalKind::File) + " ";
+    for (const auto& r : rows) {
+        EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+        if (r.status == PreviewStatus(RemovalKind::File))
+            EXPECT_TRUE(files.insert(ToUpperAscii(r.task)).second) << "named twice: " << r.task;
+        else if (r.status.rfind(wouldDelete, 0) == 0)
+            entries[ToUpperAscii(r.task)] += std::stoll(r.status.substr(wouldDelete.size()));
+        else
+            ADD_FAILURE() << "a preview row that names nothing: " << r.task << " | " << r.status;
+    }
+    std::map<std::string, int64_t> rowsBefore;
+    for (const auto& [path, bytes] : before)
+        if (bytes.rfind("SQLite format 3", 0) == 0) rowsBefore[ToUpperAscii(path)] = AllRows(path);
+    EXPECT_TRUE(files.count(ToUpperAscii(ChromeRoot() + "\\Default\\Visited Links"))) << previewRows;
+    EXPECT_TRUE(entries.count(ToUpperAscii(FirefoxRoot() + "\\" + kFirefoxProfiles[0] + "\\favicons.sqlite")));
+
+    TheLog().Clear();
+    vl::Run() = RunState{};
+    RemovalSink clean(false);
+    {
+        RemovalBinding binding(clean);
+        CleanProfiles();
+    }
+    SCOPED_TRACE(AllRows());
+    EXPECT_EQ(preview.Count(), clean.Count());
+    EXPECT_EQ(preview.Bytes(), clean.Bytes());
+    EXPECT_GT(clean.Count(), 0);
+
+    // The files that went are the ones the preview named, and the entries each database lost.
+    std::set<std::string> gone;
+    for (const auto& [path, bytes] : before)
+        if (!Exists(path)) gone.insert(ToUpperAscii(path));
+    // Folders the preview named are no files of the snapshot.
+    std::set<std::string> namedFiles;
+    for (const auto& f : files)
+        if (std::any_of(before.begin(), before.end(), [&](const auto& b) { return ToUpperAscii(b.first) == f; }))
+            namedFiles.insert(f);
+    EXPECT_EQ(namedFiles, gone);
+    std::map<std::string, int64_t> lost;
+    for (const auto& [path, n] : rowsBefore) {
+        if (!Exists(path)) continue;
+        // Files of other names: the snapshot has them in their own case.
+        auto it =
+            std::find_if(before.begin(), before.end(), [&](const auto& b) { return ToUpperAscii(b.first) == path; });
+        const int64_t after = AllRows(it->first);
+        if (after != n) lost[path] = n - after;
+    }
+    EXPECT_EQ(entries, lost);
+    int64_t bytes = 0;
+    for (const auto& [path, content] : before)
+        if (gone.count(ToUpperAscii(path))) bytes += static_cast<int64_t>(content.size());
+    EXPECT_EQ(clean.Bytes(), bytes);  // databases that stay count no bytes
+}

@@ -117,15 +117,9 @@ const std::vector<RunStep>& RunSteps() {
         {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(); }, "KESH_PvChrome"},
         {"ClearBrowserProfiles", Gate::Always, nullptr,
          [] {
-             // The database cleaning does not go through the preview's sink yet: a preview removes nothing
-             // here and says so.
-             if (Previewing()) {
-                 AddLogRow(LangText("KESH_PvProfiles"), "Not previewed");
-                 return;
-             }
              ClearBrowserProfiles(KeptHostTest());
-             // The manager's list shows what is left of the browsers' cookies.
-             if (CookieManagerLoaded()) LoadCookies();
+             // The manager's list shows what is left of the browsers' cookies (a preview left them all).
+             if (!Previewing() && CookieManagerLoaded()) LoadCookies();
          },
          "KESH_PvProfiles"},
         {"EraseFolderList", Gate::AbortOnly, nullptr, [] { EraseFolderList(); }, "KESH_PvDirs"},

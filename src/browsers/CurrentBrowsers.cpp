@@ -8,6 +8,7 @@
 #include "browsers/ProfileRemoval.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/Database.h"
 #include "platform/Files.h"
@@ -130,13 +131,14 @@ bool FirefoxDownloads(Database& db, int64_t& entries, std::string& error) {
 
 // The pages that keep their icons (those history keeps: bookmarked ones), or nullopt when that cannot be told.
 std::optional<std::vector<std::string>> FirefoxKeptPages(const std::string& places) {
-    Database db;
-    std::string error;
-    if (!db.Open(places, DbOpen::ReadOnly, error) || !db.HasTable("moz_places")) return std::nullopt;
     std::vector<std::string> urls;
-    if (!db.Query("SELECT url FROM moz_places WHERE url IS NOT NULL", {},
-                  [&](const std::vector<std::string>& row) { urls.push_back(row[0]); }))
-        return std::nullopt;
+    // In a preview, the places its copy kept.
+    const bool read = ReadProfileDatabase(places, [&](Database& db) {
+        return db.HasTable("moz_places") &&
+               db.Query("SELECT url FROM moz_places WHERE url IS NOT NULL", {},
+                        [&](const std::vector<std::string>& row) { urls.push_back(row[0]); });
+    });
+    if (!read) return std::nullopt;
     return urls;
 }
 
@@ -331,7 +333,7 @@ void AddTallyRow(const std::string& task, const ProfileTally& t) {
     if (t.failed)
         AddFailureRow(task, TallyStatus(t));
     else
-        AddLogRow(task, TallyStatus(t));
+        AddDoneRow(task, TallyStatus(t));  // a preview has a row for each thing that would go
 }
 
 std::string NormalHost(std::string host) {
@@ -376,6 +378,11 @@ ProfileItemSelections& TheProfileItemSelections() {
 }
 
 void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& keepHost) {
+    // A preview's copies of the databases live as long as this pass.
+    struct Copies {
+        Copies() { ForgetPreviewCopies(); }
+        ~Copies() { ForgetPreviewCopies(); }
+    } copies;
     const ProfileItemSelections& selected = TheProfileItemSelections();
     for (Browser browser : kAllBrowsers) {
         if (vl::Run().Stopping()) return;

@@ -34,6 +34,16 @@ using DatabaseWork = std::function<bool(Database& db, int64_t& entries, std::str
 // True unless it failed (a missing file is no failure).
 bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTally& tally);
 
+// In a preview no database is written: the work runs on a copy in memory of the file (opened read-only), which
+// the rest of the run goes on with; each database the work would change gets one row "would delete N entries".
+// Either way a database whose rows go counts as one removal of 0 bytes: the file stays, and its size with it.
+
+// Hands `read` the database at `path` as the run has left it so far (in a preview, its copy); false when the
+// file cannot be opened or `read` says so.
+bool ReadProfileDatabase(const std::string& path, const std::function<bool(Database&)>& read);
+// Drops a preview's copies; each run through the profiles starts from the files.
+void ForgetPreviewCopies();
+
 // Status texts of the rows.
 inline constexpr const char* kLockedStatus = "In use by the browser: left as it was";
 

@@ -86,6 +86,23 @@ unsigned long RemovalSink::Remove(RemovalKind kind, const std::string& what, int
     return error;
 }
 
+unsigned long RemovalSink::RemoveEntries(const std::string& database, int64_t entries,
+                                         const std::function<unsigned long()>& remove) {
+    if (preview_) {
+        handled_ += 1;
+        AddLogRow(database, PreviewStatus(RemovalKind::DatabaseEntries) + " " + std::to_string(entries) +
+                                (entries == 1 ? " entry" : " entries"));
+        Counted(0);
+        return 0;
+    }
+    const unsigned long error = remove ? remove() : 0;
+    if (error == 0) {
+        handled_ += 1;
+        Counted(0);
+    }
+    return error;
+}
+
 bool RemovalSink::RemoveIf(RemovalKind kind, const std::string& what, int64_t bytes,
                            const std::function<bool()>& remove) {
     // Any non-zero code stands for "did not happen".
@@ -108,8 +125,8 @@ void AddDoneRow(const std::string& task, const std::string& status) {
 
 std::string PreviewStatus(RemovalKind kind) {
     // Asked once per kind: a preview of thousands of files should not ask the language library as often.
-    static std::string cache[static_cast<int>(RemovalKind::Program) + 1];
-    static bool filled[static_cast<int>(RemovalKind::Program) + 1] = {};
+    static std::string cache[static_cast<int>(RemovalKind::DatabaseEntries) + 1];
+    static bool filled[static_cast<int>(RemovalKind::DatabaseEntries) + 1] = {};
     const int i = static_cast<int>(kind);
     if (!filled[i]) {
         cache[i] = LangText(StatusKey(kind));

@@ -28,6 +28,7 @@ enum class RemovalKind {
     RecycleBin,
     Process,
     Program,
+    DatabaseEntries,  // rows deleted inside a database file that stays
 };
 
 // What one cleaning item removed (or would remove).
@@ -50,6 +51,12 @@ public:
                          const std::function<unsigned long()>& remove);
     // For removals whose outcome is a yes or no.
     bool RemoveIf(RemovalKind kind, const std::string& what, int64_t bytes, const std::function<bool()>& remove);
+
+    // Rows inside a database: one removal of 0 bytes (the file keeps its size), whatever the number of rows.
+    // Clean: runs `remove` as Remove does. Preview: `remove` never runs; the row says "would delete N entries".
+    // A database may be cleaned by several items, so an earlier row does not stand for a later one.
+    unsigned long RemoveEntries(const std::string& database, int64_t entries,
+                                const std::function<unsigned long()>& remove);
 
     // The run names the cleaning item its removals count under; EndItem closes it and returns its tally.
     void BeginItem(const std::string& item);

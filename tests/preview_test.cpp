@@ -34,6 +34,7 @@
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Sleeper.h"
 #include "support/TestSupport.h"
 #include "support/UrlCacheFixture.h"
 #include "support/WineLinks.h"
@@ -42,47 +43,7 @@ using namespace vl;
 
 namespace {
 
-// A copy of this program stands in for a running browser: started with this argument it only sleeps.
-constexpr const wchar_t* kSleeperArg = L"--velloran-sleeper";
-const bool kIsSleeper = [] {
-    if (std::wcsstr(GetCommandLineW(), kSleeperArg)) {
-        Sleep(10 * 60 * 1000);
-        ExitProcess(7);
-    }
-    return false;
-}();
-
-class Sleeper {
-public:
-    explicit Sleeper(const std::string& image) {
-        const std::wstring folder = Widen(JoinPath(ExeFolder(), "sleepers"));
-        CreateDirectoryW(folder.c_str(), nullptr);
-        wchar_t self[MAX_PATH];
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        const std::wstring path = folder + L"\\" + Widen(image);
-        CopyFileW(self, path.c_str(), FALSE);
-        std::wstring cmd = L"\"" + path + L"\" " + kSleeperArg;
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (CreateProcessW(path.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-            CloseHandle(pi.hThread);
-            process_ = pi.hProcess;
-        }
-    }
-    ~Sleeper() {
-        if (!process_) return;
-        TerminateProcess(process_, 1);
-        WaitForSingleObject(process_, 10000);
-        CloseHandle(process_);
-    }
-    Sleeper(const Sleeper&) = delete;
-    Sleeper& operator=(const Sleeper&) = delete;
-    bool Running() const { return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
-
-private:
-    HANDLE process_ = nullptr;
-};
+using vt::Sleeper;
 
 // ---- planting ----
 

@@ -117,6 +117,8 @@ const std::vector<RunStep>& RunSteps() {
         {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(); }, "KESH_PvChrome"},
         {"ClearBrowserProfiles", Gate::Always, nullptr,
          [] {
+             // Nothing ticked: neither the keep list nor the user's folders need reading.
+             if (!TheProfileItemSelections().any()) return;
              ClearBrowserProfiles(KeptHostTest());
              // The manager's list shows what is left of the browsers' cookies (a preview left them all).
              if (!Previewing() && CookieManagerLoaded()) LoadCookies();

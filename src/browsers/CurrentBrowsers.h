@@ -27,6 +27,12 @@ struct ProfileItemSelections {
     ProfileItemSelections();
     bool& at(ItemPanel panel, BrowserItem item) { return boxes[int(panel)][int(item)]; }
     bool at(ItemPanel panel, BrowserItem item) const { return boxes[int(panel)][int(item)]; }
+    bool any() const {
+        for (const auto& panel : boxes)
+            for (bool ticked : panel)
+                if (ticked) return true;
+        return false;
+    }
 };
 ProfileItemSelections& TheProfileItemSelections();
 

@@ -12,8 +12,24 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[
 ratio() { echo "$1 / $2" | bc -l; }
 elapsed() { echo "$2 - $1" | bc -l; }
 
+# BENCH_CPUS (default 0): the processors the whole bench runs on (the wine server, every program measured and the
+# X server), given to taskset; empty runs unpinned. A program and the wine server answer each other many thousand
+# times a second; spread over two virtual processors, each answer waits for the other processor to wake, and that
+# wait varies twofold from run to run with the host's load. On one processor both sides of every comparison pay the
+# work their calls cost, not the wake-ups of the moment.
+bench_pin() {
+    local cpus="${BENCH_CPUS-0}"
+    [ -z "$cpus" ] && return 0
+    if command -v taskset >/dev/null && taskset -pc "$cpus" $$ >/dev/null 2>&1; then
+        echo "(pinned to processor $cpus; BENCH_CPUS= runs unpinned)"
+    else
+        echo "(could not pin to processor $cpus; running unpinned)"
+    fi
+}
+
 bench_setup() {
     BUILD=$(cd "${1:?usage: run.sh BUILD_DIR}" && pwd)
+    bench_pin
     local name="$2"
     pfx=$(velloran_persistent_prefix "$BUILD/wine" "bench-$name")
     velloran_enter_prefix "$pfx"

@@ -193,8 +193,10 @@ DWORD HandleInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
 }
 
 // One file, by its row text and its "\\?\" path. The one handle opened on it tells its size and carries the
-// checks and the deletion.
-void EraseOneFile(const std::string& display, const std::wstring& path) {
+// checks and the deletion. A file a folder's listing has just named (`listed`), to be deleted without passes,
+// takes its size and attributes from that listing: only its name goes, so neither its other names nor its
+// attributes change what is done, and the handle is asked nothing but where it leads.
+void EraseOneFile(const std::string& display, const std::wstring& path, const DirEntry* listed = nullptr) {
     RunState& run = Run();
     const int passes = Passes();
 
@@ -206,7 +208,15 @@ void EraseOneFile(const std::string& display, const std::wstring& path) {
     UniqueFileHandle file(
         CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    const DWORD openError = !file ? GetLastError() : HandleInformation(file.get(), info);
+    // A reparse point in the listing is looked at through the handle, as is any file outside a listing.
+    const bool fromListing = passes == 0 && listed && !(listed->attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    if (fromListing) {
+        info.dwFileAttributes = listed->attributes;
+        info.nNumberOfLinks = 1;
+        info.nFileSizeHigh = static_cast<DWORD>(listed->size >> 32);
+        info.nFileSizeLow = static_cast<DWORD>(listed->size);
+    }
+    const DWORD openError = !file ? GetLastError() : fromListing ? 0 : HandleInformation(file.get(), info);
     uint64_t length = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     if (!file) {
         DWORD queryError = 0;
@@ -413,7 +423,7 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
             if (++previewed % 64 == 0) DoEvents();
             continue;
         } else {
-            EraseOneFile(display + name, path + e.name);
+            EraseOneFile(display + name, path + e.name, &e);
             emptied = emptied && removals.Handled() > before;
         }
         DoEvents();
@@ -503,7 +513,7 @@ void ErasePattern(const std::string& pattern) {
         if (TheRemovals().Preview())
             PreviewListedFile(folderText + Narrow(e.name), e);
         else
-            EraseOneFile(folderText + Narrow(e.name), folder + e.name);
+            EraseOneFile(folderText + Narrow(e.name), folder + e.name, &e);
         DoEvents();
     }
 }

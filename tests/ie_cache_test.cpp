@@ -280,8 +280,21 @@ TEST(MemoryBlock, HoldsOneZeroFilledBlockOfExactlyTheSizeAsked) {
     block.ReadFrom(tooLong.data(), tooLong.size());  // longer than the block: nothing is copied
     EXPECT_EQ(tooLong, std::string(38, 'y'));
 
-    block.Allocate(8);
-    EXPECT_EQ(block.Size(), 8u);
+    // The next block starts zero-filled whatever the last one held, on the same pages or on new ones, smaller or
+    // larger: no entry's text shows through into the next.
+    for (size_t size : {8u, 37u, 3000u, 20000u}) {
+        block.Allocate(size);
+        ASSERT_NE(block.Handle(), nullptr) << size;
+        EXPECT_EQ(block.Size(), size);
+        std::string content(size, 'x');
+        block.ReadFrom(content.data(), size);
+        EXPECT_EQ(content, std::string(size, '\0')) << size;
+        block.WriteTo(std::string(size, 'z').data(), size);
+    }
+    block.Allocate(0);
+    EXPECT_EQ(block.Handle(), nullptr);
+    block.Allocate(37);
+    block.WriteTo(text, 36);
     block.ReleaseMemory();
     EXPECT_EQ(block.Handle(), nullptr);
     EXPECT_EQ(block.Size(), 0u);

@@ -1,6 +1,7 @@
 #pragma once
-// One block of committed memory of exactly the size asked for. The URL-cache walk receives each entry
-// in a fresh block sized by the size probe, so no entry is truncated and no block outlives its entry.
+// One block of committed, locked memory of exactly the size asked for. The URL-cache walk receives each entry
+// in a zero-filled block sized by the size probe, so no entry is truncated and no entry outlives its block: the
+// next block wipes it, releasing wipes it.
 #include <cstddef>
 #include <string>
 
@@ -13,7 +14,8 @@ public:
     MemoryBlock& operator=(const MemoryBlock&) = delete;
     ~MemoryBlock() { ReleaseMemory(); }
 
-    // Releases any block held, then takes a new zero-filled block of exactly `size` bytes (none for 0).
+    // Gives up the block held (its content wiped), then holds a zero-filled block of exactly `size` bytes (none
+    // for 0), on the pages already held when it fits in them.
     void Allocate(size_t size);
     // Start of the block; nullptr when none is held.
     void* Handle() const { return address_; }
@@ -31,6 +33,7 @@ public:
 private:
     void* address_ = nullptr;
     size_t size_ = 0;
+    size_t capacity_ = 0;  // the whole pages held, locked together
     bool locked_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
+#include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"
@@ -34,7 +35,10 @@ protected:
     void TearDown() override { SetWmiConnector(nullptr); }
 };
 
-TEST_F(CloseBrowsers, EveryBrowserProcessEndsAndOthersSurvive) {
+const std::vector<std::string> kAllBrowserImages = {"chrome.exe", "firefox.exe", "opera.exe", "IEXPLORE.exe",
+                                                     "msedge.exe", "brave.exe",  "vivaldi.exe"};
+
+TEST_F(CloseBrowsers, EveryBrowserProcessEndsWithARowAndOthersSurvive) {
     Sleeper chrome("chrome.exe"), firefox1("firefox.exe"), firefox2("firefox.exe"), opera("opera.exe"),
         ie("iexplore.exe");  // Internet Explorer's own file name is in lower case
     Sleeper edge("msedge.exe"), brave("brave.exe"), vivaldi("vivaldi.exe");
@@ -44,17 +48,58 @@ TEST_F(CloseBrowsers, EveryBrowserProcessEndsAndOthersSurvive) {
         ASSERT_TRUE(s->Started());
     vl::Run().abort = true;  // the close step runs after an abort too
 
-    CloseAllBrowsers();
+    CloseAllBrowsers(kAllBrowserImages);
     for (const Sleeper* s : {&chrome, &firefox1, &firefox2, &opera, &ie, &edge, &brave, &vivaldi})
         EXPECT_TRUE(s->EndsWithin(30000)) << s->Id();
     EXPECT_TRUE(unrelated.Running());
     EXPECT_TRUE(lookalike.Running());
-    EXPECT_TRUE(TheLog().Rows().empty());
+    // Each closed browser is told: nobody was asked in an unattended run.
+    ASSERT_EQ(TheLog().Rows().size(), 8u);
+    for (const LogRow& row : TheLog().Rows()) EXPECT_EQ(row.status, "Closed before cleaning: unsaved work in it is lost");
+    EXPECT_NE(TheLog().Rows()[1].task.find("Mozilla Firefox firefox.exe ("), std::string::npos);
 
     // Nothing left to close: nothing happens.
-    CloseAllBrowsers();
+    TheLog().Clear();
+    CloseAllBrowsers(kAllBrowserImages);
     EXPECT_TRUE(TheLog().Rows().empty());
     EXPECT_TRUE(unrelated.Running());
+}
+
+// A browser is closed only when an item of it is ticked, and the question before the run names it.
+TEST_F(CloseBrowsers, OnlyBrowsersWithATickedItemAreNamedAndClosed) {
+    Sleeper chrome("chrome.exe"), firefox("firefox.exe"), ie("iexplore.exe");
+    for (const Sleeper* s : {&chrome, &firefox, &ie}) ASSERT_TRUE(s->Started());
+    DeselectAllCleaners();
+    TheBrowserSelections().chrome.fill(false);
+    TheBrowserSelections().opera.fill(false);
+    TheBrowserSelections().firefox.fill(false);
+    TheBrowserSelections().firefox[2] = true;  // cookies
+    for (int panel = 0; panel < kItemPanelCount; ++panel) TheProfileItemSelections().boxes[panel].fill(false);
+
+    EXPECT_EQ(BrowserImagesToClose(TheSettings()), std::vector<std::string>{"firefox.exe"});
+    EXPECT_EQ(RunningBrowsers(BrowserImagesToClose(TheSettings())), std::vector<std::string>{"Mozilla Firefox"});
+    TheSettings().Set(kCleanSettings, "NetCookies", "1");
+    EXPECT_EQ(RunningBrowsers(BrowserImagesToClose(TheSettings())),
+              (std::vector<std::string>{"Mozilla Firefox", "Internet Explorer"}));
+    TheSettings().Set(kCleanSettings, "NetCookies", "0");
+
+    vt::ScriptedDialogs prompts;
+    prompts.answers = {IDNO};
+    RunContext run;
+    EXPECT_FALSE(StartCleaningWithConfirmation(run).ran);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_NE(prompts.shown[0].text.find("will be closed; unsaved work in them is lost: Mozilla Firefox."),
+              std::string::npos)
+        << prompts.shown[0].text;
+    EXPECT_TRUE(firefox.Running());
+
+    const RunSummary summary = RunCleaning(run);
+    ASSERT_TRUE(summary.ran);
+    EXPECT_TRUE(firefox.EndsWithin(30000));
+    EXPECT_TRUE(chrome.Running());
+    EXPECT_TRUE(ie.Running());
+    TheBrowserSelections() = BrowserSelections{};
+    TheProfileItemSelections() = ProfileItemSelections{};
 }
 
 // A process id that no longer belongs to the program the query found is never ended.

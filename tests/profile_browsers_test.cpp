@@ -9,7 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "browsers/CurrentBrowsers.h"
 #include "browsers/ProfileBrowsers.h"
+#include "core/Removal.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "platform/Files.h"
@@ -75,6 +81,111 @@ void RemoveTree(const std::string& path) {
         if (!DeleteFileW(w.c_str())) RemoveDirectoryW(w.c_str());
     }
 }
+
+void MakeDb(const std::string& path, const std::string& sql) {
+    MakeDirs(path.substr(0, path.rfind('\\')));
+    SetFileAttributesW(LongW(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(LongW(path).c_str());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Narrow(LongW(path)).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << path << ": " << message;
+}
+
+using Texts = std::vector<std::string>;
+
+// The first column of every row, sorted; {"<error>"} when the query fails.
+Texts Column(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    Texts out;
+    if (sqlite3_open_v2(Narrow(LongW(path)).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {"<error>"};
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {"<error>"};
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        out.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Today's Firefox: a bookmarked place and a visited one.
+const char* const kPlaces = R"(
+CREATE TABLE moz_origins (id INTEGER PRIMARY KEY, prefix TEXT, host TEXT, frecency INTEGER);
+CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, visit_count INTEGER DEFAULT 0,
+  last_visit_date INTEGER, foreign_count INTEGER DEFAULT 0, origin_id INTEGER);
+CREATE TABLE moz_historyvisits (id INTEGER PRIMARY KEY, from_visit INTEGER, place_id INTEGER, visit_date INTEGER,
+  visit_type INTEGER);
+CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL, parent INTEGER,
+  title LONGVARCHAR);
+INSERT INTO moz_origins VALUES (1, 'https://', 'bookmarked.example', 1), (2, 'https://', 'visited.example', 1);
+INSERT INTO moz_places VALUES (1, 'https://bookmarked.example/', 'Kept', 3, 100, 1, 1),
+  (2, 'https://visited.example/', 'Gone', 5, 200, 0, 2);
+INSERT INTO moz_historyvisits VALUES (1, 0, 1, 100, 1), (2, 0, 2, 200, 1);
+INSERT INTO moz_bookmarks VALUES (1, 1, 1, 0, 'Kept');
+)";
+
+// Firefox 3: no origins, no foreign_count; bookmarks reach their places only through moz_bookmarks.fk, and
+// icons live in places.sqlite.
+const char* const kPlacesFirefox3 = R"(
+CREATE TABLE moz_favicons (id INTEGER PRIMARY KEY, url LONGVARCHAR UNIQUE, data BLOB, mime_type VARCHAR(32));
+CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR, rev_host LONGVARCHAR,
+  visit_count INTEGER DEFAULT 0, hidden INTEGER DEFAULT 0 NOT NULL, typed INTEGER DEFAULT 0 NOT NULL,
+  favicon_id INTEGER, frecency INTEGER DEFAULT -1 NOT NULL);
+CREATE TABLE moz_historyvisits (id INTEGER PRIMARY KEY, from_visit INTEGER, place_id INTEGER, visit_date INTEGER,
+  visit_type INTEGER, session INTEGER);
+CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER DEFAULT NULL, parent INTEGER,
+  position INTEGER, title LONGVARCHAR, keyword_id INTEGER, folder_type TEXT, dateAdded INTEGER,
+  lastModified INTEGER);
+CREATE TABLE moz_keywords (id INTEGER PRIMARY KEY AUTOINCREMENT, keyword TEXT UNIQUE);
+CREATE TABLE moz_inputhistory (place_id INTEGER NOT NULL, input LONGVARCHAR NOT NULL, use_count INTEGER,
+  PRIMARY KEY (place_id, input));
+INSERT INTO moz_favicons VALUES (1, 'https://bookmarked.example/favicon.ico', x'00', 'image/x-icon'),
+  (2, 'https://visited.example/favicon.ico', x'00', 'image/x-icon');
+INSERT INTO moz_places VALUES (1, 'https://bookmarked.example/', 'Kept', 'elpmaxe.dekramkoob.', 3, 0, 0, 1, 100),
+  (2, 'https://visited.example/', 'Gone', 'elpmaxe.detisiv.', 5, 0, 1, 2, 200);
+INSERT INTO moz_historyvisits VALUES (1, 0, 1, 100, 1, 0), (2, 0, 2, 200, 1, 0);
+INSERT INTO moz_bookmarks VALUES (1, 1, 1, 0, 0, 'Kept', 1, NULL, 1, 1);
+INSERT INTO moz_keywords VALUES (1, 'kept');
+INSERT INTO moz_inputhistory VALUES (2, 'vis', 1);
+)";
+
+const char* const kCookies = R"(
+CREATE TABLE moz_cookies (id INTEGER PRIMARY KEY, name TEXT, value TEXT, host TEXT, path TEXT);
+INSERT INTO moz_cookies VALUES (1, 'a', '1', '.kept.example', '/'), (2, 'b', '2', '.gone.example', '/');
+)";
+
+const char* const kForms = R"(
+CREATE TABLE moz_formhistory (id INTEGER PRIMARY KEY, fieldname TEXT NOT NULL, value TEXT NOT NULL);
+INSERT INTO moz_formhistory VALUES (1, 'searchbar-history', 'firefox'), (2, 'email', 'someone@example.com');
+)";
+
+const char* const kChromeHistory = R"(
+CREATE TABLE urls (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR);
+CREATE TABLE visits (id INTEGER PRIMARY KEY, url INTEGER NOT NULL, visit_time INTEGER NOT NULL);
+CREATE TABLE downloads (id INTEGER PRIMARY KEY, current_path LONGVARCHAR NOT NULL);
+INSERT INTO urls VALUES (1, 'https://visited.example/', 'Gone');
+INSERT INTO visits VALUES (1, 1, 100);
+INSERT INTO downloads VALUES (1, 'C:\Downloads\kept.zip');
+)";
+
+const char* const kChromeCookies = R"(
+CREATE TABLE cookies (creation_utc INTEGER NOT NULL, host_key TEXT NOT NULL, name TEXT NOT NULL, value TEXT);
+INSERT INTO cookies VALUES (1, '.kept.example', 'a', '1'), (2, '.gone.example', 'b', '2');
+)";
 
 std::string UserProfile() {
     wchar_t buf[MAX_PATH] = {};
@@ -166,14 +277,16 @@ TEST_F(ProfileBrowsers, FindDefaultProfileTakesTheFolderWhoseSecondPieceIsDefaul
 TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string cache = FirefoxLocal() + "\\k3j9x2ab.default\\Cache";
+    MakeDb(profile + "\\places.sqlite", kPlaces);
+    MakeDb(profile + "\\cookies.sqlite", kCookies);
+    MakeDb(profile + "\\formhistory.sqlite", kForms);
     const std::vector<std::string> gone = {
-        profile + "\\places.sqlite",    profile + "\\key3.db",        profile + "\\formhistory.sqlite",
-        profile + "\\downloads.sqlite", profile + "\\cookies.sqlite", cache + "\\_CACHE_MAP_",
-        cache + "\\0A1B2C3Dd01",        cache + "\\readonly.bin",     cache + "\\hidden.bin",
+        profile + "\\downloads.sqlite", cache + "\\_CACHE_MAP_", cache + "\\0A1B2C3Dd01",
+        cache + "\\readonly.bin",       cache + "\\hidden.bin",
     };
     const std::vector<std::string> kept = {
         profile + "\\prefs.js",
-        profile + "\\places.sqlite-journal",
+        profile + "\\key3.db",  // saved passwords start unticked
         profile + "\\cookies.sqlite.bak",
         profile + "\\storage\\places.sqlite",
         FirefoxRoaming() + "\\z9.default-release\\places.sqlite",
@@ -183,23 +296,22 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     };
     for (const auto& p : gone) Touch(p);
     for (const auto& p : kept) Touch(p);
-    SetFileAttributesW(Widen(profile + "\\cookies.sqlite").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(Widen(cache + "\\readonly.bin").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(Widen(cache + "\\hidden.bin").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
 
-    ClearFirefoxData();
+    ClearFirefoxData([](const std::string& host) { return host == ".kept.example"; });
 
     for (const auto& p : gone) EXPECT_FALSE(Exists(p)) << p;
     for (const auto& p : kept) EXPECT_TRUE(Exists(p)) << p;
     EXPECT_TRUE(Exists(cache));
+    // The databases stay, with what the user keeps in them.
+    EXPECT_EQ(Column(profile + "\\places.sqlite", "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
+    EXPECT_EQ(Column(profile + "\\cookies.sqlite", "SELECT host FROM moz_cookies"), Texts{".kept.example"});
+    EXPECT_EQ(Column(profile + "\\formhistory.sqlite", "SELECT value FROM moz_formhistory"), Texts{});
     const Rows expected = {
-        {"Mozilla Browsing history", "Deleted"},
-        {"Mozilla saved password", "Deleted"},
-        {"Mozilla search history", "Deleted"},
-        {"Mozilla saved form data", "Deleted"},
-        {"Mozilla download history", "Deleted"},
-        {"Mozilla cookies history", "Deleted"},
-        {"Mozilla cache", "Deleted"},
+        {"Mozilla Browsing history", "Deleted"}, {"Mozilla search history", "Deleted"},
+        {"Mozilla saved form data", "Deleted"},  {"Mozilla download history", "Deleted"},
+        {"Mozilla cookies history", "Deleted"},  {"Mozilla cache", "Deleted"},
     };
     EXPECT_EQ(LogRows(), expected);
 }
@@ -222,34 +334,49 @@ TEST_F(ProfileBrowsers, FirefoxMatchesFileNamesExactly) {
     EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", notFound}, {"Mozilla saved password", notFound}}));
 }
 
-// Each box alone deletes its own file and writes its own row; the rest stays.
+// Each box alone takes its own data and writes its own row; the rest stays.
 TEST_F(ProfileBrowsers, FirefoxEachBoxAlone) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string cache = FirefoxLocal() + "\\k3j9x2ab.default\\Cache";
-    const std::vector<std::string> files = {profile + "\\places.sqlite",      profile + "\\key3.db",
-                                            profile + "\\formhistory.sqlite", profile + "\\downloads.sqlite",
-                                            profile + "\\cookies.sqlite",     cache + "\\data"};
+    // What each box leaves: the places, the cookie hosts and the form entries, and which plain files are there.
     struct Case {
         int box;
-        std::string deleted;
-        Rows rows;
+        std::string task;
+        Texts places, hosts, forms;
+        bool key3, downloads, cacheFile;
     } cases[] = {
-        {0, files[0], {{"Mozilla Browsing history", "Deleted"}}},
-        {1, files[5], {{"Mozilla cache", "Deleted"}}},
-        {2, files[4], {{"Mozilla cookies history", "Deleted"}}},
-        {3, files[1], {{"Mozilla saved password", "Deleted"}}},
-        {4, files[2], {{"Mozilla search history", "Deleted"}}},
-        {5, files[2], {{"Mozilla saved form data", "Deleted"}}},
-        {6, files[3], {{"Mozilla download history", "Deleted"}}},
+        {0, "Mozilla Browsing history", {"https://bookmarked.example/"}, {".gone.example", ".kept.example"},
+         {"firefox", "someone@example.com"}, true, true, true},
+        {1, "Mozilla cache", {"https://bookmarked.example/", "https://visited.example/"},
+         {".gone.example", ".kept.example"}, {"firefox", "someone@example.com"}, true, true, false},
+        {2, "Mozilla cookies history", {"https://bookmarked.example/", "https://visited.example/"}, {},
+         {"firefox", "someone@example.com"}, true, true, true},
+        {3, "Mozilla saved password", {"https://bookmarked.example/", "https://visited.example/"},
+         {".gone.example", ".kept.example"}, {"firefox", "someone@example.com"}, false, true, true},
+        {4, "Mozilla search history", {"https://bookmarked.example/", "https://visited.example/"},
+         {".gone.example", ".kept.example"}, {"someone@example.com"}, true, true, true},
+        {5, "Mozilla saved form data", {"https://bookmarked.example/", "https://visited.example/"},
+         {".gone.example", ".kept.example"}, {"firefox"}, true, true, true},
+        {6, "Mozilla download history", {"https://bookmarked.example/", "https://visited.example/"},
+         {".gone.example", ".kept.example"}, {"firefox", "someone@example.com"}, true, false, true},
     };
     for (const auto& c : cases) {
-        for (const auto& f : files) Touch(f);
+        MakeDb(profile + "\\places.sqlite", kPlaces);
+        MakeDb(profile + "\\cookies.sqlite", kCookies);
+        MakeDb(profile + "\\formhistory.sqlite", kForms);
+        for (const auto& f : {profile + "\\key3.db", profile + "\\downloads.sqlite", cache + "\\data"}) Touch(f);
         TheLog().Clear();
         TheBrowserSelections().firefox.fill(false);
         TheBrowserSelections().firefox[c.box] = true;
         ClearFirefoxData();
-        for (const auto& f : files) EXPECT_EQ(Exists(f), f != c.deleted) << "box " << c.box << ": " << f;
-        EXPECT_EQ(LogRows(), c.rows) << "box " << c.box;
+        EXPECT_EQ(Column(profile + "\\places.sqlite", "SELECT url FROM moz_places"), c.places) << "box " << c.box;
+        EXPECT_EQ(Column(profile + "\\cookies.sqlite", "SELECT host FROM moz_cookies"), c.hosts) << "box " << c.box;
+        EXPECT_EQ(Column(profile + "\\formhistory.sqlite", "SELECT value FROM moz_formhistory"), c.forms)
+            << "box " << c.box;
+        EXPECT_EQ(Exists(profile + "\\key3.db"), c.key3) << "box " << c.box;
+        EXPECT_EQ(Exists(profile + "\\downloads.sqlite"), c.downloads) << "box " << c.box;
+        EXPECT_EQ(Exists(cache + "\\data"), c.cacheFile) << "box " << c.box;
+        EXPECT_EQ(LogRows(), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
     }
 }
 
@@ -293,7 +420,6 @@ TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRowSayingNotFound) 
     EXPECT_EQ(notFound, "Not found");
     const Rows expected = {
         {"Mozilla Browsing history", notFound},
-        {"Mozilla saved password", notFound},
         {"Mozilla search history", notFound},
         {"Mozilla saved form data", notFound},
         {"Mozilla download history", notFound},
@@ -321,16 +447,14 @@ TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
         std::string task;
     } cases[] = {
         {0,
-         {"History", "history-journal", "Archived History", "History Provider Cache",
+         {"Archived History", "History Provider Cache",
           "Network Action Predictor"
           " history.bak"},
          {"Cookies", "Histor", "Top Sites", "History Index\\data"},
          "Chrome browser history"},
-        {2, {"Cookies"}, {"Cookies-journal", "Cookies.old", "My Cookies", "History"}, "Chrome cookies"},
-        {2, {}, {"cookies"}, "Chrome cookies"},
-        {4, {"Thumbnails"}, {"Thumbnails-journal", "thumbnails.bak"}, "Chrome Thumbnail"},
+        {4, {"Thumbnails"}, {"thumbnails.bak"}, "Chrome Thumbnail"},
         {3, {"Visited Links"}, {"Visited Links 2", "visited"}, "Chrome Visited URL"},
-        {1, {"Cache\\data_0", "Cache\\f_00002a", "Cache\\index"}, {"Cache\\sub\\f_1", "History"}, "Chrome Cache files"},
+        {1, {"Cache\\data_0", "Cache\\f_00002a", "Cache\\index"}, {"Cache\\sub\\f_1", "Cookies"}, "Chrome Cache files"},
     };
     for (const auto& c : cases) {
         RemoveTree(Local() + "\\Google");
@@ -342,10 +466,32 @@ TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
         ClearChromeData();
         for (const auto& f : c.deleted) EXPECT_FALSE(Exists(p + "\\" + f)) << "box " << c.box << ": " << f;
         for (const auto& f : c.kept) EXPECT_TRUE(Exists(p + "\\" + f)) << "box " << c.box << ": " << f;
-        // Nothing matched: said so, not claimed deleted.
-        EXPECT_EQ(LogRows(), (Rows{{c.task, c.deleted.empty() ? LangText("KESH_NotFound") : "Deleted"}}))
-            << "box " << c.box;
+        EXPECT_EQ(LogRows(), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
     }
+}
+
+// History and cookies go inside their databases: downloads and the cookies of kept hosts stay, and so do the
+// files; a cookie file named only in other letters is not the browser's.
+TEST_F(ProfileBrowsers, ChromeHistoryAndCookiesAreCleanedInsideTheirDatabases) {
+    const std::string p = ChromeProfile();
+    MakeDb(p + "\\History", kChromeHistory);
+    MakeDb(p + "\\Cookies", kChromeCookies);
+    TheBrowserSelections().chrome = {true, false, true, false, false};
+
+    ClearChromeData([](const std::string& host) { return host == ".kept.example"; });
+
+    EXPECT_EQ(Column(p + "\\History", "SELECT url FROM urls"), Texts{});
+    EXPECT_EQ(Column(p + "\\History", "SELECT current_path FROM downloads"), Texts{"C:\\Downloads\\kept.zip"});
+    EXPECT_EQ(Column(p + "\\Cookies", "SELECT host_key FROM cookies"), Texts{".kept.example"});
+    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"}, {"Chrome cookies", "Deleted"}}));
+
+    RemoveTree(p + "\\Cookies");
+    MakeDb(p + "\\cookies", kChromeCookies);
+    TheLog().Clear();
+    ClearChromeData();
+    EXPECT_EQ(Column(p + "\\cookies", "SELECT count(*) FROM cookies"), Texts{"2"});
+    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", LangText("KESH_NotFound")},
+                               {"Chrome cookies", LangText("KESH_NotFound")}}));
 }
 
 TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
@@ -422,13 +568,13 @@ TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
 TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) {
     const std::string folder = ChromeProfile();
     for (const char* name : {"Visited.", "Visited", "Top Sites ", "Top Sites"}) Touch(folder + "\\" + name);
-    DeleteReport report;
+    ProfileTally tally;
 
-    DeleteNamedFile(folder, "Visited.", &report);
-    DeleteNamedFile(folder, "Top Sites ", &report);
+    DeleteNamedFile(folder, "Visited.", tally);
+    DeleteNamedFile(folder, "Top Sites ", tally);
 
-    EXPECT_EQ(report.deleted, 2);
-    EXPECT_EQ(report.failed, 0);
+    EXPECT_EQ(tally.files, 2);
+    EXPECT_EQ(tally.failed, 0);
     EXPECT_FALSE(Exists(folder + "\\Visited."));
     EXPECT_FALSE(Exists(folder + "\\Top Sites "));
     EXPECT_TRUE(Exists(folder + "\\Visited"));
@@ -463,7 +609,7 @@ TEST_F(ProfileBrowsers, AFileLinkInAProfileKeepsItsTarget) {
     const Rows rows = LogRows();
     ASSERT_EQ(rows.size(), size_t{2});
     EXPECT_NE(rows[0].first.find("cookies.sqlite"), std::string::npos);
-    EXPECT_EQ(rows[0].second, SystemErrorText(kErrorLinkKept));
+    EXPECT_EQ(rows[0].second, "Left as it was: the database is a link");
     EXPECT_EQ(rows[1], (std::pair<std::string, std::string>{"Mozilla cookies history", "Not all deleted"}));
     EXPECT_TRUE(vt::RemoveLink(link));
 }
@@ -478,9 +624,10 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
     for (const std::string folder : {"", "C:", "C:\\", ".", "..\\velloran", "bait", "C:\\velloran\\.", "C:\\x\\..",
                                      "C:\\velloran\\\\", "\\velloran"}) {
         TheLog().Clear();
-        DeleteNamedFile(folder, "bait.txt");
-        DeleteFilesContaining(folder, "bait");
-        DeleteFolderFiles(folder);
+        ProfileTally tally;
+        DeleteNamedFile(folder, "bait.txt", tally);
+        DeleteFilesContaining(folder, "bait", tally);
+        DeleteFolderFiles(folder, tally);
         EXPECT_TRUE(Exists("C:\\bait.txt")) << "'" << folder << "'";
         EXPECT_TRUE(Exists(here)) << "'" << folder << "'";
         const std::string task = folder.empty() ? "(no folder)" : folder;
@@ -493,7 +640,8 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
     // A full folder with its trailing backslash is a folder like any other.
     Touch("C:\\outside\\bait.txt");
     TheLog().Clear();
-    DeleteNamedFile("C:\\outside\\", "bait.txt");
+    ProfileTally tally;
+    DeleteNamedFile("C:\\outside\\", "bait.txt", tally);
     EXPECT_FALSE(Exists("C:\\outside\\bait.txt"));
     EXPECT_TRUE(LogRows().empty());
 }

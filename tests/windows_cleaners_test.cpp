@@ -44,12 +44,27 @@ const char* kMemoryManagement = "SYSTEM\\CurrentControlSet\\Control\\Session Man
 
 std::string Completed(const char* objectKey) { return LangText(objectKey) + LangText("KESH_Stat4"); }
 
+// Seeds through the system's own calls and checks each, so a set-up that failed fails the test instead of
+// letting a "key is gone" check pass for the wrong reason.
 void Seed(const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
-    CreateKey(HKEY_CURRENT_USER, key);
-    for (const auto& [name, data] : values) SetValue(HKEY_CURRENT_USER, key, name, data, REG_SZ);
+    HKEY k = nullptr;
+    const LSTATUS created = RegCreateKeyExW(HKEY_CURRENT_USER, Widen(key).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                            nullptr, &k, nullptr);
+    ASSERT_EQ(created, ERROR_SUCCESS) << "seeding " << key;
+    for (const auto& [name, data] : values) {
+        const std::wstring text = Widen(data);
+        const LSTATUS set = RegSetValueExW(k, Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+        EXPECT_EQ(set, ERROR_SUCCESS) << "seeding " << key << "\\" << name;
+    }
+    RegCloseKey(k);
 }
 
-void MakeDirs(const std::string& path) { SHCreateDirectoryExW(nullptr, Widen(path).c_str(), nullptr); }
+void MakeDirs(const std::string& path) {
+    const int made = SHCreateDirectoryExW(nullptr, Widen(path).c_str(), nullptr);
+    ASSERT_TRUE(made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS || made == ERROR_FILE_EXISTS)
+        << "making " << path << ": " << made;
+}
 
 void MakeFile(const std::string& path, const std::string& bytes = "trace", DWORD attributes = 0) {
     size_t slash = path.find_last_of('\\');

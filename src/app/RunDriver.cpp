@@ -69,11 +69,17 @@ int SecondsOfDay() {
 
 }  // namespace
 
-std::string ConfirmationQuestion() {
-    return "You are about to clean all your privacy related files.\r\n"
-           "Please ensure that all instances of Internet Browsers, Media Player and other applications are closed.\r\n"
-           "This will close all open browser window.\r\n"
-           "Press Yes to continue?";
+std::string ConfirmationQuestion(const std::vector<std::string>& runningBrowsers) {
+    std::string question =
+        "You are about to clean all your privacy related files.\r\n"
+        "Please ensure that all instances of Internet Browsers, Media Player and other applications are closed.\r\n"
+        "This will close all open browser window.\r\n"
+        "Press Yes to continue?";
+    if (runningBrowsers.empty()) return question;
+    // The user is told which windows go, before anything is lost.
+    question += "\r\n\r\nThese browsers are open and will be closed; unsaved work in them is lost: ";
+    for (size_t i = 0; i < runningBrowsers.size(); ++i) question += (i ? ", " : "") + runningBrowsers[i];
+    return question + ".";
 }
 
 RunContext::RunContext() : RunContext(TheSettings(), TheLog(), Run()) {}
@@ -111,10 +117,13 @@ const std::vector<RunStep>& RunSteps() {
         {"ClearIETempFiles", Gate::Number, "IETempFiles", [] { ClearIETempFiles(); }, "KESH_IESet1"},
         {"ClearIEVisitedFiles", Gate::Number, "NetVisitedUrls", [] { ClearIEVisitedFiles(); }, "KESH_IESet3"},
         {"ClearTypedUrls", Gate::Number, "NetTypedUrls", [] { ClearTypedUrls(); }, "KESH_IESet4"},
-        {"CloseAllBrowsers", Gate::Always, nullptr, [] { CloseAllBrowsers(); }, "KESH_PvBrowsers"},
-        {"ClearFirefoxData", Gate::Always, nullptr, [] { ClearFirefoxData(); }, "KESH_PvFirefox"},
-        {"ClearOperaData", Gate::Always, nullptr, [] { ClearOperaData(); }, "KESH_PvOpera"},
-        {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(); }, "KESH_PvChrome"},
+        // Only the browsers that have an item ticked are closed.
+        {"CloseAllBrowsers", Gate::Always, nullptr, [] { CloseAllBrowsers(BrowserImagesToClose(TheSettings())); },
+         "KESH_PvBrowsers"},
+        // The older items clean cookies inside their databases too, sparing the keep list's hosts.
+        {"ClearFirefoxData", Gate::Always, nullptr, [] { ClearFirefoxData(KeptHostTest()); }, "KESH_PvFirefox"},
+        {"ClearOperaData", Gate::Always, nullptr, [] { ClearOperaData(KeepsAnyCookie()); }, "KESH_PvOpera"},
+        {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(KeptHostTest()); }, "KESH_PvChrome"},
         {"ClearBrowserProfiles", Gate::Always, nullptr,
          [] {
              // Nothing ticked: neither the keep list nor the user's folders need reading.
@@ -144,6 +153,8 @@ RunSummary RunCleaning(RunContext& context) {
         RunBinding binding(run, context.log, context.settings);
         RemovalSink removals(context.preview);
         RemovalBinding removalBinding(removals);
+        // One preview copy of each browser database for the whole run, whichever item reaches it.
+        PreviewCopiesScope previewCopies;
         DisableSchedulerTimer();
         Tell(context.observer, [](RunObserver& o) { o.RunStarted(); });
 
@@ -205,7 +216,8 @@ RunSummary StartCleaningWithConfirmation(RunContext& context) {
     gAsking = true;
     int answer = IDNO;
     try {
-        answer = TheDialogs().Ask(ConfirmationQuestion(), kAppTitle, MB_YESNO | MB_ICONQUESTION);
+        const auto running = RunningBrowsers(BrowserImagesToClose(context.settings));
+        answer = TheDialogs().Ask(ConfirmationQuestion(running), kAppTitle, MB_YESNO | MB_ICONQUESTION);
     } catch (...) {
         gAsking = false;
         throw;

@@ -13,7 +13,8 @@
 namespace vl {
 
 inline constexpr const char* kSuccessMessage = "All your privacy related files clear successfully.";
-std::string ConfirmationQuestion();
+// The question before a run; it names the browsers that run now and will be closed.
+std::string ConfirmationQuestion(const std::vector<std::string>& runningBrowsers = {});
 
 enum class Gate { Number, Text, AbortOnly, Always };
 

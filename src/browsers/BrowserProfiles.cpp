@@ -70,6 +70,21 @@ Placement Place(const std::string& candidate, const std::string& root) {
     return Inside(candidate, root) ? Placement::Inside : Placement::Outside;
 }
 
+// Whether a folder on the way from `base` down to `base\rest` is a link: a browser folder that leads
+// elsewhere is refused as a whole, as a profile folder that is one is.
+bool LinkOnTheWay(const std::string& base, const std::string& rest) {
+    std::string folder = base;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        const size_t end = std::min(rest.find('\\', start), rest.size());
+        folder += (folder.empty() || folder.back() == '\\' ? "" : "\\") + rest.substr(start, end - start);
+        bool link = false;
+        if (IsFolderLink(ApiPath(folder), link) == 0 && link) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 std::string ToBackslashes(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
@@ -93,8 +108,16 @@ BrowserInstall FindFirefox(const AppDataFolders& folders) {
     install.browser = Browser::Firefox;
     if (folders.roaming.empty()) return install;
     const std::string root = Join(folders.roaming, "Mozilla\\Firefox");
-    const std::string localRoot = folders.local.empty() ? std::string() : Join(folders.local, "Mozilla\\Firefox");
+    std::string localRoot = folders.local.empty() ? std::string() : Join(folders.local, "Mozilla\\Firefox");
     if (!FolderThere(root)) return install;
+    if (LinkOnTheWay(folders.roaming, "Mozilla\\Firefox")) {
+        install.refused.push_back(root);
+        return install;
+    }
+    if (!localRoot.empty() && FolderThere(localRoot) && LinkOnTheWay(folders.local, "Mozilla\\Firefox")) {
+        install.refused.push_back(localRoot);
+        localRoot.clear();
+    }
 
     std::vector<IniProfile> listed;
     if (auto ini = ReadWholeFile(Join(root, "profiles.ini"))) {
@@ -156,8 +179,18 @@ BrowserInstall FindChromium(const ChromiumLayout& layout, const AppDataFolders& 
     const std::string& dataBase = layout.roamingData ? folders.roaming : folders.local;
     if (dataBase.empty() || folders.local.empty()) return install;
     const std::string root = Join(dataBase, layout.root);
-    const std::string cacheRoot = Join(folders.local, layout.root);
+    std::string cacheRoot = Join(folders.local, layout.root);
     if (!FolderThere(root)) return install;
+    // "User Data" (or Opera's own folder, which is the profile) leading elsewhere is refused whole, and so is
+    // the local twin that holds the caches.
+    if (LinkOnTheWay(dataBase, layout.root)) {
+        install.refused.push_back(root);
+        return install;
+    }
+    if (!EqualsNoCase(cacheRoot, root) && FolderThere(cacheRoot) && LinkOnTheWay(folders.local, layout.root)) {
+        install.refused.push_back(cacheRoot);
+        cacheRoot.clear();
+    }
 
     std::vector<std::string> names;
     if (layout.rootIsProfile) names.push_back("");
@@ -184,8 +217,8 @@ BrowserInstall FindChromium(const ChromiumLayout& layout, const AppDataFolders& 
             install.refused.push_back(plainName ? data : name);
             continue;
         }
-        std::string cache = Join(cacheRoot, name);
-        if (!FolderThere(cache))
+        std::string cache = cacheRoot.empty() ? std::string() : Join(cacheRoot, name);
+        if (cache.empty() || !FolderThere(cache))
             cache.clear();
         else if (!Inside(cache, cacheRoot)) {
             install.refused.push_back(cache);
@@ -193,7 +226,9 @@ BrowserInstall FindChromium(const ChromiumLayout& layout, const AppDataFolders& 
         }
         AddProfile(install, {name, data, cache});
     }
-    for (const char* shared : kSharedCaches) {
+    for (const char* shared : cacheRoot.empty() ? std::vector<const char*>{}
+                                                 : std::vector<const char*>(std::begin(kSharedCaches),
+                                                                            std::end(kSharedCaches))) {
         const std::string folder = Join(cacheRoot, shared);
         if (Place(folder, cacheRoot) == Placement::Inside) install.sharedCacheFolders.push_back(folder);
     }

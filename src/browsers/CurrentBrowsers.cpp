@@ -74,8 +74,14 @@ std::string FirefoxPlaceInUse(Database& db) {
     return "(" + used + ")";
 }
 
-// What no place refers to any more: annotations of removed places, origins no place has.
+// What no place refers to any more: annotations of removed places, origins no place has, and in the older
+// schema (icons inside places.sqlite) icons no place uses.
 bool FirefoxTidy(Database& db, int64_t& entries, std::string& error) {
+    if (db.HasTable("moz_favicons") && db.HasColumn("moz_places", "favicon_id") &&
+        !Do(db,
+            "DELETE FROM moz_favicons WHERE id NOT IN (SELECT favicon_id FROM moz_places WHERE favicon_id IS NOT NULL)",
+            &entries, error))
+        return false;
     if (db.HasTable("moz_annos") &&
         !Do(db, "DELETE FROM moz_annos WHERE place_id NOT IN (SELECT id FROM moz_places)", &entries, error))
         return false;
@@ -210,8 +216,9 @@ const std::vector<std::string> kChromiumHistoryTables = {"urls",
                                                          "cluster_visit_duplicates"};
 const std::vector<std::string> kChromiumDownloadTables = {"downloads", "downloads_url_chains", "downloads_slices",
                                                           "downloads_reroute_info"};
-const std::vector<std::string> kChromiumFormTables = {"autofill",
-                                                      "autofill_profiles",
+const std::vector<std::string> kChromiumFormTables = {"autofill"};
+// Addresses and payment cards the browser fills in: typed once with care, so a box of their own.
+const std::vector<std::string> kChromiumAddressTables = {"autofill_profiles",
                                                       "autofill_profile_names",
                                                       "autofill_profile_emails",
                                                       "autofill_profile_phones",
@@ -226,9 +233,10 @@ const std::vector<std::string> kChromiumPasswordTables = {"logins", "insecure_cr
 const char* const kChromiumCaches[] = {"Cache",           "Code Cache", "GPUCache", "DawnCache", "DawnGraphiteCache",
                                        "DawnWebGPUCache", "Media Cache"};
 
-// One item in one profile of a browser.
+}  // namespace
+
 // `historyToo`: the history item of the same profile ran before this one.
-void CleanItem(Browser browser, BrowserItem item, const BrowserProfile& p, const HostKeepTest& keep, bool historyToo,
+void CleanProfileItem(Browser browser, BrowserItem item, const BrowserProfile& p, const HostKeepTest& keep, bool historyToo,
                ProfileTally& t) {
     const std::string& d = p.dataFolder;
     if (browser == Browser::Firefox) {
@@ -252,6 +260,9 @@ void CleanItem(Browser browser, BrowserItem item, const BrowserProfile& p, const
                               EmptyTables({"moz_formhistory", "moz_history_to_sources", "moz_sources",
                                            "moz_deleted_formhistory"}),
                               t);
+                break;
+            case BrowserItem::AddressesCards:
+                RemoveProfileFile(Join(d, "autofill-profiles.json"), t);
                 break;
             case BrowserItem::Passwords:
                 for (const char* f : {"logins.json", "logins-backup.json"}) RemoveProfileFile(Join(d, f), t);
@@ -300,6 +311,9 @@ void CleanItem(Browser browser, BrowserItem item, const BrowserProfile& p, const
         case BrowserItem::FormData:
             CleanDatabase(Join(d, "Web Data"), EmptyTables(kChromiumFormTables), t);
             break;
+        case BrowserItem::AddressesCards:
+            CleanDatabase(Join(d, "Web Data"), EmptyTables(kChromiumAddressTables), t);
+            break;
         case BrowserItem::Passwords:
             for (const char* db : {"Login Data", "Login Data For Account"})
                 CleanDatabase(Join(d, db), EmptyTables(kChromiumPasswordTables), t);
@@ -319,22 +333,7 @@ void CleanItem(Browser browser, BrowserItem item, const BrowserProfile& p, const
     }
 }
 
-std::string TallyStatus(const ProfileTally& t) {
-    if (t.failed) return "Not all removed";
-    if (!t.Any()) return LangText("KESH_NotFound");
-    std::string status = "Removed";
-    if (t.files) status += " " + std::to_string(t.files) + (t.files == 1 ? " file" : " files");
-    if (t.files && t.entries) status += " and";
-    if (t.entries) status += " " + std::to_string(t.entries) + (t.entries == 1 ? " entry" : " entries");
-    return status;
-}
-
-void AddTallyRow(const std::string& task, const ProfileTally& t) {
-    if (t.failed)
-        AddFailureRow(task, TallyStatus(t));
-    else
-        AddDoneRow(task, TallyStatus(t));  // a preview has a row for each thing that would go
-}
+namespace {
 
 std::string NormalHost(std::string host) {
     host = Trim(host);
@@ -345,10 +344,14 @@ std::string NormalHost(std::string host) {
 
 }  // namespace
 
+bool CleanChromiumHistory(const std::string& path, ProfileTally& tally) {
+    return CleanDatabase(path, EmptyTables(kChromiumHistoryTables), tally);
+}
+
 const char* BrowserItemText(BrowserItem item) {
     static const char* const texts[kBrowserItemCount] = {
-        "history",         "cookies",          "cache",         "saved form data",
-        "saved passwords", "download history", "session files", "thumbnails and top sites"};
+        "history",         "cookies",          "cache",         "saved form data",          "saved passwords",
+        "download history", "session files",   "thumbnails and top sites", "saved addresses and cards"};
     return texts[int(item)];
 }
 
@@ -366,9 +369,12 @@ ItemPanel PanelOf(Browser browser) {
 }
 
 ProfileItemSelections::ProfileItemSelections() {
+    // Nothing that closes what the user has open, or that would have to be typed again, is ticked at first.
     for (auto& panel : boxes) {
         panel.fill(true);
         panel[int(BrowserItem::Passwords)] = false;
+        panel[int(BrowserItem::Sessions)] = false;
+        panel[int(BrowserItem::AddressesCards)] = false;
     }
 }
 
@@ -378,11 +384,8 @@ ProfileItemSelections& TheProfileItemSelections() {
 }
 
 void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& keepHost) {
-    // A preview's copies of the databases live as long as this pass.
-    struct Copies {
-        Copies() { ForgetPreviewCopies(); }
-        ~Copies() { ForgetPreviewCopies(); }
-    } copies;
+    // A preview's copies of the databases live as long as this pass (or the run that holds it).
+    PreviewCopiesScope copies;
     const ProfileItemSelections& selected = TheProfileItemSelections();
     for (Browser browser : kAllBrowsers) {
         if (vl::Run().Stopping()) return;
@@ -400,7 +403,7 @@ void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& k
             for (const BrowserProfile& profile : install.profiles) {
                 if (vl::Run().Stopping()) return;
                 ProfileTally tally;
-                CleanItem(browser, item, profile, keepHost, selected.at(panel, BrowserItem::History), tally);
+                CleanProfileItem(browser, item, profile, keepHost, selected.at(panel, BrowserItem::History), tally);
                 AddTallyRow(name + " " + BrowserItemText(item) + " (" + profile.name + ")", tally);
             }
             if (item == BrowserItem::Cache && !install.sharedCacheFolders.empty()) {
@@ -428,7 +431,9 @@ std::vector<std::string> BrowserCookieHosts(const AppDataFolders& folders) {
             for (const auto& [file, sql] : sources) {
                 Database db;
                 std::string error;
-                // A database the browser holds locked is passed over: the list shows what can be read.
+                // A database the browser holds locked is passed over: the list shows what can be read. One
+                // with a linked side file is not opened at all (SQLite would open that file).
+                if (!DatabaseSideFileProblem(Join(p.dataFolder, file)).empty()) continue;
                 if (!db.Open(Join(p.dataFolder, file), DbOpen::ReadOnly, error, 200)) continue;
                 (void)db.Query(sql, {}, [&](const std::vector<std::string>& row) {
                     std::string host = NormalHost(row[0]);

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "browsers/BrowserProfiles.h"
+#include "browsers/ProfileRemoval.h"
 
 namespace vl {
 
-enum class BrowserItem { History, Cookies, Cache, FormData, Passwords, Downloads, Sessions, Thumbnails };
-inline constexpr int kBrowserItemCount = 8;
+enum class BrowserItem { History, Cookies, Cache, FormData, Passwords, Downloads, Sessions, Thumbnails, AddressesCards };
+inline constexpr int kBrowserItemCount = 9;
 // The rows' words for each item, in the order above.
 const char* BrowserItemText(BrowserItem item);
 
@@ -22,7 +23,7 @@ inline constexpr int kItemPanelCount = 4;
 ItemPanel PanelOf(Browser browser);
 
 struct ProfileItemSelections {
-    // Indexed [panel][item]. Passwords start unticked: they cannot be had back.
+    // Indexed [panel][item]. Passwords, session files and addresses and cards start unticked.
     std::array<std::array<bool, kBrowserItemCount>, kItemPanelCount> boxes{};
     ProfileItemSelections();
     bool& at(ItemPanel panel, BrowserItem item) { return boxes[int(panel)][int(item)]; }
@@ -42,6 +43,14 @@ using HostKeepTest = std::function<bool(const std::string& host)>;
 // The run step: every selected item in every profile of every browser found below the user's folders.
 void ClearBrowserProfiles(const HostKeepTest& keepHost);
 void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& keepHost);
+
+// One item in one profile, as this step cleans it; the older items reuse it for the same data. `historyToo`:
+// the history item of the same profile ran before this one.
+void CleanProfileItem(Browser browser, BrowserItem item, const BrowserProfile& profile, const HostKeepTest& keepHost,
+                      bool historyToo, ProfileTally& tally);
+
+// A Chromium "History" database cleaned inside of its visits and pages (downloads stay).
+bool CleanChromiumHistory(const std::string& path, ProfileTally& tally);
 
 // The hosts that have cookies in any profile, without a leading "." and in small letters, each once.
 std::vector<std::string> BrowserCookieHosts(const AppDataFolders& folders);

@@ -1,10 +1,10 @@
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
 #include "core/RunState.h"
+#include "platform/Database.h"
+#include "platform/Text.h"
 
 namespace vl {
 
@@ -12,66 +12,121 @@ namespace {
 
 using namespace profile_detail;
 
+enum class What { History, Passwords, Searches, Forms, Downloads, Cookies, Cache };
+
 struct FirefoxItem {
-    int box;           // index of the Firefox page's check box
-    const char* file;  // exact name in the profile folder; nullptr for the cache
+    int box;  // index of the Firefox page's check box
+    What what;
     const char* task;
 };
 
-// In the order they are cleaned. Search history and form data live in the same file.
+// In the order they are cleaned.
 constexpr FirefoxItem kFirefoxItems[] = {
-    {0, "places.sqlite", "Mozilla Browsing history"},
-    {3, "key3.db", "Mozilla saved password"},
-    {4, "formhistory.sqlite", "Mozilla search history"},
-    {5, "formhistory.sqlite", "Mozilla saved form data"},
-    {6, "downloads.sqlite", "Mozilla download history"},
-    {2, "cookies.sqlite", "Mozilla cookies history"},
-    {1, nullptr, "Mozilla cache"},
+    {0, What::History, "Mozilla Browsing history"},   {3, What::Passwords, "Mozilla saved password"},
+    {4, What::Searches, "Mozilla search history"},    {5, What::Forms, "Mozilla saved form data"},
+    {6, What::Downloads, "Mozilla download history"}, {2, What::Cookies, "Mozilla cookies history"},
+    {1, What::Cache, "Mozilla cache"},
 };
 
-// The default profile's folder under a Profiles root, or "" when there is none: a missing profile must
-// not leave the root itself (or a "Cache" beside the profiles) to be cleaned instead.
-std::string DefaultProfileFolder(const std::string& root) {
-    std::string name = FindDefaultProfile(root);
-    return name.empty() ? std::string() : root + "\\" + name;
+constexpr const char* kRoamingRest = "Mozilla\\Firefox\\Profiles";
+
+// The search bar's entries and the forms' entries share one table; each item takes its own.
+DatabaseWork FormHistory(bool searches) {
+    return [searches](Database& db, int64_t& entries, std::string& error) {
+        if (!db.HasTable("moz_formhistory")) return true;
+        const std::string which = searches ? "fieldname = 'searchbar-history'" : "fieldname IS NOT 'searchbar-history'";
+        if (!db.Exec("DELETE FROM moz_formhistory WHERE " + which, &error)) return false;
+        entries += db.Changes();
+        if (db.HasTable("moz_history_to_sources") &&
+            !db.Exec("DELETE FROM moz_history_to_sources WHERE history_id NOT IN (SELECT id FROM moz_formhistory)",
+                     &error))
+            return false;
+        return true;
+    };
+}
+
+// The default profile below one of the user's application-data folders: its path, or "" (with `state` saying
+// why). A missing profile must not leave the root itself (or a "Cache" beside the profiles) to be cleaned.
+std::string DefaultProfile(const std::string& base, StartFolder& state) {
+    state = CheckFolderBelow(base, kRoamingRest);
+    if (state != StartFolder::Usable) return {};
+    const std::string root = base + "\\" + kRoamingRest;
+    const std::string name = FindDefaultProfile(root);
+    if (name.empty()) {
+        state = StartFolder::Missing;
+        return {};
+    }
+    state = CheckFolderBelow(base, std::string(kRoamingRest) + "\\" + Trim(name));
+    return state == StartFolder::Usable ? root + "\\" + Trim(name) : std::string();
 }
 
 }  // namespace
 
-void ClearFirefoxDataFor(const std::string& userName) {
+void ClearFirefoxDataFor(const std::string& userName, const HostKeepTest& keepHost) {
     const BrowserSelections& selected = TheBrowserSelections();
     if (!IsUsableUserName(userName)) {
         for (const auto& item : kFirefoxItems)
             if (selected.firefox[item.box]) AddFailureRow(item.task, kSkippedNoUser);
         return;
     }
-    const std::string profile =
-        DefaultProfileFolder(UserFolder(userName, "application data\\Mozilla\\Firefox\\Profiles"));
-    // Search history and form data share a file: the second item finds it gone because the first deleted it.
-    std::vector<std::string> deletedFiles;
+    bool any = false;
+    for (const auto& item : kFirefoxItems) any = any || selected.firefox[item.box];
+    if (!any) return;
+    StartFolder state = StartFolder::Missing;
+    const std::string profile = DefaultProfile(UserFolder(userName, "application data"), state);
+    const BrowserProfile asProfile{"default", profile, {}};
     for (const auto& item : kFirefoxItems) {
         if (Run().Stopping()) return;
         if (!selected.firefox[item.box]) continue;
-        DeleteReport report;
-        if (item.file) {
-            // A file an earlier item took is not asked for again (a preview, which leaves it, would name it twice).
-            const bool taken =
-                std::find(deletedFiles.begin(), deletedFiles.end(), std::string(item.file)) != deletedFiles.end();
-            if (taken)
-                report.deleted = 1;
-            else if (!profile.empty())
-                DeleteNamedFile(profile, item.file, &report);
-            if (report.deleted) deletedFiles.push_back(item.file);
-        } else {
+        ProfileTally tally;
+        if (item.what == What::Cache) {
             // The cache lives under the local profile root, which has its own default profile.
-            std::string local = DefaultProfileFolder(
-                UserFolder(userName, "local settings\\application data\\Mozilla\\Firefox\\Profiles"));
-            if (!local.empty()) DeleteFolderFiles(local + "\\Cache", &report);
+            StartFolder localState = StartFolder::Missing;
+            const std::string local =
+                DefaultProfile(UserFolder(userName, "local settings\\application data"), localState);
+            if (localState == StartFolder::Usable) localState = CheckStartFolder(local + "\\Cache");
+            if (localState == StartFolder::Usable) DeleteFolderFiles(local + "\\Cache", tally);
+            if (localState == StartFolder::Refused) ++tally.failed;
+            AddItemRow(item.task, tally);
+            continue;
         }
-        AddItemRow(item.task, report);
+        if (state == StartFolder::Refused) {
+            AddFailureRow(item.task, kSkippedLink);
+            continue;
+        }
+        // The named file itself, not one whose name differs only in case.
+        const char* file = item.what == What::History   ? "places.sqlite"
+                           : item.what == What::Cookies ? "cookies.sqlite"
+                           : item.what == What::Searches || item.what == What::Forms ? "formhistory.sqlite"
+                                                                                      : nullptr;
+        if (!profile.empty() && (!file || FileNamedExactly(profile, file))) {
+            switch (item.what) {
+                case What::History:
+                    // Inside places.sqlite, as the every-profile step does: bookmarks, keywords and their places stay.
+                    CleanProfileItem(Browser::Firefox, BrowserItem::History, asProfile, keepHost, false, tally);
+                    break;
+                case What::Passwords:
+                    DeleteNamedFile(profile, "key3.db", tally);
+                    break;
+                case What::Searches:
+                case What::Forms:
+                    CleanDatabase(profile + "\\formhistory.sqlite", FormHistory(item.what == What::Searches), tally);
+                    break;
+                case What::Downloads:
+                    // The download list of its own (older versions): nothing else is in it.
+                    RemoveProfileFile(profile + "\\downloads.sqlite", tally, true);
+                    break;
+                case What::Cookies:
+                    CleanProfileItem(Browser::Firefox, BrowserItem::Cookies, asProfile, keepHost, false, tally);
+                    break;
+                case What::Cache:
+                    break;
+            }
+        }
+        AddItemRow(item.task, tally);
     }
 }
 
-void ClearFirefoxData() { ClearFirefoxDataFor(LogonUserName()); }
+void ClearFirefoxData(const HostKeepTest& keepHost) { ClearFirefoxDataFor(LogonUserName(), keepHost); }
 
 }  // namespace vl

@@ -28,12 +28,6 @@ constexpr const char* kProtectedStorageKey =
     "%s%\\Data\\e161255a-37c3-11d2-bcaa-00c04fd929db\\"
     "e161255a-37c3-11d2-bcaa-00c04fd929db";
 
-// Closed in this order, one query each.
-constexpr const char* kBrowserImages[] = {"chrome.exe", "firefox.exe", "opera.exe",  "IEXPLORE.exe",
-                                          "msedge.exe", "brave.exe",   "vivaldi.exe"};
-// How long the close step waits for terminated browsers to let go of their profile files.
-constexpr DWORD kBrowserExitWaitMs = 5000;
-
 // The row of a registry cleaner: "<object> cleared" with the time, or the object alone with
 // "Aborted" when the run was stopped.
 void AddRegistryCleanerRow(const char* objectKey) {
@@ -49,8 +43,6 @@ std::string UserNameForPaths() {
     if (name.empty()) name = LangText("KESH_Stat5");
     return name;
 }
-
-std::string FailureStatus(HRESULT hr) { return LangText("KESH_Stat3") + " (" + ComErrorText(hr) + ")"; }
 
 }  // namespace
 
@@ -93,47 +85,6 @@ void ClearIEAutoComplete() {
     (void)TheRemovals().RemoveIf(RemovalKind::Program, companion + " 1", 0,
                                  [&] { return StartProgramHidden(companion, "1", folder); });
     AddRegistryCleanerRow("KESH_Obj23");
-}
-
-void CloseAllBrowsers() {
-    // WMI is asked only when a browser runs: its provider loads a graphics stack (and under Wine starts the
-    // desktop), which would cost every cleaning more than all else it does when no browser is open.
-    if (!AnyProcessNamed(std::vector<std::string>(std::begin(kBrowserImages), std::end(kBrowserImages)))) return;
-    ComScope com;
-    ComPtr<IWbemServices> wmi;
-    HRESULT hr = ConnectWmi(wmi);
-    if (FAILED(hr)) {
-        // The run goes on; the row tells why the browsers may still be open.
-        AddFailureRow("Close browsers", FailureStatus(hr));
-        return;
-    }
-    std::vector<UniqueHandle> ending;
-    for (const char* image : kBrowserImages) {
-        std::vector<WmiProcess> found;
-        hr = QueryProcesses(wmi.get(), std::string("select Name, Handle from Win32_Process where name='") + image + "'",
-                            found);
-        if (FAILED(hr)) {
-            AddFailureRow(std::string("Close ") + image, FailureStatus(hr));
-            continue;
-        }
-        for (const WmiProcess& process : found) {
-            UniqueHandle waitable;
-            // A preview names the browser and leaves it running.
-            hr = static_cast<HRESULT>(TheRemovals().Remove(
-                RemovalKind::Process, process.name + " (" + std::to_string(process.processId) + ")", 0,
-                [&]() -> unsigned long {
-                    waitable = OpenProcessToWait(process.processId, process.name);
-                    const HRESULT ended = TerminateWmiProcess(wmi.get(), process, 0);
-                    return SUCCEEDED(ended) ? 0 : static_cast<unsigned long>(ended);
-                }));
-            if (FAILED(hr))
-                AddFailureRow("Close " + process.name, FailureStatus(hr));
-            else if (waitable)
-                ending.push_back(std::move(waitable));
-        }
-    }
-    // Termination is asynchronous; the profile cleaners that follow need the files let go.
-    WaitForProcessesToEnd(ending, kBrowserExitWaitMs);
 }
 
 }  // namespace vl

@@ -3,6 +3,9 @@
 // and closing the running browsers.
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "core/Settings.h"
 
 namespace vl {
 
@@ -20,6 +23,14 @@ void ClearIEHistory(bool silent);
 void ClearIEAutoComplete();
 void ClearIntelliForms();
 void ClearTypedUrls();
-void CloseAllBrowsers();
+
+// The programs of the browsers that have an item ticked (Internet Explorer's boxes in `settings`, the browser
+// pages' boxes): only those are closed before the cleaning.
+std::vector<std::string> BrowserImagesToClose(const Settings& settings);
+// The names users know ("Mozilla Firefox") of those that run now, each once.
+std::vector<std::string> RunningBrowsers(const std::vector<std::string>& images);
+// Ends the running processes of these programs and waits for them to let go of their files; each one closed
+// gets a row, since unsaved work in it is lost.
+void CloseAllBrowsers(const std::vector<std::string>& images);
 
 }  // namespace vl

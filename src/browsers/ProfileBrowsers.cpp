@@ -1,5 +1,6 @@
 #include "browsers/ProfileBrowsers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <vector>
@@ -68,46 +69,31 @@ bool IsFullFolderBelowRoot(const std::string& folder) {
 }
 
 void DeleteMatching(const std::string& given, const std::function<bool(const std::string&)>& matches,
-                    DeleteReport* report) {
+                    ProfileTally& tally) {
     std::string folder = given;
     if (folder.size() > 4 && folder.back() == '\\') folder.pop_back();
-    DeleteReport local;
-    DeleteReport& r = report ? *report : local;
     if (!IsFullFolderBelowRoot(folder)) {
         AddFailureRow(given.empty() ? "(no folder)" : given, "Skipped: not a full folder path");
         return;
     }
-    // The listing is taken first, so the deletions do not disturb it.
-    for (const auto& entry : EntriesOf(folder)) {
-        if (Run().Stopping()) break;
-        const std::string name = Narrow(entry.name);
-        if (entry.IsFolder() || !matches(name)) continue;
-        std::string path = folder + "\\" + name;
-        if (DWORD error = TheRemovals().Remove(RemovalKind::File, path, static_cast<int64_t>(entry.size),
-                                               [&]() -> unsigned long { return DeleteFileForced(path); })) {
-            ++r.failed;
-            AddFailureRow(path, SystemErrorText(error));
-        } else {
-            ++r.deleted;
-        }
-    }
+    RemoveFilesIn(folder, matches, tally);
 }
 
 }  // namespace
 
-void DeleteNamedFile(const std::string& folder, const std::string& name, DeleteReport* report) {
+void DeleteNamedFile(const std::string& folder, const std::string& name, ProfileTally& tally) {
     DeleteMatching(
-        folder, [&](const std::string& file) { return file == name; }, report);
+        folder, [&](const std::string& file) { return file == name; }, tally);
 }
 
-void DeleteFilesContaining(const std::string& folder, const std::string& text, DeleteReport* report) {
+void DeleteFilesContaining(const std::string& folder, const std::string& text, ProfileTally& tally) {
     DeleteMatching(
-        folder, [&](const std::string& file) { return FindNoCase(file, text) != std::string::npos; }, report);
+        folder, [&](const std::string& file) { return FindNoCase(file, text) != std::string::npos; }, tally);
 }
 
-bool DeleteFolderFiles(const std::string& folder, DeleteReport* report) {
+bool DeleteFolderFiles(const std::string& folder, ProfileTally& tally) {
     DeleteMatching(
-        folder, [](const std::string&) { return true; }, report);
+        folder, [](const std::string&) { return true; }, tally);
     for (const auto& entry : EntriesOf(folder))
         if (!entry.IsFolder()) return false;
     return true;
@@ -116,6 +102,7 @@ bool DeleteFolderFiles(const std::string& folder, DeleteReport* report) {
 namespace profile_detail {
 
 const char* const kSkippedNoUser = "Skipped: the user name is not known";
+const char* const kSkippedLink = "Skipped: its folder is a link";
 
 bool IsUsableUserName(const std::string& userName) {
     std::string name = Trim(userName);
@@ -127,19 +114,38 @@ std::string UserFolder(const std::string& userName, const std::string& rest) {
     return Trim("C:\\Documents and Settings\\" + userName + "\\" + rest);
 }
 
-std::string StatusOf(const DeleteReport& report) {
-    if (report.failed) return "Not all deleted";
-    // Nothing to delete is said as such: "Deleted" would claim what did not happen.
-    return report.deleted ? "Deleted" : LangText("KESH_NotFound");
+StartFolder CheckFolderBelow(const std::string& base, const std::string& rest) {
+    std::string folder = base;
+    size_t start = 0;
+    while (start <= rest.size()) {
+        const size_t end = std::min(rest.find('\\', start), rest.size());
+        folder += "\\" + rest.substr(start, end - start);
+        const StartFolder state = CheckStartFolder(folder);
+        if (state != StartFolder::Usable) return state;
+        start = end + 1;
+    }
+    return StartFolder::Usable;
 }
 
-void AddItemRow(const std::string& task, const DeleteReport& report) {
-    if (report.failed)
-        AddFailureRow(task, StatusOf(report));
-    else if (report.deleted)
-        AddDoneRow(task, StatusOf(report));
+bool FileNamedExactly(const std::string& folder, const std::string& name) {
+    for (const DirEntry& e : EntriesOf(folder))
+        if (!e.IsFolder() && Narrow(e.name) == name) return true;
+    return false;
+}
+
+std::string StatusOf(const ProfileTally& tally) {
+    if (tally.failed) return "Not all deleted";
+    // Nothing to delete is said as such: "Deleted" would claim what did not happen.
+    return tally.Any() ? "Deleted" : LangText("KESH_NotFound");
+}
+
+void AddItemRow(const std::string& task, const ProfileTally& tally) {
+    if (tally.failed)
+        AddFailureRow(task, StatusOf(tally));
+    else if (tally.Any())
+        AddDoneRow(task, StatusOf(tally));
     else
-        AddLogRow(task, StatusOf(report));
+        AddLogRow(task, StatusOf(tally));
 }
 
 }  // namespace profile_detail

@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
 #include "core/CleaningLog.h"
+#include "core/Language.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/Files.h"
@@ -28,11 +30,35 @@ void Count(const std::string& path, ProfileTally& tally, uint64_t size) {
     Run().bytes += static_cast<int64_t>(size);
 }
 
-// Deletes one existing entry that is a file; rows for a failure.
-void DeleteOne(const std::string& path, uint64_t size, ProfileTally& tally) {
+int gScopeDepth = 0;
+
+// What a preview has named, by the final path of its folder and its name: the older items reach the profiles
+// through the compatibility links, the every-profile step directly.
+std::set<std::string>& PreviewNamed() {
+    static std::set<std::string> named;
+    return named;
+}
+
+// The key a preview names a file of `folderIdentity` by (IdentityOf the folder).
+std::string NamedKey(const std::string& folderIdentity, const std::string& path) {
+    return folderIdentity + "\\" + ToUpperAscii(path.substr(path.find_last_of('\\') + 1));
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t cut = path.find_last_of('\\');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+// Deletes one existing entry that is a file; rows for a failure. `folderIdentity`: IdentityOf its folder, in a
+// preview (empty: found here).
+void DeleteOne(const std::string& path, uint64_t size, ProfileTally& tally, const std::string& folderIdentity = {}) {
     RemovalSink& sink = TheRemovals();
     // Named by a preview already: the clean would find it gone.
     if (sink.Gone(path)) return;
+    if (sink.Preview() &&
+        !PreviewNamed().insert(NamedKey(folderIdentity.empty() ? IdentityOf(FolderOf(path)) : folderIdentity, path))
+             .second)
+        return;
     if (DWORD error = sink.Remove(RemovalKind::File, path, static_cast<int64_t>(size),
                                   [&]() -> unsigned long { return DeleteFileForced(path); })) {
         if (IsMissingError(error)) return;
@@ -46,7 +72,12 @@ void DeleteOne(const std::string& path, uint64_t size, ProfileTally& tally) {
 // True when something was left inside (a link), so the folder stays too.
 bool EmptyTree(const std::string& folder, ProfileTally& tally) {
     std::vector<DirEntry> entries;
-    (void)ListFolder(folder, entries);
+    if (const DWORD error = ListFolder(folder, entries); error && !IsMissingError(error)) {
+        ++tally.failed;
+        AddFailureRow(folder, SystemErrorText(error));
+        return true;
+    }
+    const std::string identity = Previewing() ? IdentityOf(folder) : std::string();
     bool left = false;
     for (const DirEntry& e : entries) {
         if (Run().Stopping()) return true;
@@ -78,7 +109,7 @@ bool EmptyTree(const std::string& folder, ProfileTally& tally) {
             }
         } else {
             const int failed = tally.failed;
-            DeleteOne(path, e.size, tally);
+            DeleteOne(path, e.size, tally, identity);
             if (tally.failed != failed) left = true;
         }
     }
@@ -93,21 +124,111 @@ std::map<std::string, std::unique_ptr<Database>>& PreviewCopies() {
     return copies;
 }
 
+// The side files SQLite opens beside a database: rollback journal, write-ahead log, its shared memory.
+constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// The database and every side file beside it (super-journals "-mj..." too), the database first.
+std::vector<std::string> DatabaseAndSideFiles(const std::string& path) {
+    std::vector<std::string> names = {path};
+    for (const char* suffix : kSideSuffixes) names.push_back(path + suffix);
+    std::vector<DirEntry> superJournals;
+    const size_t cut = path.find_last_of('\\');
+    if (cut != std::string::npos && ListPattern(ApiPath(path + "-mj*"), superJournals) == 0)
+        for (const DirEntry& e : superJournals) names.push_back(path.substr(0, cut + 1) + Narrow(e.name));
+    return names;
+}
+
+// Why the database at `path` must be left as it was, or "". SQLite writes, truncates and deletes its side
+// files as it finds them: through a link that reaches a file outside the profile, and into a file that has a
+// second name elsewhere. So the database and each side file must be a plain file with one name.
+std::string SideFileProblem(const std::string& path) {
+    for (const std::string& name : DatabaseAndSideFiles(path)) {
+        EntryShape shape;
+        const DWORD error = ShapeOf(ApiPath(name), shape);
+        if (IsMissingError(error)) continue;
+        const std::string shown = name == path ? "the database" : "\"" + name.substr(name.find_last_of('\\') + 1) + "\"";
+        if (error) return "Left as it was: " + shown + ": " + SystemErrorText(error);
+        if (shape.link) return "Left as it was: " + shown + " is a link";
+        if (shape.folder) return "Left as it was: " + shown + " is a folder";
+        if (shape.names > 1) return "Left as it was: " + shown + " has more than one name";
+    }
+    return {};
+}
+
+// A folder of the preview's own for copies of a database and its log or journal; removed with them.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        wchar_t temp[MAX_PATH + 1] = {};
+        const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+        if (n == 0 || n > MAX_PATH) return;
+        static unsigned counter = 0;
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::string candidate = Narrow(temp) + "velloran-preview-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                    std::to_string(++counter);
+            if (CreateDirectoryW(ApiPath(candidate).c_str(), nullptr)) path_ = candidate;
+        }
+    }
+    ~ScratchFolder() {
+        if (path_.empty()) return;
+        std::vector<DirEntry> entries;
+        (void)ListFolder(path_, entries);
+        for (const DirEntry& e : entries) DeleteFileW(ApiPath(path_ + "\\" + Narrow(e.name)).c_str());
+        RemoveDirectoryW(ApiPath(path_).c_str());
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // The preview's copy of the database at `path`; null with `why` (and `notADatabase`, `busy`) when the file
-// cannot be read. A database with a write-ahead log or a journal beside it (its browser is running, or was not
-// closed) is read through SQLite, read-only, which sees the log's rows and waits for a writer as the clean does;
-// any other is read as plain bytes, so not even SQLite's shared-memory file appears beside it.
+// cannot be read. Nothing beside the browser's file is opened by SQLite, so no side file appears or changes
+// there. A database with a write-ahead log or a journal beside it (its browser is running, or was not closed)
+// is copied with them into a folder of the preview's own and read there through SQLite, which takes the
+// log's rows and rolls a leftover journal back as the clean's own open would; any other is read as plain bytes.
 Database* PreviewCopy(const std::string& path, std::string& why, bool& notADatabase, bool& busy) {
-    const std::string key = ToUpperAscii(path);
+    const std::string key = IdentityOf(path);
     auto found = PreviewCopies().find(key);
     if (found != PreviewCopies().end()) return found->second.get();
     auto copy = std::make_unique<Database>();
     if (!copy->Open(":memory:", DbOpen::ReadWrite, why)) return nullptr;
     DWORD error = 0;
-    // A log or journal beside it: rows not in the file yet, or a transaction under way that SQLite must see.
-    if (QueryAttributes(ApiPath(path + "-wal"), &error) || QueryAttributes(ApiPath(path + "-journal"), &error)) {
+    auto readBytes = [&](const std::string& file) {
+        auto bytes = ReadWholeFile(file, &error);
+        if (!bytes) {
+            busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+            why = SystemErrorText(error);
+        }
+        return bytes;
+    };
+    const bool wal = QueryAttributes(ApiPath(path + "-wal"), &error).has_value();
+    const bool journal = QueryAttributes(ApiPath(path + "-journal"), &error).has_value();
+    if (wal || journal) {
+        ScratchFolder scratch;
+        if (scratch.path().empty()) {
+            why = "no folder for a copy";
+            return nullptr;
+        }
+        const std::string name = path.substr(path.find_last_of('\\') + 1);
+        const std::string copied = scratch.path() + "\\" + name;
+        for (const char* suffix : {"", "-wal", "-journal"}) {
+            if (*suffix && !(std::string(suffix) == "-wal" ? wal : journal)) continue;
+            auto bytes = readBytes(path + suffix);
+            if (!bytes) {
+                // Gone between the look and the read: the log was checkpointed or the journal finished.
+                if (*suffix && IsMissingError(error)) continue;
+                return nullptr;
+            }
+            if (!WriteWholeFile(copied + suffix, *bytes)) {
+                why = "the copy could not be written";
+                return nullptr;
+            }
+        }
         Database file;
-        if (!file.Open(path, DbOpen::ReadOnly, why)) {
+        if (!file.Open(copied, DbOpen::ReadWrite, why)) {
             notADatabase = file.NotADatabase();
             busy = file.LastWasBusy();
             return nullptr;
@@ -120,17 +241,13 @@ Database* PreviewCopy(const std::string& path, std::string& why, bool& notADatab
         const int rc = sqlite3_backup_step(backup, -1);
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) {
-            busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+            notADatabase = (rc & 0xff) == SQLITE_NOTADB;
             why = sqlite3_errstr(rc);
             return nullptr;
         }
     } else {
-        auto bytes = ReadWholeFile(path, &error);
-        if (!bytes) {
-            busy = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
-            why = SystemErrorText(error);
-            return nullptr;
-        }
+        auto bytes = readBytes(path);
+        if (!bytes) return nullptr;
         // A copy in memory keeps no log: the header's write-ahead mark (versions 2) reads as rollback (1).
         if (bytes->size() >= 100 && bytes->compare(0, 16, std::string("SQLite format 3\0", 16)) == 0 &&
             (*bytes)[18] == 2 && (*bytes)[19] == 2)
@@ -161,40 +278,64 @@ Database* PreviewCopy(const std::string& path, std::string& why, bool& notADatab
 }  // namespace
 
 void RemoveProfileFile(const std::string& path, ProfileTally& tally, bool database) {
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        const std::string name = path + suffix;
+    const std::vector<std::string> names = database ? DatabaseAndSideFiles(path) : std::vector<std::string>{path};
+    for (const std::string& name : names) {
         DWORD error = 0;
         auto attrs = QueryAttributes(ApiPath(name), &error);
         if (attrs && !(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             DeleteOne(name, (uint64_t(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow, tally);
-        if (!database) break;
+    }
+}
+
+void RemoveFilesIn(const std::string& folder, const std::function<bool(const std::string& name)>& matches,
+                   ProfileTally& tally) {
+    switch (CheckStartFolder(folder)) {
+        case StartFolder::Missing:
+            return;
+        case StartFolder::Refused:
+            ++tally.failed;
+            return;
+        case StartFolder::Usable:
+            break;
+    }
+    // The listing is taken first, so the deletions do not disturb it.
+    std::vector<DirEntry> entries;
+    if (const DWORD error = ListFolder(folder, entries); error && !IsMissingError(error)) {
+        ++tally.failed;
+        AddFailureRow(folder, SystemErrorText(error));
+        return;
+    }
+    const std::string identity = Previewing() ? IdentityOf(folder) : std::string();
+    for (const DirEntry& e : entries) {
+        if (Run().Stopping()) return;
+        const std::string name = Narrow(e.name);
+        if (e.IsFolder() || !matches(name)) continue;
+        DeleteOne(folder + "\\" + name, e.size, tally, identity);
     }
 }
 
 void EmptyProfileFolder(const std::string& folder, ProfileTally& tally) {
-    DWORD error = 0;
-    auto attrs = QueryAttributes(ApiPath(folder), &error);
-    if (!attrs || !(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    bool link = (attrs->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    if (!link) (void)IsFolderLink(ApiPath(folder), link);
-    if (link) {
-        ++tally.failed;
-        AddFailureRow(folder, "Skipped: a link to another folder");
-        return;
+    switch (CheckStartFolder(folder)) {
+        case StartFolder::Missing:
+            return;
+        case StartFolder::Refused:
+            ++tally.failed;
+            return;
+        case StartFolder::Usable:
+            EmptyTree(folder, tally);
+            return;
     }
-    EmptyTree(folder, tally);
 }
 
 bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTally& tally) {
     DWORD error = 0;
     auto attrs = QueryAttributes(ApiPath(path), &error);
     if (!attrs || (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    // SQLite would write through a link to whatever it names.
-    bool link = (attrs->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    if (!link) (void)IsFolderLink(ApiPath(path), link);
-    if (link) {
+    // A preview judges the side files as the clean does, though it opens none of them.
+    const std::string problem = SideFileProblem(path);
+    if (!problem.empty()) {
         ++tally.failed;
-        AddFailureRow(path, "Skipped: a link to another file");
+        AddFailureRow(path, problem);
         return false;
     }
     std::string why;
@@ -272,15 +413,52 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
 }
 
 bool ReadProfileDatabase(const std::string& path, const std::function<bool(Database&)>& read) {
+    if (!SideFileProblem(path).empty()) return false;
     if (Previewing()) {
-        auto found = PreviewCopies().find(ToUpperAscii(path));
-        if (found != PreviewCopies().end()) return read(*found->second);
+        // Read from the preview's copy (made now when there is none): nothing is opened beside the file.
+        std::string why;
+        bool notADatabase = false, busy = false;
+        Database* copy = PreviewCopy(path, why, notADatabase, busy);
+        return copy && read(*copy);
     }
     Database db;
     std::string error;
     return db.Open(path, DbOpen::ReadOnly, error) && read(db);
 }
 
-void ForgetPreviewCopies() { PreviewCopies().clear(); }
+void ForgetPreviewCopies() {
+    if (gScopeDepth > 0) return;
+    PreviewCopies().clear();
+    PreviewNamed().clear();
+}
+
+PreviewCopiesScope::PreviewCopiesScope() {
+    ForgetPreviewCopies();
+    ++gScopeDepth;
+}
+
+PreviewCopiesScope::~PreviewCopiesScope() {
+    --gScopeDepth;
+    ForgetPreviewCopies();
+}
+
+std::string DatabaseSideFileProblem(const std::string& path) { return SideFileProblem(path); }
+
+std::string TallyStatus(const ProfileTally& t) {
+    if (t.failed) return "Not all removed";
+    if (!t.Any()) return LangText("KESH_NotFound");
+    std::string status = "Removed";
+    if (t.files) status += " " + std::to_string(t.files) + (t.files == 1 ? " file" : " files");
+    if (t.files && t.entries) status += " and";
+    if (t.entries) status += " " + std::to_string(t.entries) + (t.entries == 1 ? " entry" : " entries");
+    return status;
+}
+
+void AddTallyRow(const std::string& task, const ProfileTally& t) {
+    if (t.failed)
+        AddFailureRow(task, TallyStatus(t));
+    else
+        AddDoneRow(task, TallyStatus(t));  // a preview has a row for each thing that would go
+}
 
 }  // namespace vl

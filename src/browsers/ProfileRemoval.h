@@ -22,6 +22,11 @@ struct ProfileTally {
 // followed. A database file takes its journal, WAL and shared-memory files with it.
 void RemoveProfileFile(const std::string& path, ProfileTally& tally, bool database = false);
 
+// Deletes the files directly inside `folder` whose names `matches` accepts; subfolders stay. The folder
+// itself being a link is refused with a row.
+void RemoveFilesIn(const std::string& folder, const std::function<bool(const std::string& name)>& matches,
+                   ProfileTally& tally);
+
 // Deletes everything inside `folder` and keeps the folder itself. Links inside are never entered; the
 // folder itself being a link is refused with a row.
 void EmptyProfileFolder(const std::string& folder, ProfileTally& tally);
@@ -38,11 +43,30 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
 // the rest of the run goes on with; each database the work would change gets one row "would delete N entries".
 // Either way a database whose rows go counts as one removal of 0 bytes: the file stays, and its size with it.
 
+// Why the database at `path` must be left as it was, or "" when it may be opened: it and every side file SQLite
+// opens beside it (journal, write-ahead log, shared memory, super-journals) must be a plain file with one name.
+std::string DatabaseSideFileProblem(const std::string& path);
+
 // Hands `read` the database at `path` as the run has left it so far (in a preview, its copy); false when the
 // file cannot be opened or `read` says so.
 bool ReadProfileDatabase(const std::string& path, const std::function<bool(Database&)>& read);
 // Drops a preview's copies; each run through the profiles starts from the files.
 void ForgetPreviewCopies();
+// The preview's copies, and what it has named, live as long as the outermost scope: a run holds one, so the
+// older items and the every-profile step see one copy of each database (found by its final path) and name
+// each file once, whatever path reached it.
+class PreviewCopiesScope {
+public:
+    PreviewCopiesScope();
+    ~PreviewCopiesScope();
+    PreviewCopiesScope(const PreviewCopiesScope&) = delete;
+    PreviewCopiesScope& operator=(const PreviewCopiesScope&) = delete;
+};
+
+// An item's status from its tally ("Removed 2 files and 5 entries", "Not all removed", "Not found"), and
+// its row: a failure row when anything of it failed.
+std::string TallyStatus(const ProfileTally& tally);
+void AddTallyRow(const std::string& task, const ProfileTally& tally);
 
 // Status texts of the rows.
 inline constexpr const char* kLockedStatus = "In use by the browser: left as it was";

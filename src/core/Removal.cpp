@@ -4,6 +4,7 @@
 
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace vl {
@@ -157,6 +158,22 @@ std::string TallyText(int64_t count, int64_t bytes) {
     std::string items = LangText(count == 1 ? "KESH_PvItem" : "KESH_PvItems");
     if (items.empty()) items = count == 1 ? " item, " : " items, ";
     return std::to_string(count) + items + BytesText(bytes);
+}
+
+StartFolder CheckStartFolder(const std::string& folder, const std::string& display) {
+    EntryShape shape;
+    const DWORD error = ShapeOf(ApiPath(folder), shape);
+    if (IsMissingError(error)) return StartFolder::Missing;
+    if (error) {
+        AddFailureRow(display, SystemErrorText(error));
+        return StartFolder::Refused;
+    }
+    if (!shape.folder) return StartFolder::Missing;
+    if (shape.link) {
+        AddFailureRow(display, LangText("KESH_SDLinkKept"));
+        return StartFolder::Refused;
+    }
+    return StartFolder::Usable;
 }
 
 }  // namespace vl

@@ -100,6 +100,14 @@ private:
     RemovalSink* previous_;
 };
 
+// Whether a cleaner may walk the folder it starts from. What a link points to was not asked for, so a start
+// folder that is a link itself is refused; links on the way to it resolve as Windows resolves them (the
+// browsers reach their profiles through the system's compatibility links). Every cleaner that empties or
+// walks a folder asks this first. Refused and unreadable folders get a failure row naming `display`.
+enum class StartFolder { Usable, Missing, Refused };
+StartFolder CheckStartFolder(const std::string& folder, const std::string& display);
+inline StartFolder CheckStartFolder(const std::string& folder) { return CheckStartFolder(folder, folder); }
+
 // A row that tells what a clean has done ("... erased", "... cleared"): a preview has said what would go in
 // its own rows and shows none of these.
 void AddDoneRow(const std::string& task, const std::string& status);

@@ -73,8 +73,8 @@ extern const char* const kFirefoxSettingNames[7];
 extern const char* const kChromeSettingNames[5];
 extern const char* const kOperaSettingNames[5];
 // The boxes of every profile of today's browsers, by panel (Firefox, Chrome, Edge, Opera) and item
-// (history, cookies, cache, forms, passwords, downloads, sessions, thumbnails).
-extern const char* const kProfileItemSettingNames[4][8];
+// (history, cookies, cache, forms, passwords, downloads, sessions, thumbnails, addresses and cards).
+extern const char* const kProfileItemSettingNames[4][9];
 
 // Deletion-level option index for a pass count (7 -> 1, 20 -> 2, anything else -> 0) and back.
 int DeletionLevelOption(int passes);

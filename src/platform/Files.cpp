@@ -301,6 +301,37 @@ DWORD IsFolderLink(const std::wstring& path, bool& link) {
     return LeadsElsewhere(folder.get(), path, link);
 }
 
+DWORD ShapeOf(const std::wstring& path, EntryShape& shape) {
+    shape = {};
+    DWORD error = 0;
+    auto attrs = QueryAttributes(ExtendedPath(path), &error);
+    if (!attrs) return error;
+    shape.folder = (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (attrs->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        shape.link = true;
+        return 0;
+    }
+    UniqueFileHandle entry(CreateFileW(ExtendedPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!entry) return GetLastError();
+    if (DWORD e = LeadsElsewhere(entry.get(), path, shape.link)) return e;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(entry.get(), &info)) return GetLastError();
+    shape.names = info.nNumberOfLinks;
+    return 0;
+}
+
+std::string IdentityOf(const std::string& path) {
+    const std::wstring api = ApiPath(path);
+    UniqueFileHandle entry(CreateFileW(api.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    std::wstring finalPath;
+    if (!entry || FinalPathOf(entry.get(), finalPath) != 0) finalPath = PlainPath(api);
+    return ToUpperAscii(Narrow(finalPath));
+}
+
 DWORD DeleteByHandle(HANDLE file) {
     FILE_DISPOSITION_INFO info{};
     info.DeleteFile = TRUE;

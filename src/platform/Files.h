@@ -84,6 +84,21 @@ std::wstring ShortPathOf(const std::wstring& extended);
 // codes for a folder that is not there).
 [[nodiscard]] DWORD IsFolderLink(const std::wstring& path, bool& link);
 
+// What an existing entry is, as far as erasing it goes: a folder, a link (by its attributes, or a name whose
+// handle leads elsewhere, as a file symlink under Wine does), and how many names the file has.
+struct EntryShape {
+    bool folder = false;
+    bool link = false;
+    DWORD names = 1;
+};
+// 0 or the error code (the missing-path codes for a path that names nothing).
+[[nodiscard]] DWORD ShapeOf(const std::wstring& path, EntryShape& shape);
+
+// The final path of an existing file or folder (every link on the way resolved), upper-cased, for telling
+// whether two paths name the same thing; the path as written, resolved and upper-cased, when it cannot be
+// opened.
+std::string IdentityOf(const std::string& path);
+
 // Deletes what an open handle refers to (the handle needs DELETE access); 0 or the error code.
 [[nodiscard]] DWORD DeleteByHandle(HANDLE file);
 

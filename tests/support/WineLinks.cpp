@@ -21,15 +21,23 @@ std::string UnixPath(const std::string& windowsPath) {
 }
 
 // Starts a host tool from /bin; Wine does not wait for a Unix child, so callers look for its effect.
+// For a Unix program Wine reports success without creating a process object, and the handles it hands back
+// are whatever lay in its own stack: closing them closed handles of this process (its HKEY_CURRENT_USER,
+// once). So they are used only when they really name the process and thread it started.
 bool RunHostTool(const std::string& tool, const std::string& arguments) {
-    std::string cmd = "\"\\\\?\\unix\\bin\\" + tool + "\" " + arguments;
-    STARTUPINFOA si{};
+    std::wstring cmd = L"\"\\\\?\\unix\\bin\\" + vl::Widen(tool) + L"\" " + vl::Widen(arguments);
+    STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    WaitForSingleObject(pi.hProcess, 10000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    const bool realProcess = pi.dwProcessId != 0 && pi.dwProcessId != GetCurrentProcessId() &&
+                             GetProcessId(pi.hProcess) == pi.dwProcessId;
+    const bool realThread = pi.dwThreadId != 0 && GetThreadId(pi.hThread) == pi.dwThreadId;
+    if (realProcess) {
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hProcess);
+    }
+    if (realThread) CloseHandle(pi.hThread);
     return true;
 }
 

@@ -102,9 +102,15 @@ const char* ProfileItemsHeading(int browser) {
     }
 }
 
-constexpr const char* kProfileItemCaptions[kBrowserItemCount] = {
-    "History",          "Cookies",       "Cache (also code and GPU caches)", "Saved form data", "Saved passwords",
-    "Download history", "Session files", "Thumbnails and top sites"};
+constexpr const char* kProfileItemCaptions[kBrowserItemCount] = {"History",
+                                                                  "Cookies",
+                                                                  "Cache (also code and GPU caches)",
+                                                                  "Saved form data",
+                                                                  "Saved passwords",
+                                                                  "Download history",
+                                                                  "Session files (closes open tabs)",
+                                                                  "Thumbnails and top sites",
+                                                                  "Saved addresses and cards"};
 
 BoxArray ProfileItemBoxes(ItemPanel panel) {
     return BoxArray(
@@ -160,7 +166,7 @@ void BrowsersPage::CreateControls() {
             const int panelIndex = int(ItemPanelOf(b));
             for (int i = 0; i < kBrowserItemCount; ++i)
                 controls::CheckBox(panel, ProfileItemId(panelIndex, i), kProfileItemCaptions[i],
-                                   {16 + (i / 4) * column, top + 20 + (i % 4) * 24, column - 4, 22});
+                                   {16 + (i / 5) * column, top + 20 + (i % 5) * 24, column - 4, 22});
         }
         controls::PushButton(panel, d.selectAll, "&Select All", {16, h - 36, 110, 30});
         controls::PushButton(panel, d.deselectAll, "&Deselect all", {136, h - 36, 110, 30});

@@ -45,13 +45,13 @@ public:
         kIdEdgeSeparator,
         kIdEdgeSelectAll,
         kIdEdgeDeselectAll,
-        // The every-profile boxes: 8 per panel, in the order Firefox, Chrome, Edge, Opera.
+        // The every-profile boxes: 9 per panel, in the order Firefox, Chrome, Edge, Opera.
         kIdProfileItemsFirst,
-        kIdProfileItemsEnd = kIdProfileItemsFirst + 4 * 8,
+        kIdProfileItemsEnd = kIdProfileItemsFirst + 4 * 9,
     };
     static_assert(kIdProfileItemsEnd <= FirstId(kIndex) + kIdSpan, "the page's ids run into the next page's");
     // Every-profile box `item` of a panel (ItemPanel order: Firefox, Chrome, Edge, Opera).
-    static constexpr int ProfileItemId(int itemPanel, int item) { return kIdProfileItemsFirst + itemPanel * 8 + item; }
+    static constexpr int ProfileItemId(int itemPanel, int item) { return kIdProfileItemsFirst + itemPanel * 9 + item; }
     // Ids of a browser's label, panel and the rest, for any of the five.
     static int LabelId(int browser) { return browser == kEdge ? kIdEdgeLabel : kIdLabelFirst + browser; }
     static int IconId(int browser) { return browser == kEdge ? kIdEdgeIcon : kIdIconFirst + browser; }

@@ -31,7 +31,7 @@ private:
 class Page : public Panel {
 public:
     // Page k's control ids are FirstId(k) .. FirstId(k) + kIdSpan - 1, unique within the main window.
-    static constexpr int kIdSpan = 100;
+    static constexpr int kIdSpan = 200;
     static constexpr int FirstId(int index) { return 1000 + kIdSpan * index; }
 
     explicit Page(int index) : Panel(*this), index_(index) {}

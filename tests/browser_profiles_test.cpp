@@ -605,6 +605,47 @@ TEST_F(BrowserProfiles, ProfilePathsOutsideTheBrowsersFoldersAreRefused) {
     DeleteFileW(L"C:\\velloran-root-canary.txt");
 }
 
+// Today's Opera keeps its profile in its own folder (and the caches in its Local twin): either one being a link
+// is refused whole, as a linked profile of any other browser is; so is a Chromium "User Data" that is one.
+TEST_F(BrowserProfiles, BrowserFoldersThatAreLinksAreRefused) {
+    const std::string canary = Documents() + "\\velloran-opera-canary";
+    MakeDb(canary + "\\History", kChromiumHistory);
+    MakeDb(canary + "\\Network\\Cookies", kChromiumCookies);
+    Put(canary + "\\Cache\\Cache_Data\\f_000001", "x");
+    struct Case {
+        std::string link;
+        std::string refusedRow;
+    } cases[] = {
+        {Roaming() + "\\Opera Software\\Opera Stable", "Opera profile \"" + Roaming() + "\\Opera Software\\Opera Stable\""},
+        {Roaming() + "\\Opera Software", "Opera profile \"" + Roaming() + "\\Opera Software\\Opera Stable\""},
+        {ChromeRoot(), "Chrome profile \"" + ChromeRoot() + "\""},
+    };
+    for (const auto& c : cases) {
+        RemoveTree(Roaming() + "\\Opera Software");
+        MakeDirs(c.link.substr(0, c.link.rfind('\\')));
+        if (c.link == Roaming() + "\\Opera Software") {
+            // The canary seen as "<link>\Opera Stable".
+            MakeDirs(canary + "-parent");
+            ASSERT_TRUE(vt::MakeFolderLink(canary, canary + "-parent\\Opera Stable"));
+            ASSERT_TRUE(vt::MakeFolderLink(canary + "-parent", c.link));
+        } else {
+            ASSERT_TRUE(vt::MakeFolderLink(canary, c.link));
+        }
+        SelectOnly([](ItemPanel, BrowserItem) { return true; });
+        const Texts before = FilesBelow(canary);
+        TheLog().Clear();
+
+        CleanProfiles();
+
+        EXPECT_EQ(FilesBelow(canary), before) << c.link << "\n" << AllRows();
+        EXPECT_EQ(Column(canary + "\\History", "SELECT count(*) FROM urls"), Texts{"2"}) << c.link;
+        EXPECT_EQ(Column(canary + "\\Network\\Cookies", "SELECT count(*) FROM cookies"), Texts{"4"}) << c.link;
+        EXPECT_TRUE(HasRowStarting(c.refusedRow, "Skipped: outside")) << c.link << "\n" << AllRows();
+        vt::RemoveLink(c.link);
+        if (c.link == Roaming() + "\\Opera Software") vt::RemoveLink(canary + "-parent\\Opera Stable");
+    }
+}
+
 TEST_F(BrowserProfiles, DiscoveryFindsEveryProfileWithBothHalves) {
     PlantFirefox();
     PlantChromium(ChromeRoot());

@@ -21,6 +21,7 @@
 #include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
+#include "support/TestSupport.h"
 #include "support/WineLinks.h"
 
 using namespace vl;
@@ -708,6 +709,215 @@ TEST_F(ProfileBrowsers, UnusableUserNamesAreSkippedWithARow) {
         EXPECT_EQ(LogRows(), expected) << "'" << name << "'";
     }
     for (const auto& f : bait) RemoveTree(f);
+}
+
+// A default run, older items and every-profile step together, on a profile reached through the compatibility
+// links: history and cookies go, the bookmarks, the kept site's cookies, downloads and the open tabs stay.
+TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
+    const std::string firefox = FirefoxRoaming() + "\\k3j9x2ab.default";
+    MakeDirs(Roaming() + "\\Mozilla\\Firefox");
+    ASSERT_TRUE(vt::WriteFileBytes(Roaming() + "\\Mozilla\\Firefox\\profiles.ini",
+                                   "[Profile0]\r\nName=default\r\nIsRelative=1\r\nPath=Profiles/k3j9x2ab.default\r\n"));
+    MakeDb(firefox + "\\places.sqlite", kPlaces);
+    MakeDb(firefox + "\\cookies.sqlite", kCookies);
+    Touch(firefox + "\\sessionstore.jsonlz4");
+    const std::string chrome = ChromeProfile();
+    MakeDb(chrome + "\\History", kChromeHistory);
+    MakeDb(chrome + "\\Cookies", kChromeCookies);
+    Touch(chrome + "\\Sessions\\Session_13300000000000000");
+    Touch(chrome + "\\Current Session");
+    const auto keep = [](const std::string& host) { return host == ".kept.example"; };
+
+    ClearFirefoxData(keep);
+    ClearChromeData(keep);
+    ClearBrowserProfiles(keep);
+
+    EXPECT_EQ(Column(firefox + "\\places.sqlite", "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
+    EXPECT_EQ(Column(firefox + "\\places.sqlite", "SELECT count(*) FROM moz_bookmarks"), Texts{"1"});
+    EXPECT_EQ(Column(firefox + "\\places.sqlite", "SELECT count(*) FROM moz_historyvisits"), Texts{"0"});
+    EXPECT_EQ(Column(firefox + "\\cookies.sqlite", "SELECT host FROM moz_cookies"), Texts{".kept.example"});
+    EXPECT_TRUE(Exists(firefox + "\\sessionstore.jsonlz4"));
+    EXPECT_EQ(Column(chrome + "\\History", "SELECT count(*) FROM urls"), Texts{"0"});
+    EXPECT_EQ(Column(chrome + "\\Cookies", "SELECT host_key FROM cookies"), Texts{".kept.example"});
+    EXPECT_TRUE(Exists(chrome + "\\Sessions\\Session_13300000000000000"));
+    EXPECT_TRUE(Exists(chrome + "\\Current Session"));
+    for (const auto& [task, status] : LogRows()) EXPECT_EQ(status.find("Not all"), std::string::npos) << task;
+}
+
+// A Firefox 3 database: bookmarked places stay (found through moz_bookmarks.fk alone) with their icons.
+TEST_F(ProfileBrowsers, AFirefox3DatabaseKeepsItsBookmarks) {
+    const std::string places = FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite";
+    MakeDb(places, kPlacesFirefox3);
+    TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
+
+    ClearFirefoxData();
+
+    EXPECT_EQ(Column(places, "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
+    EXPECT_EQ(Column(places, "SELECT visit_count FROM moz_places"), Texts{"0"});
+    EXPECT_EQ(Column(places, "SELECT count(*) FROM moz_historyvisits"), Texts{"0"});
+    EXPECT_EQ(Column(places, "SELECT count(*) FROM moz_inputhistory"), Texts{"0"});
+    EXPECT_EQ(Column(places, "SELECT url FROM moz_favicons"), Texts{"https://bookmarked.example/favicon.ico"});
+    EXPECT_EQ(Column(places, "SELECT count(*) FROM moz_bookmarks"), Texts{"1"});
+    EXPECT_EQ(Column(places, "SELECT keyword FROM moz_keywords"), Texts{"kept"});
+    EXPECT_EQ(Column(places, "PRAGMA integrity_check"), Texts{"ok"});
+    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", "Deleted"}}));
+}
+
+// SQLite opens a database's journal, log and shared memory as it finds them: a link or a second name among
+// them leaves the whole database as it was, in a clean and in a preview, and the file it leads to keeps its
+// bytes.
+TEST_F(ProfileBrowsers, ASideFileThatIsALinkOrHasASecondNameLeavesTheDatabaseAsItWas) {
+    const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
+    const std::string places = profile + "\\places.sqlite";
+    const std::string canary = vt::OutsideTheDrives() + "\\side-canary";
+    const std::string canaryBytes(4096, 'c');
+    enum Kind { FileLink, HardLink };
+    struct Case {
+        const char* suffix;
+        Kind kind;
+    } cases[] = {{"-journal", FileLink}, {"-wal", FileLink},     {"-shm", FileLink},
+                 {"-mj0A1B2C3D", FileLink}, {"-journal", HardLink}, {"-wal", HardLink}};
+    for (bool preview : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string label = std::string(c.suffix) + (c.kind == FileLink ? " link" : " hard link") +
+                                      (preview ? ", preview" : ", clean");
+            RemoveTree(profile);
+            MakeDb(places, kPlaces);
+            const std::string side = places + c.suffix;
+            std::string target = canary;
+            if (c.kind == HardLink) {
+                target = "C:\\outside\\side-canary";
+                MakeDirs("C:\\outside");
+            }
+            ASSERT_TRUE(vt::WriteFileBytes(target, canaryBytes));
+            if (c.kind == FileLink)
+                ASSERT_TRUE(vt::MakeFileLink(target, side)) << label;
+            else
+                ASSERT_TRUE(CreateHardLinkW(Widen(side).c_str(), Widen(target).c_str(), nullptr)) << label;
+            TheLog().Clear();
+            TheBrowserSelections().firefox = {true, false, true, false, false, false, false};
+            {
+                RemovalSink sink(preview);
+                RemovalBinding binding(sink);
+                ClearFirefoxData();
+            }
+            EXPECT_EQ(ReadWholeFile(target), canaryBytes) << label;
+            if (c.kind == FileLink) EXPECT_TRUE(vt::RemoveLink(side)) << label;
+            else DeleteFileW(Widen(side).c_str());
+            EXPECT_EQ(Column(places, "SELECT count(*) FROM moz_places"), Texts{"2"}) << label;
+            const Rows rows = LogRows();
+            ASSERT_FALSE(rows.empty()) << label;
+            EXPECT_EQ(rows[0].first, "C:\\Documents and Settings\\" + LogonUserName() +
+                                         "\\application data\\Mozilla\\Firefox\\Profiles\\k3j9x2ab.default\\places.sqlite")
+                << label;
+            EXPECT_EQ(rows[0].second.rfind("Left as it was: \"places.sqlite" + std::string(c.suffix) + "\"", 0), 0u)
+                << label << ": " << rows[0].second;
+            EXPECT_EQ(rows[1], (std::pair<std::string, std::string>{"Mozilla Browsing history", "Not all deleted"}))
+                << label;
+            // Nothing new beside the database.
+            EXPECT_FALSE(Exists(places + "-shm") && std::string(c.suffix) != "-shm") << label;
+        }
+    }
+}
+
+// A preview of a database with a write-ahead log reads a copy: no shared-memory file appears beside it, the log
+// keeps its bytes, and the rows it names are the log's too.
+TEST_F(ProfileBrowsers, APreviewOfADatabaseWithALogOpensNothingBesideIt) {
+    const std::string places = FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite";
+    MakeDb(places, kPlaces);
+    // Leave a log behind: a connection in write-ahead mode that ends without a checkpoint.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(places.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                           "INSERT INTO moz_places (id, url) VALUES (3, 'https://in-the-log.example/');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto wal = ReadWholeFile(places + "-wal");
+    ASSERT_TRUE(wal && !wal->empty());
+    DeleteFileW(Widen(places + "-shm").c_str());
+    TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
+
+    RemovalSink sink(true);
+    {
+        RemovalBinding binding(sink);
+        ClearFirefoxData();
+    }
+
+    EXPECT_FALSE(Exists(places + "-shm"));
+    EXPECT_EQ(ReadWholeFile(places + "-wal"), *wal);
+    const Rows rows = LogRows();
+    ASSERT_FALSE(rows.empty());
+    // Two visits, two places (the visited one and the one only the log holds) and the visited one's origin.
+    EXPECT_EQ(rows[0].second, PreviewStatus(RemovalKind::DatabaseEntries) + " 5 entries");
+}
+
+// The older items walk no folder that is a link: their profile and cache folders, and every folder on the way
+// below the user's application-data folders. What the link leads to keeps its files.
+TEST_F(ProfileBrowsers, FoldersThatAreLinksAreNotWalked) {
+    const std::string outsideBase = vt::OutsideTheDrives() + "\\folder-canary";
+    struct Case {
+        std::string link;    // the folder made a link to a canary folder outside the drives
+        std::string inside;  // the name the cleaner would delete there
+        int browser;         // 0 Firefox, 1 Chrome, 2 Opera
+        std::string task;
+    } cases[] = {
+        {FirefoxLocal() + "\\k3j9x2ab.default\\Cache", "data", 0, "Mozilla cache"},
+        {FirefoxRoaming() + "\\k3j9x2ab.default", "key3.db", 0, "Mozilla saved password"},
+        {ChromeProfile() + "\\Cache", "f_000001", 1, "Chrome Cache files"},
+        {ChromeProfile(), "Visited Links", 1, "Chrome Visited URL"},
+        {Local() + "\\Google", "Visited Links", 1, "Chrome Visited URL"},
+        {OperaCache(), "opr0001.tmp", 2, "Opera Cache files"},
+        {OperaProfile(), "global.dat", 2, "Opera browser history"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        // A canary folder of its own for each case, outside every drive.
+        const std::string outside = outsideBase + std::to_string(++round);
+        auto makeFolder = [](const std::string& folder) { CreateDirectoryW(Widen(folder).c_str(), nullptr); };
+        makeFolder(outside);
+        ASSERT_TRUE(vt::WriteFileBytes(outside + "\\" + c.inside, "canary")) << c.link;
+        // Chrome's "Visited Links" two folders down when "Google" is the link.
+        if (c.link == Local() + "\\Google") {
+            std::string folder = outside;
+            for (const char* part : {"Chrome", "User Data", "Default"}) makeFolder(folder += std::string("\\") + part);
+            ASSERT_TRUE(vt::WriteFileBytes(folder + "\\" + c.inside, "canary"));
+        }
+        for (const auto& tree : {Roaming() + "\\Mozilla", Local() + "\\Mozilla", Local() + "\\Google",
+                                 Roaming() + "\\Opera", Local() + "\\Opera"})
+            RemoveTree(tree);
+        if (c.browser == 0) {
+            MakeDirs(FirefoxRoaming());
+            MakeDirs(FirefoxLocal());
+            if (c.link.find("\\Cache") != std::string::npos) MakeDirs(FirefoxRoaming() + "\\k3j9x2ab.default");
+        }
+        MakeDirs(c.link.substr(0, c.link.rfind('\\')));
+        ASSERT_TRUE(vt::MakeFolderLink(outside, c.link)) << c.link;
+        TheLog().Clear();
+        TheBrowserSelections().firefox = {false, c.task == "Mozilla cache", false, c.task == "Mozilla saved password",
+                                          false, false, false};
+        TheBrowserSelections().chrome = {false, c.task == "Chrome Cache files", false, c.task == "Chrome Visited URL",
+                                         false};
+        TheBrowserSelections().opera = {c.task == "Opera browser history", c.task == "Opera Cache files", false, false,
+                                        false};
+        ClearFirefoxData();
+        ClearChromeData();
+        ClearOperaData();
+        auto there = [](const std::string& path) {
+            return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+        };
+        EXPECT_TRUE(there(outside + "\\" + c.inside)) << c.link;
+        if (c.link == Local() + "\\Google") EXPECT_TRUE(there(outside + "\\Chrome\\User Data\\Default\\" + c.inside));
+        const Rows rows = LogRows();
+        ASSERT_FALSE(rows.empty()) << c.link;
+        EXPECT_EQ(rows.back().first, c.task) << c.link;
+        EXPECT_EQ(rows.back().second.rfind("Not all deleted", 0) == 0 || rows.back().second.rfind("Skipped", 0) == 0,
+                  true)
+            << c.link << ": " << rows.back().second;
+        EXPECT_TRUE(vt::RemoveLink(c.link)) << c.link;
+    }
 }
 
 }  // namespace

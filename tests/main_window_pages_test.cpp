@@ -853,35 +853,41 @@ TEST_F(PagesTest, UntickedBrowserBoxesStayUntickedAfterARestartAndTheirFilesStay
     Command(MainWindow::kIdLinkFirst + 2);
     SendMessageW(Control(BrowsersPage::kIdLabelFirst + BrowsersPage::kMozilla), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     SendMessageW(Control(BrowsersPage::kIdLabelFirst + BrowsersPage::kMozilla), WM_LBUTTONUP, 0, 0);
-    const int password = BrowsersPage::kIdMozillaSettings + 3;
+    // Saved passwords start unticked; the user ticks them and unticks the download history.
+    const int password = BrowsersPage::kIdMozillaSettings + 3, downloads = BrowsersPage::kIdMozillaSettings + 6;
     ASSERT_EQ(Text(Control(password)), "Clear Saved Password");
-    EXPECT_TRUE(Checked(password));
-    Click(password);
-    EXPECT_FALSE(TheBrowserSelections().firefox[3]);
-
-    // Closing saves it; the next start shows it unticked again, and every other box still ticked.
-    Restart();
+    ASSERT_EQ(Text(Control(downloads)), "Clear Download History");
     EXPECT_FALSE(Checked(password));
+    EXPECT_TRUE(Checked(downloads));
+    Click(password);
+    Click(downloads);
+    EXPECT_TRUE(TheBrowserSelections().firefox[3]);
+    EXPECT_FALSE(TheBrowserSelections().firefox[6]);
+
+    // Closing saves them; the next start shows them so again, and every other box as it was.
+    Restart();
+    EXPECT_TRUE(Checked(password));
+    EXPECT_FALSE(Checked(downloads));
     for (int i = 0; i < 7; ++i)
-        if (i != 3) EXPECT_TRUE(Checked(BrowsersPage::kIdMozillaSettings + i)) << i;
+        if (i != 3 && i != 6) EXPECT_TRUE(Checked(BrowsersPage::kIdMozillaSettings + i)) << i;
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(Checked(BrowsersPage::kIdChromeSetting + i)) << i;
-    EXPECT_EQ(GetSetting(kBrowserSettings, "MozillaPasswords", "?"), "0");
+    EXPECT_EQ(GetSetting(kBrowserSettings, "MozillaPasswords", "?"), "1");
+    EXPECT_EQ(GetSetting(kBrowserSettings, "MozillaDownloads", "?"), "0");
     EXPECT_EQ(GetSetting(kBrowserSettings, "MozillaHistory", "?"), "1");
     window.reset();
     vt::PumpMessages();
 
-    // An unattended cleaning with the stored choices leaves the saved passwords and takes the rest.
+    // An unattended cleaning with the stored choices leaves the download history and takes the passwords.
     const std::string folder = roaming + "\\Mozilla\\Firefox\\Profiles\\k3yt3st1.default";
     MakeDirs(folder);
-    const char* const names[] = {"places.sqlite", "key3.db", "cookies.sqlite", "formhistory.sqlite",
-                                 "downloads.sqlite"};
-    for (const char* name : names) ASSERT_TRUE(vt::WriteFileBytes(folder + "\\" + name, name));
+    for (const char* name : {"key3.db", "downloads.sqlite"})
+        ASSERT_TRUE(vt::WriteFileBytes(folder + "\\" + name, name));
     vt::ProcessResult r = vt::RunProcess("C:\\velloran\\Velloran.exe", "/clean");
     EXPECT_EQ(r.exitCode, 0u) << r.err;
-    EXPECT_TRUE(vt::PathExists(folder + "\\key3.db"));
-    for (const char* name : names)
-        if (std::string(name) != "key3.db") EXPECT_FALSE(vt::PathExists(folder + "\\" + name)) << name;
-    EXPECT_EQ(r.out.find("Mozilla saved password"), std::string::npos) << r.out;
+    EXPECT_TRUE(vt::PathExists(folder + "\\downloads.sqlite"));
+    EXPECT_FALSE(vt::PathExists(folder + "\\key3.db"));
+    EXPECT_EQ(r.out.find("Mozilla download history"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Mozilla saved password"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Mozilla Browsing history"), std::string::npos) << r.out;
 }
 

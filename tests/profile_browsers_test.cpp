@@ -64,6 +64,10 @@ void Touch(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
 void RemoveTree(const std::string& path) {
     DWORD a = Attributes(path);
     if (a == INVALID_FILE_ATTRIBUTES) return;
+    if (a & FILE_ATTRIBUTE_REPARSE_POINT) {
+        vt::RemoveLink(path);
+        return;
+    }
     std::wstring w = LongW(path);
     if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
         WIN32_FIND_DATAW d;
@@ -918,6 +922,83 @@ TEST_F(ProfileBrowsers, FoldersThatAreLinksAreNotWalked) {
             << c.link << ": " << rows.back().second;
         EXPECT_TRUE(vt::RemoveLink(c.link)) << c.link;
     }
+}
+
+// A journal left by a transaction that never ended: the clean's open rolls it back before it cleans, and the
+// preview judges the database the same way, naming what the clean then removes.
+TEST_F(ProfileBrowsers, APreviewJudgesALeftoverJournalAsTheCleanDoes) {
+    const std::string places = FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite";
+    MakeDb(places, kPlaces);
+    const auto before = ReadWholeFile(places);
+    ASSERT_TRUE(before);
+    // Catch the files in the middle of a transaction that deletes the bookmark: the journal holds the way back.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(places.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; DELETE FROM moz_bookmarks; DELETE FROM moz_places;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_db_cacheflush(db);
+    const auto halfway = ReadWholeFile(places);
+    const auto journal = ReadWholeFile(places + "-journal");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_TRUE(halfway && journal && !journal->empty());
+    ASSERT_TRUE(vt::WriteFileBytes(places, *halfway));
+    ASSERT_TRUE(vt::WriteFileBytes(places + "-journal", *journal));
+    TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
+
+    {
+        RemovalSink sink(true);
+        RemovalBinding binding(sink);
+        ClearFirefoxData();
+    }
+    Rows rows = LogRows();
+    ASSERT_FALSE(rows.empty());
+    SCOPED_TRACE(::testing::PrintToString(rows));
+    // Two visits, the visited place and its origin: the bookmark came back with the journal.
+    EXPECT_EQ(rows[0].second, PreviewStatus(RemovalKind::DatabaseEntries) + " 4 entries");
+    EXPECT_EQ(ReadWholeFile(places + "-journal"), *journal);
+
+    TheLog().Clear();
+    ClearFirefoxData();
+    EXPECT_EQ(Column(places, "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
+    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", "Deleted"}}));
+}
+
+// The older items reach the profile through the compatibility links, the every-profile step directly: a
+// preview of both names each database once, and each file once.
+TEST_F(ProfileBrowsers, APreviewNamesADatabaseReachedTwoWaysOnce) {
+    MakeDirs(Roaming() + "\\Mozilla\\Firefox");
+    ASSERT_TRUE(vt::WriteFileBytes(Roaming() + "\\Mozilla\\Firefox\\profiles.ini",
+                                   "[Profile0]\r\nName=default\r\nIsRelative=1\r\nPath=Profiles/k3j9x2ab.default\r\n"));
+    const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
+    MakeDb(profile + "\\places.sqlite", kPlaces);
+    MakeDb(profile + "\\cookies.sqlite", kCookies);
+    Touch(FirefoxLocal() + "\\k3j9x2ab.default\\Cache\\entry");
+    TheBrowserSelections().firefox = {true, true, true, false, false, false, false};
+    ProfileItemSelections& items = TheProfileItemSelections();
+    const ProfileItemSelections saved = items;
+    for (auto& panel : items.boxes) panel.fill(false);
+    items.at(ItemPanel::Firefox, BrowserItem::History) = true;
+    items.at(ItemPanel::Firefox, BrowserItem::Cookies) = true;
+
+    {
+        RemovalSink sink(true);
+        RemovalBinding binding(sink);
+        PreviewCopiesScope scope;
+        ClearFirefoxData();
+        ClearBrowserProfiles({});
+    }
+    items = saved;
+    int placesRows = 0, cookiesRows = 0;
+    for (const auto& [task, status] : LogRows()) {
+        if (status.rfind(PreviewStatus(RemovalKind::DatabaseEntries), 0) != 0) continue;
+        placesRows += task.find("places.sqlite") != std::string::npos;
+        cookiesRows += task.find("cookies.sqlite") != std::string::npos;
+    }
+    EXPECT_EQ(placesRows, 1) << ::testing::PrintToString(LogRows());
+    EXPECT_EQ(cookiesRows, 1) << ::testing::PrintToString(LogRows());
+    EXPECT_EQ(Column(profile + "\\places.sqlite", "SELECT count(*) FROM moz_places"), Texts{"2"});
 }
 
 }  // namespace

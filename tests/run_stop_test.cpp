@@ -185,7 +185,7 @@ TEST_F(RunStop, NoLetsTheRunGoOnToItsEnd) {
     const std::string temp = AddBackslash(TempFolderPath());
     Plant(temp + "goes1.tmp");
     Plant(temp + "goes2.tmp");
-    Plant(FirefoxProfile() + "\\places.sqlite");
+    Plant(FirefoxProfile() + "\\downloads.sqlite");
     prompts.answers = {IDYES, IDNO};
     bool asked = false;
     SetYieldHook([&] {
@@ -196,7 +196,7 @@ TEST_F(RunStop, NoLetsTheRunGoOnToItsEnd) {
     EXPECT_FALSE(summary.aborted);
     EXPECT_FALSE(vt::PathExists(temp + "goes1.tmp"));
     EXPECT_FALSE(vt::PathExists(temp + "goes2.tmp"));
-    EXPECT_FALSE(vt::PathExists(FirefoxProfile() + "\\places.sqlite"));
+    EXPECT_FALSE(vt::PathExists(FirefoxProfile() + "\\downloads.sqlite"));
     EXPECT_EQ(log.Rows().back().task, "Finished");
 }
 
@@ -217,7 +217,7 @@ TEST_F(RunStop, MissingItemsSayNotFoundAndOnlyACleanRunClaimsSuccess) {
 
     // One file the cleaner cannot delete: its row fails, and so does the claim of success.
     Plant(ChromeProfile() + "\\Cookies");
-    Plant(ChromeProfile() + "\\History");
+    Plant(ChromeProfile() + "\\Archived History");
     UniqueFileHandle held(CreateFileW(Widen(ChromeProfile() + "\\Cookies").c_str(), GENERIC_READ, 0, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);

@@ -96,6 +96,8 @@ void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], co
     bool any = false;
     for (const auto& item : items) any = any || selected[item.box];
     if (!any) return;
+    // A preview's copies of the databases live as long as this cleaner (or the run that holds it).
+    PreviewCopiesScope copies;
     const std::string profileBase = UserFolder(userName, folders.profileBase);
     const std::string profile = profileBase + "\\" + folders.profileRest;
     const StartFolder state = CheckFolderBelow(profileBase, folders.profileRest);

@@ -72,6 +72,8 @@ void ClearFirefoxDataFor(const std::string& userName, const HostKeepTest& keepHo
     bool any = false;
     for (const auto& item : kFirefoxItems) any = any || selected.firefox[item.box];
     if (!any) return;
+    // A preview's copies of the databases live as long as this cleaner (or the run that holds it).
+    PreviewCopiesScope copies;
     StartFolder state = StartFolder::Missing;
     const std::string profile = DefaultProfile(UserFolder(userName, "application data"), state);
     const BrowserProfile asProfile{"default", profile, {}};

@@ -14,6 +14,7 @@
 #include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/Files.h"
+#include "platform/Handles.h"
 #include "platform/MessageLoop.h"
 #include "platform/Text.h"
 
@@ -184,6 +185,25 @@ private:
     std::string path_;
 };
 
+// Whether a writer holds the database now, as SQLite's own locks say: in rollback mode the reserved byte of the
+// database file, in write-ahead mode the writer's byte of the shared memory. Only tried, never held, and no
+// file is written: the preview meets a busy database where the clean would, without opening it through SQLite.
+bool HeldByAWriter(const std::string& path) {
+    constexpr DWORD kReservedByte = 0x40000001;  // rollback journal mode
+    constexpr DWORD kWalWriteLock = 120;         // write-ahead mode, in the shared memory
+    const bool wal = QueryAttributes(ApiPath(path + "-shm")).has_value();
+    UniqueFileHandle file(CreateFileW(ApiPath(wal ? path + "-shm" : path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    OVERLAPPED at{};
+    at.Offset = wal ? kWalWriteLock : kReservedByte;
+    if (!LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING;
+    UnlockFileEx(file.get(), 0, 1, 0, &at);
+    return false;
+}
+
 // The preview's copy of the database at `path`; null with `why` (and `notADatabase`, `busy`) when the file
 // cannot be read. Nothing beside the browser's file is opened by SQLite, so no side file appears or changes
 // there. A database with a write-ahead log or a journal beside it (its browser is running, or was not closed)
@@ -193,6 +213,15 @@ Database* PreviewCopy(const std::string& path, std::string& why, bool& notADatab
     const std::string key = IdentityOf(path);
     auto found = PreviewCopies().find(key);
     if (found != PreviewCopies().end()) return found->second.get();
+    // A writer at work: the clean would wait for it as long as its open does, then leave the file.
+    for (int waited = 0; HeldByAWriter(path); waited += 50) {
+        if (waited >= kDatabaseBusyMs) {
+            busy = true;
+            why = "database is locked";
+            return nullptr;
+        }
+        Sleep(50);
+    }
     auto copy = std::make_unique<Database>();
     if (!copy->Open(":memory:", DbOpen::ReadWrite, why)) return nullptr;
     DWORD error = 0;

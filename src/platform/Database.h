@@ -13,6 +13,9 @@ namespace vl {
 
 enum class DbOpen { ReadOnly, ReadWrite };
 
+// How long a statement waits for a database another program holds locked.
+inline constexpr int kDatabaseBusyMs = 1500;
+
 class Database {
 public:
     Database() = default;
@@ -24,7 +27,7 @@ public:
 
     // Opens an existing database file (never creates one); ":memory:" opens a scratch database. False with
     // the reason in `error`. A database another program holds locked waits up to `busyMs` per statement.
-    [[nodiscard]] bool Open(const std::string& path, DbOpen mode, std::string& error, int busyMs = 1500);
+    [[nodiscard]] bool Open(const std::string& path, DbOpen mode, std::string& error, int busyMs = kDatabaseBusyMs);
     explicit operator bool() const { return db_ != nullptr; }
     sqlite3* get() const { return db_; }
 

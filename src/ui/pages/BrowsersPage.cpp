@@ -112,6 +112,9 @@ constexpr const char* kProfileItemCaptions[kBrowserItemCount] = {"History",
                                                                   "Thumbnails and top sites",
                                                                   "Saved addresses and cards"};
 
+// Rows of boxes 24 units apart, so the older items and the every-profile ones fit above the buttons.
+constexpr int kBoxPitch = 24;
+
 BoxArray ProfileItemBoxes(ItemPanel panel) {
     return BoxArray(
         BrowsersPage::ProfileItemId(int(panel), 0), kBrowserItemCount,
@@ -158,10 +161,10 @@ void BrowsersPage::CreateControls() {
                         {8 + kBrowserMarkSize, 8, at.width - 40, 20});
         for (size_t i = 0; i < d.boxes.size(); ++i)
             controls::CheckBox(panel, d.firstBox + static_cast<int>(i), d.boxes[i],
-                               {16, 36 + static_cast<int>(i) * 26, at.width - 32, 22});
+                               {16, 36 + static_cast<int>(i) * kBoxPitch, at.width - 32, 22});
         if (b != kIE) {
             // The every-profile boxes, in two columns below the panel's own.
-            const int top = 36 + static_cast<int>(d.boxes.size()) * 26 + 2, column = (at.width - 32) / 2;
+            const int top = 36 + static_cast<int>(d.boxes.size()) * kBoxPitch + 2, column = (at.width - 32) / 2;
             controls::Label(panel, -1, ProfileItemsHeading(b), {16, top, at.width - 32, 18});
             const int panelIndex = int(ItemPanelOf(b));
             for (int i = 0; i < kBrowserItemCount; ++i)

@@ -27,10 +27,18 @@ bool RunHostTool(const std::string& tool, const std::string& arguments) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    WaitForSingleObject(pi.hProcess, 10000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    // For a Unix program Wine may hand back handles that are no handles of it (closing them would close
+    // another handle of this process): only real ones are waited on and closed.
+    if (pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId) {
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hProcess);
+    }
+    if (pi.dwThreadId != 0 && GetThreadId(pi.hThread) == pi.dwThreadId) CloseHandle(pi.hThread);
     return true;
+}
+
+std::string AddSlash(const std::string& folder) {
+    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
 }
 
 bool MakeLink(const std::string& target, const std::string& link, DWORD shownWith) {
@@ -63,6 +71,22 @@ bool RemoveLink(const std::string& link) {
     if (folder.empty() || !RunHostTool("rm", "-f \"" + folder + "/" + link.substr(cut + 1) + "\"")) return false;
     for (int i = 0; i < 400; ++i) {
         if (GetFileAttributesW(vl::Widen(link).c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(25);
+    }
+    return false;
+}
+
+bool MakeHostFile(const std::string& folder, const std::string& nameFormat, const std::string& bytes) {
+    std::string dir = UnixPath(AddSlash(folder));
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (dir.empty()) return false;
+    const std::string marker = folder + (folder.back() == '\\' ? "" : "\\") + "host-file.done";
+    DeleteFileW(vl::Widen(marker).c_str());
+    // The name is made by the host's printf from its escapes, so no odd byte travels on a command line.
+    const std::string script = "printf %s \\\"$2\\\" > \\\"$0/$(printf \\\"$1\\\")\\\" && : > \\\"$0/host-file.done\\\"";
+    if (!RunHostTool("sh", "-c \"" + script + "\" \"" + dir + "\" \"" + nameFormat + "\" \"" + bytes + "\"")) return false;
+    for (int i = 0; i < 400; ++i) {
+        if (DeleteFileW(vl::Widen(marker).c_str())) return true;
         Sleep(25);
     }
     return false;

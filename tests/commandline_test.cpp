@@ -270,11 +270,10 @@ TEST_F(CommandLineTest, ReportPathNamingADeviceIsRefused) {
 // A list file that cannot be read is told on the console, not only in the report.
 TEST_F(CommandLineTest, UnreadableListFileIsToldOnTheConsole) {
     ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\files.dat", "C:\\velloran\\kept.txt\r\n"));
-    HANDLE held =
-        CreateFileW(L"C:\\velloran\\files.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW(L"C:\\velloran\\files.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const std::string row = "C:\\velloran\\files.dat\t" + LangText("KESH_ListUnread") +
-                            SystemErrorText(ERROR_SHARING_VIOLATION);
+    const std::string row =
+        "C:\\velloran\\files.dat\t" + LangText("KESH_ListUnread") + SystemErrorText(ERROR_SHARING_VIOLATION);
     for (const char* mode : {"/clean", "/preview"}) {
         vt::ProcessResult r = vt::RunProcess(kExe, std::string(mode) + " /report C:\\velloran\\lists.txt");
         const std::vector<std::string> lines = Lines(r.out);

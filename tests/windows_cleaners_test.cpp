@@ -677,7 +677,8 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
         TheSettings().noOverWrites = passes;
         for (const Case& c : cases)
             for (const wchar_t* variable : {L"TMP", L"TEMP"}) {
-                SCOPED_TRACE(c.value + (variable[1] == L'M' ? " as TMP" : " as TEMP") + " at " + std::to_string(passes));
+                SCOPED_TRACE(c.value + (variable[1] == L'M' ? " as TMP" : " as TEMP") + " at " +
+                             std::to_string(passes));
                 TempEnv env(c.value, variable);
                 TheLog().Clear();
                 ClearTempFiles();
@@ -838,8 +839,8 @@ TEST_F(WindowsCleaners, TempNamesWindowsCannotOpenGetARowEach) {
     const std::string temp = "C:\\vl-odd-temp";
     MakeDirs(temp);
     TempEnv env(temp);
-    const char* formats[] = {"star*.tmp", "what?.tmp", "back\\\\slash.tmp", "ctl\\001.tmp", "tab\\tname.tmp",
-                             "pipe|.tmp"};
+    const char* formats[] = {"star*.tmp",    "what?.tmp",      "back\\\\slash.tmp",
+                             "ctl\\001.tmp", "tab\\tname.tmp", "pipe|.tmp"};
     auto oddLeft = [&] {
         std::vector<DirEntry> entries;
         (void)ListPattern(Widen("\\\\?\\" + temp + "\\*"), entries);

@@ -37,7 +37,9 @@ bool HoldsOrSame(const std::string& folder, const std::string& place) {
     return !place.empty() && StartsWithNoCase(place, folder);
 }
 
-std::string Normalized(const std::string& path) { return Trim(path).empty() ? std::string() : NormalizedFolderPath(path); }
+std::string Normalized(const std::string& path) {
+    return Trim(path).empty() ? std::string() : NormalizedFolderPath(path);
+}
 
 // The guarded places, normalized. Asking the shell and opening each place costs about a millisecond, which a
 // list of thousands of entries would pay per entry: they are taken once and again after a few seconds, so a
@@ -61,7 +63,8 @@ const Places& GuardedPlaces() {
     p.ownProfile = Normalized(profile);
     p.profiles = Normalized(ProfilesFolderPath());
     p.commonAppData = Normalized(SpecialFolderPath(CSIDL_COMMON_APPDATA));
-    for (int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86}) p.programs.push_back(Normalized(SpecialFolderPath(csidl)));
+    for (int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86})
+        p.programs.push_back(Normalized(SpecialFolderPath(csidl)));
     // The user's own folders, where the system keeps them (they may have been moved out of the profile).
     for (int csidl : {CSIDL_PERSONAL, CSIDL_DESKTOPDIRECTORY, CSIDL_MYPICTURES, CSIDL_MYMUSIC, CSIDL_MYVIDEO,
                       CSIDL_APPDATA, CSIDL_LOCAL_APPDATA})

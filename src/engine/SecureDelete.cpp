@@ -339,8 +339,9 @@ void PreviewListedFile(const std::string& display, const std::wstring& path, con
                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         bool elsewhere = false;
         const std::wstring* folderFinal = FolderWalk::Current() ? FolderWalk::Current()->FinalPathFor(path) : nullptr;
-        if (file && (folderFinal ? LeadsElsewhere(file.get(), path, *folderFinal, elsewhere)
-                                 : LeadsElsewhere(file.get(), path, elsewhere)) == 0 &&
+        if (file &&
+            (folderFinal ? LeadsElsewhere(file.get(), path, *folderFinal, elsewhere)
+                         : LeadsElsewhere(file.get(), path, elsewhere)) == 0 &&
             elsewhere)
             return AddLogRow(display, LangText("KESH_PvLinkAlone"));
     }

@@ -28,7 +28,8 @@ inline constexpr LangEntry kTextsSecure[] = {
      "Skipped: one of the user's own folders (Documents, Desktop, AppData...) or a folder that holds them: no "
      "temporary folder"},
     {"KESH_SDCurrent", "Skipped: the folder the program was started in"},
-    {"KESH_SDBadName", "Skipped: the name holds characters Windows cannot open (\\ / : * ? \" < > | or a control character)"},
+    {"KESH_SDBadName",
+     "Skipped: the name holds characters Windows cannot open (\\ / : * ? \" < > | or a control character)"},
     {"KESH_SDIsFolder", "Skipped: a folder, not a file; folders go on the folder list"},
     // List files (secure-deletion lists, cookie keep list).
     {"KESH_ListUnread", "List file could not be read; it is left as it is: "},

@@ -67,7 +67,7 @@ bool IsDevicePath(const std::string& path) {
     for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (upper == device) return true;
     if (upper.size() == 4 && (upper.rfind("COM", 0) == 0 || upper.rfind("LPT", 0) == 0))
-        return upper[3] >= '1' && upper[3] <= '9';
+        return upper[3] >= '0' && upper[3] <= '9';  // COM0 and LPT0 are reserved names too
     // COM and LPT with a superscript digit (the code page's and UTF-8's forms) are devices too.
     if (upper.rfind("COM", 0) == 0 || upper.rfind("LPT", 0) == 0) {
         const std::string tail = upper.substr(3);

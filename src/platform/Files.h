@@ -42,7 +42,7 @@ bool HasDotsAndBlanksPart(std::string_view path);
 bool HasOverlongPart(std::string_view path);
 
 // A path that names a device, not a file: a device path ("\\.\COM1", "\\?\GLOBALROOT\..."), or one whose
-// last part is a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$, CONOUT$), with or without an
+// last part is a reserved device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$), with or without an
 // extension or trailing blanks ("com1.txt", "NUL ", "CON.log"): Windows opens the device for such a name in
 // any folder. Writing a file there would write to the device.
 bool IsDevicePath(const std::string& path);

@@ -83,8 +83,10 @@ bool MakeHostFile(const std::string& folder, const std::string& nameFormat, cons
     const std::string marker = folder + (folder.back() == '\\' ? "" : "\\") + "host-file.done";
     DeleteFileW(vl::Widen(marker).c_str());
     // The name is made by the host's printf from its escapes, so no odd byte travels on a command line.
-    const std::string script = "printf %s \\\"$2\\\" > \\\"$0/$(printf \\\"$1\\\")\\\" && : > \\\"$0/host-file.done\\\"";
-    if (!RunHostTool("sh", "-c \"" + script + "\" \"" + dir + "\" \"" + nameFormat + "\" \"" + bytes + "\"")) return false;
+    const std::string script =
+        "printf %s \\\"$2\\\" > \\\"$0/$(printf \\\"$1\\\")\\\" && : > \\\"$0/host-file.done\\\"";
+    if (!RunHostTool("sh", "-c \"" + script + "\" \"" + dir + "\" \"" + nameFormat + "\" \"" + bytes + "\""))
+        return false;
     for (int i = 0; i < 400; ++i) {
         if (DeleteFileW(vl::Widen(marker).c_str())) return true;
         Sleep(25);

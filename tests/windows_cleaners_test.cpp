@@ -628,6 +628,9 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
         CoTaskMemFree(p);
         return out;
     };
+    // A link is judged by where it leads.
+    if (!PathExists("C:\\vl-to-system32"))
+        ASSERT_TRUE(vt::MakeFolderLink("C:\\windows\\system32", "C:\\vl-to-system32"));
     struct Case {
         std::string value;
         const char* reason;  // null: the Windows folder by name, told by the failure row alone
@@ -647,6 +650,7 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
         {"C:\\windows\\system32", "KESH_SDInSystem"},
         {"C:\\windows\\system32\\drivers\\", "KESH_SDInSystem"},
         {"C:\\windows\\temp\\..\\system32", "KESH_SDInSystem"},
+        {"C:\\vl-to-system32", "KESH_SDInSystem"},
         {programs, "KESH_SDInSystem"},
         {programs + "\\Common Files", "KESH_SDInSystem"},
         {programsX86, "KESH_SDInSystem"},
@@ -668,7 +672,9 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
     std::vector<std::string> canaries;
     for (const Case& c : cases) {
         ASSERT_FALSE(Trim(c.value).empty());
-        if (c.value.size() < 3 || c.value.find("..") != std::string::npos) continue;
+        // One canary per place, however it is named.
+        if (c.value.size() < 3 || c.value.find("..") != std::string::npos || c.value.rfind("C:\\vl-", 0) == 0)
+            continue;
         const std::string canary = AddBackslash(c.value) + "vl-temp-canary.txt";
         MakeFile(canary, c.value);
         canaries.push_back(canary);
@@ -696,6 +702,7 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
         EXPECT_TRUE(PathExists(canary)) << canary;
         DeleteFileW(Widen(canary).c_str());
     }
+    EXPECT_TRUE(vt::RemoveLink("C:\\vl-to-system32"));
     EXPECT_EQ(vl::Run().files, 0);
     TheSettings().noOverWrites = 0;
 }

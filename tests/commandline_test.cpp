@@ -79,6 +79,15 @@ TEST(ParseCommandLine, ModesAndErrors) {
         {{"/preview", "/preview"}, CL::kError},
         {{"/preview", "/erase", "C:\\a.txt"}, CL::kError},
         {{"/preview", "/passes", "3"}, CL::kError},
+        // A device name is no report file.
+        {{"/clean", "/report", "com1.txt"}, CL::kError},
+        {{"/preview", "/report", "C:\\velloran\\NUL"}, CL::kError},
+        {{"/clean", "/report", "CON.log"}, CL::kError},
+        {{"/clean", "/report", "C:\\reports\\lpt9 .txt"}, CL::kError},
+        {{"/clean", "/report", "\\\\.\\pipe\\x"}, CL::kError},
+        {{"/clean", "/report", "C:\\reports\\com10.txt"}, CL::kClean},
+        {{"/clean", "/report", "C:\\reports\\console.txt"}, CL::kClean},
+        {{"/clean", "/report", "\\\\?\\C:\\reports\\r.txt"}, CL::kClean},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -239,6 +248,108 @@ TEST_F(CommandLineTest, CleanReportsAReportThatCannotBeWritten) {
     EXPECT_EQ(r.exitCode, 3u);
     EXPECT_NE(r.err.find("C:\\no such folder\\report.txt"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("Finished\t\r\n"), std::string::npos) << r.out;
+}
+
+// A report path naming a device is refused before anything runs: nothing is cleaned, nothing written.
+TEST_F(CommandLineTest, ReportPathNamingADeviceIsRefused) {
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\listed.txt", "listed"));
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\files.dat", "C:\\velloran\\listed.txt\r\n"));
+    for (const char* report : {"com1.txt", "C:\\velloran\\NUL", "CON.log", "\\\\.\\COM1"}) {
+        for (const char* mode : {"/clean", "/preview"}) {
+            vt::ProcessResult r = vt::RunProcess(kExe, std::string(mode) + " /report \"" + report + "\"");
+            EXPECT_EQ(r.exitCode, 2u) << report;
+            EXPECT_TRUE(r.out.empty()) << r.out;
+            EXPECT_NE(r.err.find(report), std::string::npos) << r.err;
+        }
+    }
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\listed.txt"), "listed");
+    DeleteFileW(L"C:\\velloran\\files.dat");
+    DeleteFileW(L"C:\\velloran\\listed.txt");
+}
+
+// A list file that cannot be read is told on the console, not only in the report.
+TEST_F(CommandLineTest, UnreadableListFileIsToldOnTheConsole) {
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\files.dat", "C:\\velloran\\kept.txt\r\n"));
+    HANDLE held = CreateFileW(L"C:\\velloran\\files.dat", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string row =
+        "C:\\velloran\\files.dat\t" + LangText("KESH_ListUnread") + SystemErrorText(ERROR_SHARING_VIOLATION);
+    for (const char* mode : {"/clean", "/preview"}) {
+        vt::ProcessResult r = vt::RunProcess(kExe, std::string(mode) + " /report C:\\velloran\\lists.txt");
+        const std::vector<std::string> lines = Lines(r.out);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << mode << "\n" << r.out;
+        EXPECT_NE(vt::ReadFileBytes("C:\\velloran\\lists.txt").find(LangText("KESH_ListUnread")), std::string::npos);
+    }
+    CloseHandle(held);
+    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\files.dat"), "C:\\velloran\\kept.txt\r\n");
+    DeleteFileW(L"C:\\velloran\\files.dat");
+    DeleteFileW(L"C:\\velloran\\lists.txt");
+}
+
+// TEMP and TMP as the program inherits them: set to system32 or Documents, neither /clean nor /preview touches
+// a file there or claims the item cleared; a file link in a real temporary folder is left, and the preview
+// says so, at both levels.
+TEST_F(CommandLineTest, TemporaryFilesFollowTheGuardsFromTheCommandLine) {
+    // The child inherits this process's variables.
+    struct Env {
+        explicit Env(const std::string& value) {
+            for (int i = 0; i < 2; ++i) {
+                wchar_t buf[1024];
+                const DWORD n = GetEnvironmentVariableW(kNames[i], buf, 1024);
+                had[i] = n > 0 && n < 1024;
+                if (had[i]) old[i] = buf;
+                SetEnvironmentVariableW(kNames[i], Widen(value).c_str());
+            }
+        }
+        ~Env() {
+            for (int i = 0; i < 2; ++i) SetEnvironmentVariableW(kNames[i], had[i] ? old[i].c_str() : nullptr);
+        }
+        const wchar_t* kNames[2] = {L"TMP", L"TEMP"};
+        bool had[2] = {};
+        std::wstring old[2];
+    };
+    wchar_t systemFolder[MAX_PATH];
+    ASSERT_GT(GetSystemDirectoryW(systemFolder, MAX_PATH), 0u);
+    const std::string system32 = Narrow(systemFolder);
+    const std::string documents = "C:\\users\\root\\Documents";
+    ASSERT_TRUE(vt::WriteFileBytes(system32 + "\\vl-canary.dll", "system"));
+    ASSERT_TRUE(vt::WriteFileBytes(documents + "\\vl-letter.txt", "a letter"));
+    const std::string outside = vt::OutsideTheDrives() + "\\cl-temp-canary.txt";
+    ASSERT_TRUE(vt::WriteFileBytes(outside, "outside the drives"));
+    CreateDirectoryW(L"C:\\vl-cltemp", nullptr);
+    ASSERT_TRUE(vt::MakeFileLink(outside, "C:\\vl-cltemp\\link.tmp"));
+    SaveSetting(kCleanSettings, "TempFiles", "1");
+    const std::string cleared = LangText("KESH_Obj16") + LangText("KESH_Stat4") + "\t";
+    const std::string failed = LangText("KESH_Obj16") + "\t" + LangText("KESH_Stat3");
+    for (const char* passes : {"0", "7"}) {
+        SaveSetting(kCleanSettings, "NoOverWrites", passes);
+        for (const char* mode : {"/preview", "/clean"}) {
+            for (const std::string& refused : {system32, documents}) {
+                SCOPED_TRACE(std::string(mode) + " " + refused + " at " + passes);
+                Env env(refused);
+                vt::ProcessResult r = vt::RunProcess(kExe, mode);
+                const std::vector<std::string> lines = Lines(r.out);
+                EXPECT_NE(std::find(lines.begin(), lines.end(), failed), lines.end()) << r.out;
+                EXPECT_EQ(r.out.find(cleared), std::string::npos) << r.out;
+                EXPECT_EQ(r.out.find(LangText("KESH_PvErase")), std::string::npos) << r.out;
+            }
+            SCOPED_TRACE(std::string(mode) + " at " + passes);
+            ASSERT_TRUE(vt::WriteFileBytes("C:\\vl-cltemp\\own.tmp", "own"));
+            Env env("C:\\vl-cltemp");
+            vt::ProcessResult r = vt::RunProcess(kExe, mode);
+            const std::vector<std::string> lines = Lines(r.out);
+            const std::string linkRow = std::string("C:\\vl-cltemp\\link.tmp\t") +
+                                        LangText(mode[1] == 'p' ? "KESH_PvLinkAlone" : "KESH_SDLinkKept");
+            EXPECT_NE(std::find(lines.begin(), lines.end(), linkRow), lines.end()) << r.out;
+            EXPECT_EQ(vt::PathExists("C:\\vl-cltemp\\own.tmp"), mode[1] == 'p');
+            EXPECT_EQ(vt::ReadFileBytes(outside), "outside the drives");
+            EXPECT_EQ(vt::ReadFileBytes("C:\\vl-cltemp\\link.tmp"), "outside the drives");
+        }
+    }
+    EXPECT_EQ(vt::ReadFileBytes(system32 + "\\vl-canary.dll"), "system");
+    EXPECT_EQ(vt::ReadFileBytes(documents + "\\vl-letter.txt"), "a letter");
+    DeleteFileW(Widen(system32 + "\\vl-canary.dll").c_str());
+    DeleteFileW(Widen(documents + "\\vl-letter.txt").c_str());
 }
 
 TEST_F(CommandLineTest, EraseOverwritesAndDeletesOneFile) {

@@ -396,20 +396,84 @@ TEST_F(PluginExecutorTest, ListShrinkingDuringARun) {
 }
 
 // Values are cut to 749 characters, and the cut value is what the executor uses.
-TEST_F(PluginExecutorTest, LongValuesAreCut) {
+// A value longer than the format holds is refused with a row, never run cut short: cut, a value name names
+// another value and a pattern names a wider one. 749 characters run; 750 do not.
+TEST_F(PluginExecutorTest, LongValuesAreRefusedNeverCut) {
     std::string entry = Entry("Long") + ",";
     std::string name(760 - entry.size(), 'n');
     std::string cutName = name.substr(0, kIniValueLimit - entry.size());
     SetString(HKEY_CURRENT_USER, Key("Long"), name);
     SetString(HKEY_CURRENT_USER, Key("Long"), cutName);
-    WritePlugin("Long", {"Selected=1", "DelRegValue1=" + entry + name});
-    clsIni ini;
-    ini.SetIniPath(PluginFilePath("Long"));
-    EXPECT_EQ(ini.GetIniSetting("Info", "DelRegValue1"), (entry + name).substr(0, 749));
-    LoadPlugins();
-    RunSelectedPlugins();
-    EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Long"), cutName));
-    EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Long"), name));
+
+    // Patterns of exactly 749 and 750 characters, and the cut that once widened to every file of the folder:
+    // "a\..\" hops, "." parts and doubled backslashes make up the length and name the folder itself.
+    auto padded = [](size_t length) {
+        std::string s = "C:\\VlWork\\";
+        while (s.size() + 5 <= length) s += "a\\..\\";
+        while (s.size() + 2 <= length) s += ".\\";
+        while (s.size() < length) s += "\\";
+        return s;
+    };
+    const std::string fits = padded(749 - 6) + "x*.tmp";
+    const std::string over = padded(750 - 7) + "yy*.tmp";
+    const std::string wide = padded(748) + "*.tmp";  // cut at 749: every file of C:\VlWork
+    ASSERT_EQ(fits.size(), 749u);
+    ASSERT_EQ(over.size(), 750u);
+
+    for (int16_t passes : {0, 7}) {
+        SCOPED_TRACE(passes);
+        TheSettings().noOverWrites = passes;
+        TheLog().Clear();
+        WriteText("C:\\VlWork\\x1.tmp", "fits");
+        WriteText("C:\\VlWork\\yy1.tmp", "refused");
+        WriteText("C:\\VlWork\\keep.txt", "everything else");
+        RunOne("Long", {"DelRegValue1=" + entry + name, "DelFile1=" + over, "DelFile2=" + wide, "DelFile3=" + fits});
+
+        clsIni ini;
+        ini.SetIniPath(PluginFilePath("Long"));
+        bool overLong = false;
+        EXPECT_EQ(ini.GetIniSetting("Info", "DelFile3", &overLong), fits);
+        EXPECT_FALSE(overLong);
+        EXPECT_EQ(ini.GetIniSetting("Info", "DelFile1", &overLong), over.substr(0, 749));
+        EXPECT_TRUE(overLong);
+
+        EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Long"), cutName));
+        EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Long"), name));
+        EXPECT_FALSE(PathExists("C:\\VlWork\\x1.tmp")) << "a value of 749 characters runs";
+        EXPECT_EQ(ReadFileBytes("C:\\VlWork\\yy1.tmp"), "refused");
+        EXPECT_EQ(ReadFileBytes("C:\\VlWork\\keep.txt"), "everything else");
+        int refused = 0;
+        for (const auto& r : TheLog().Rows()) {
+            if (r.status != LangText("KESH_PSkipLong")) continue;
+            ++refused;
+            EXPECT_TRUE(r.failed);
+        }
+        EXPECT_EQ(refused, 3);
+    }
+}
+
+// System files are never a plug-in's to erase: patterns inside the Windows folder are skipped with a row,
+// its Temp folder excepted.
+TEST_F(PluginExecutorTest, PatternsInsideWindowsAreSkipped) {
+    const std::string win = TheStartupInfo().windowsFolder;
+    WriteText(win + "\\system32\\vl-canary.dll", "system");
+    WriteText(win + "\\vl-inside\\deep\\canary.log", "inside");
+    WriteText(win + "\\Temp\\vl-temp.tmp", "temp");
+    const std::vector<std::string> refused = {"%WIN%\\system32\\vl-*.dll", "%WIN%\\vl-inside\\deep\\*.log",
+                                              "C:\\windows\\system32\\..\\vl-inside\\deep\\*"};
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < refused.size(); ++i) lines.push_back("DelFile" + std::to_string(i + 1) + "=" + refused[i]);
+    lines.push_back("DelFile" + std::to_string(refused.size() + 1) + "=%WIN%\\Temp\\vl-*.tmp");
+    RunOne("Windows", lines);
+    EXPECT_EQ(ReadFileBytes(win + "\\system32\\vl-canary.dll"), "system");
+    EXPECT_EQ(ReadFileBytes(win + "\\vl-inside\\deep\\canary.log"), "inside");
+    EXPECT_FALSE(PathExists(win + "\\Temp\\vl-temp.tmp"));
+    for (const std::string& e : refused) {
+        auto rows = RowsWithTask(e);
+        ASSERT_EQ(rows.size(), 1u) << e;
+        EXPECT_EQ(rows[0].status, LangText("KESH_PSkipWindows")) << e;
+    }
+    DeleteFileW(Widen(win + "\\system32\\vl-canary.dll").c_str());
 }
 
 // A broken or binary plug-in file reads as one without keys: nothing is deleted, the row still comes.

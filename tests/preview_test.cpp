@@ -504,7 +504,8 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
 
     // What cannot go is told alike: the folder with a hidden file, the read-only file.
     EXPECT_EQ(previewFailures, FailedRows()) << previewRows << "\n" << Rows();
-    EXPECT_EQ(previewFailures.size(), 3u) << previewRows;  // and the folder the read-only file keeps
+    // And the folder the read-only file keeps, and the temporary files' item, which does not claim them cleared.
+    EXPECT_EQ(previewFailures.size(), 4u) << previewRows;
     ASSERT_EQ(preview.items.size(), clean.items.size());
     for (size_t i = 0; i < clean.items.size(); ++i) {
         EXPECT_EQ(preview.items[i].item, clean.items[i].item);

@@ -6,6 +6,7 @@
 
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "engine/SecureDelete.h"
@@ -531,6 +532,63 @@ TEST_F(SecureDelete, FileLinksAreLeftWithTheirTargetsUntouched) {
             EXPECT_EQ(vl::Run().files, 1);
             EXPECT_EQ(vl::Run().bytes, 9);
         }
+    }
+}
+
+// A preview of a walk or a pattern names a file link the way the clean treats it: left alone, without its
+// target's size, and not counted; the plain file beside it is what would go.
+TEST_F(SecureDelete, PreviewNamesFileLinksAsLeftAlone) {
+    const std::string outside = vt::OutsideTheDrives() + "\\sd-preview-canary.txt";
+    MakeFile(outside, std::string(5000, 'o'));
+    const std::string folder = dir + "walked\\";
+    MakeDir(folder);
+    const std::string link = folder + "link.txt", own = folder + "own.txt";
+    ASSERT_TRUE(vt::MakeFileLink(outside, link));
+    MakeFile(own, "own bytes");
+    const std::function<void()> operations[] = {[&] { EraseFolderTree(folder, false, true); },
+                                                [&] { ErasePattern(folder + "*.txt"); }};
+    for (int16_t passes : {0, 7})
+        for (size_t op = 0; op < std::size(operations); ++op) {
+            SCOPED_TRACE("passes " + std::to_string(passes) + ", operation " + std::to_string(op));
+            TheSettings().noOverWrites = passes;
+            vl::Run() = RunState{};
+            TheLog().Clear();
+            RemovalSink sink(true);
+            RemovalBinding binding(sink);
+            operations[op]();
+            std::string linkStatus, ownStatus;
+            for (const auto& r : Rows()) {
+                if (r.task == link) linkStatus = r.status;
+                if (r.task == own) ownStatus = r.status;
+            }
+            EXPECT_EQ(linkStatus, LangText("KESH_PvLinkAlone"));
+            EXPECT_EQ(ownStatus, PreviewStatus(RemovalKind::ErasedFile));
+            EXPECT_EQ(sink.Count(), 1);
+            EXPECT_EQ(sink.Bytes(), 9);
+            EXPECT_EQ(vl::Run().files, 1);
+            EXPECT_EQ(vl::Run().bytes, 9);
+            EXPECT_TRUE(Exists(own));
+            EXPECT_EQ(ReadAll(outside), std::string(5000, 'o'));
+        }
+}
+
+// Entries of the file list, or paths handed over by the shell, that name folders get a row each; the folder
+// and what it holds stay.
+TEST_F(SecureDelete, FolderGivenAsAFileGetsARow) {
+    MakeDir(dir + "a folder");
+    MakeFile(dir + "a folder\\inside.txt", "inside");
+    for (int16_t passes : {0, 7}) {
+        TheSettings().noOverWrites = passes;
+        TheLog().Clear();
+        SecureDeleteFile(dir + "a folder");
+        SecureDeleteFile(dir + "a folder\\");
+        ASSERT_EQ(Rows().size(), 2u);
+        for (const auto& r : Rows()) {
+            EXPECT_EQ(r.status, LangText("KESH_SDIsFolder")) << r.task;
+            EXPECT_TRUE(r.failed);
+        }
+        EXPECT_EQ(ReadAll(dir + "a folder\\inside.txt"), "inside");
+        EXPECT_EQ(vl::Run().files, 0);
     }
 }
 

@@ -199,8 +199,13 @@ TEST(ListContains, TrimmedWithoutRegardToCase) {
         bool found;
     } cases[] = {{"c:\\docs\\secret.TXT", true}, {"  C:\\Docs\\Secret.txt ", true}, {"D:\\X\\", true},
                  {"C:\\CAF\xC3\x89.TXT", true},  {"C:\\Docs\\Secret", false},       {"", false}};
-    for (const auto& c : cases) EXPECT_EQ(ListContains(list, c.text), c.found) << c.text;
+    const ListIndex index(list);
+    for (const auto& c : cases) {
+        EXPECT_EQ(ListContains(list, c.text), c.found) << c.text;
+        EXPECT_EQ(index.Contains(c.text), c.found) << c.text;
+    }
     EXPECT_FALSE(ListContains({}, "x"));
+    EXPECT_FALSE(ListIndex().Contains("x"));
 }
 
 TEST_F(SecureListsTest, RunErasesEveryListedEntryAndEmptiesTheLists) {
@@ -283,7 +288,14 @@ TEST_F(SecureListsTest, BadListEntriesAreRefusedWithARow) {
         {"C:\\users\\sl-canary.txt", "profiles"},
         {"C:\\users\\root\\sl-canary.txt", "own profile"},
         {"C:\\users\\Public\\sl-canary.txt", "shared profile"},
+        {std::string(windows) + "\\system32\\sl-canary.txt", "system32"},
+        {std::string(windows) + "\\sl-inside\\canary.txt", "inside windows"},
+        {dir + "listed-folder\\canary.txt", "a folder on the file list"},
     };
+    CreateDirectoryW(Widen(std::string(windows) + "\\sl-inside").c_str(), nullptr);
+    CreateDirectoryW(Widen(dir + "listed-folder").c_str(), nullptr);
+    CreateDirectoryW(Widen(std::string(windows) + "\\Temp\\sl-temp").c_str(), nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes(std::string(windows) + "\\Temp\\sl-temp\\x.txt", "x"));
     for (const auto& [path, text] : canaries) ASSERT_TRUE(vt::WriteFileBytes(path, text)) << path;
     ASSERT_TRUE(vt::MakeFolderLink("C:\\users", dir + "to-users"));
     ASSERT_TRUE(vt::WriteFileBytes(dir + "ext.txt", "x"));
@@ -316,6 +328,11 @@ TEST_F(SecureListsTest, BadListEntriesAreRefusedWithARow) {
         {true, "C:\\users\\root\\..\\", "KESH_SDProfiles"},
         {false, "C:\\users\\root", "KESH_SDProfiles"},
         {true, dir + "to-users\\root\\", "KESH_SDProfiles"},  // a link on the way leads to a profile
+        {true, std::string(windows) + "\\system32\\", "KESH_SDInWindows"},
+        {true, std::string(windows) + "\\SL-INSIDE", "KESH_SDInWindows"},
+        {true, std::string(windows) + "\\Temp\\..\\system32\\", "KESH_SDInWindows"},
+        {true, std::string(windows) + "\\Temp\\sl-temp\\", nullptr},  // the Windows folder's Temp is no system
+        {false, dir + "listed-folder", "KESH_SDIsFolder"},
         {false, "\\\\?\\" + dir + "ext.txt", nullptr},
         {true, "\\\\?\\" + dir + "extdir\\", nullptr},
     };
@@ -343,7 +360,8 @@ TEST_F(SecureListsTest, BadListEntriesAreRefusedWithARow) {
     for (const auto& [path, text] : canaries) EXPECT_EQ(vt::ReadFileBytes(path), text) << path;
     EXPECT_FALSE(Exists(dir + "ext.txt"));
     EXPECT_FALSE(Exists(dir + "extdir"));
-    EXPECT_EQ(vl::Run().files, 2);
+    EXPECT_FALSE(Exists(std::string(windows) + "\\Temp\\sl-temp"));
+    EXPECT_EQ(vl::Run().files, 3);
     for (const auto& [path, text] : canaries) DeleteFileW(Widen(path).c_str());
 }
 
@@ -455,6 +473,8 @@ TEST_F(SecureListsTest, AddingFoldersRefusesDrivesWindowsAndTheProgram) {
                    {"C:\\temp\\..", "KESH_DirRoot"},
                    {windows, "KESH_DirSystem"},
                    {ExeFolder(), "KESH_DirSystem"},
+                   {std::string(windows) + "\\system32", "KESH_DirInWindows"},
+                   {std::string(windows) + "\\Fonts\\", "KESH_DirInWindows"},
                    {"C:\\users", "KESH_DirProfile"},
                    {"C:\\users\\root\\", "KESH_DirProfile"},
                    {"C:\\users\\Public", "KESH_DirProfile"}};

@@ -6,6 +6,7 @@
 #include <oleauto.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <knownfolders.h>
 
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/RunDriver.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "engine/SecureDelete.h"
@@ -543,17 +545,27 @@ TEST_F(OutlookDeletedItemsTest, AbortBeforeTheCleanerLeavesOutlookAlone) {
 
 namespace {
 
+// The program takes the temporary folder from the system (TMP, else TEMP, else the profile), which fills
+// them from HKCU\Environment when a session starts: the test sets the variable the system reads.
 struct TempEnv {
-    explicit TempEnv(const std::string& value) {
-        wchar_t buf[1024];
-        DWORD n = GetEnvironmentVariableW(L"TMP", buf, 1024);
-        had = n > 0 && n < 1024;
-        if (had) old = buf;
-        SetEnvironmentVariableW(L"TMP", Widen(value).c_str());
+    explicit TempEnv(const std::string& value, const wchar_t* name = L"TMP") : name(name) {
+        for (int i = 0; i < 2; ++i) {
+            wchar_t buf[1024];
+            DWORD n = GetEnvironmentVariableW(kNames[i], buf, 1024);
+            had[i] = n > 0 && n < 1024;
+            if (had[i]) old[i] = buf;
+        }
+        // TMP comes first: with TEMP tested, TMP is unset.
+        if (std::wstring(name) == L"TEMP") SetEnvironmentVariableW(L"TMP", nullptr);
+        SetEnvironmentVariableW(name, Widen(value).c_str());
     }
-    ~TempEnv() { SetEnvironmentVariableW(L"TMP", had ? old.c_str() : nullptr); }
-    bool had = false;
-    std::wstring old;
+    ~TempEnv() {
+        for (int i = 0; i < 2; ++i) SetEnvironmentVariableW(kNames[i], had[i] ? old[i].c_str() : nullptr);
+    }
+    static constexpr const wchar_t* kNames[2] = {L"TMP", L"TEMP"};
+    const wchar_t* name;
+    bool had[2] = {};
+    std::wstring old[2];
 };
 
 bool RowFor(const std::string& path, std::string* status = nullptr) {
@@ -607,38 +619,137 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\TempKeep\\k.txt"), "sibling folder");
     EXPECT_EQ(vt::ReadFileBytes("C:\\outside\\keep.txt"), "elsewhere");
     EXPECT_TRUE(RowFor(temp + "a.tmp")) << Rows();
+    // The read-only file stayed: the item does not claim the folder cleared.
     ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, Completed("KESH_Obj16"));
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
+    EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat3"));
+    EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
     EXPECT_GE(vl::Run().files, 3);
     EXPECT_GE(vl::Run().bytes, 3000);
 }
 
+// A TMP or TEMP that names no temporary folder (the system's, the programs', the user's own folders or
+// what holds them) is refused with a row saying why and the failure row; nothing there is touched.
 TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
-    MakeFile("C:\\canary.txt", "root");
-    MakeFile("C:\\velloran\\canary.txt", "program folder");
-    MakeFile("C:\\windows\\canary.txt", "windows");
-    MakeFile("C:\\users\\root\\canary.txt", "profile");
-    MakeFile("C:\\users\\canary.txt", "users");
-    const char* values[] = {
-        "c:\\windows",  // the system's own folder, in lower case without the backslash
-        "C:\\WINNT\\", "C:\\", "c:", ".", "C:\\velloran", "C:\\users\\root", "C:\\users", "C:\\windows\\..",
+    const std::string profile = SpecialFolderPath(CSIDL_PROFILE);
+    const std::string programs = SpecialFolderPath(CSIDL_PROGRAM_FILES);
+    const std::string programsX86 = SpecialFolderPath(CSIDL_PROGRAM_FILESX86);
+    ASSERT_FALSE(programs.empty());
+    ASSERT_FALSE(programsX86.empty());
+    auto known = [](const GUID& id) {
+        PWSTR p = nullptr;
+        std::string out;
+        if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &p))) out = Narrow(p);
+        CoTaskMemFree(p);
+        return out;
     };
-    for (const char* v : values) {
-        SCOPED_TRACE(v);
-        TempEnv env(v);
+    // A link is judged by where it leads.
+    if (!PathExists("C:\\vl-to-system32"))
+        ASSERT_TRUE(vt::MakeFolderLink("C:\\windows\\system32", "C:\\vl-to-system32"));
+    struct Case {
+        std::string value;
+        const char* reason;  // null: the Windows folder by name, told by the failure row alone
+    };
+    const std::vector<Case> cases = {
+        {"c:\\windows", nullptr},  // the system's own folder, in lower case without the backslash
+        {"C:\\WINNT\\", nullptr},
+        {"C:\\", "KESH_SDRoot"},
+        // The system resolves a relative value against the current folder, here the program's.
+        {"c:", "KESH_SDSystem"},
+        {".", "KESH_SDSystem"},
+        {"C:\\windows\\..", "KESH_SDRoot"},
+        {"C:\\velloran", "KESH_SDSystem"},
+        {"C:\\users", "KESH_SDProfiles"},
+        {profile, "KESH_SDProfiles"},
+        {"C:\\users\\Public", "KESH_SDProfiles"},
+        {"C:\\windows\\system32", "KESH_SDInSystem"},
+        {"C:\\windows\\system32\\drivers\\", "KESH_SDInSystem"},
+        {"C:\\windows\\temp\\..\\system32", "KESH_SDInSystem"},
+        {"C:\\vl-to-system32", "KESH_SDInSystem"},
+        {programs, "KESH_SDInSystem"},
+        {programs + "\\Common Files", "KESH_SDInSystem"},
+        {programsX86, "KESH_SDInSystem"},
+        {programsX86 + "\\Internet Explorer", "KESH_SDInSystem"},
+        {SpecialFolderPath(CSIDL_COMMON_APPDATA), "KESH_SDInSystem"},
+        {"C:\\velloran\\plugins", "KESH_SDInSystem"},
+        {SpecialFolderPath(CSIDL_PERSONAL), "KESH_SDUserFolder"},
+        {SpecialFolderPath(CSIDL_DESKTOPDIRECTORY), "KESH_SDUserFolder"},
+        {SpecialFolderPath(CSIDL_MYPICTURES), "KESH_SDUserFolder"},
+        {SpecialFolderPath(CSIDL_MYMUSIC), "KESH_SDUserFolder"},
+        {SpecialFolderPath(CSIDL_MYVIDEO), "KESH_SDUserFolder"},
+        {known(FOLDERID_Downloads), "KESH_SDUserFolder"},
+        {profile + "\\AppData", "KESH_SDUserFolder"},
+        {SpecialFolderPath(CSIDL_APPDATA), "KESH_SDUserFolder"},
+        {SpecialFolderPath(CSIDL_LOCAL_APPDATA), "KESH_SDUserFolder"},
+        {known(FOLDERID_LocalAppDataLow), "KESH_SDUserFolder"},
+    };
+    // A canary in every place; each must keep its bytes.
+    std::vector<std::string> canaries;
+    for (const Case& c : cases) {
+        ASSERT_FALSE(Trim(c.value).empty());
+        // One canary per place, however it is named.
+        if (c.value.size() < 3 || c.value.find("..") != std::string::npos || c.value.rfind("C:\\vl-", 0) == 0)
+            continue;
+        const std::string canary = AddBackslash(c.value) + "vl-temp-canary.txt";
+        MakeFile(canary, c.value);
+        canaries.push_back(canary);
+    }
+    for (int16_t passes : {0, 7}) {
+        TheSettings().noOverWrites = passes;
+        for (const Case& c : cases)
+            for (const wchar_t* variable : {L"TMP", L"TEMP"}) {
+                SCOPED_TRACE(c.value + (variable[1] == L'M' ? " as TMP" : " as TEMP") + " at " +
+                             std::to_string(passes));
+                TempEnv env(c.value, variable);
+                TheLog().Clear();
+                ClearTempFiles();
+                const auto& rows = TheLog().Rows();
+                ASSERT_EQ(rows.size(), c.reason ? 2u : 1u) << Rows();
+                if (c.reason) {
+                    EXPECT_EQ(rows[0].status, LangText(c.reason)) << Rows();
+                    EXPECT_TRUE(rows[0].failed);
+                }
+                EXPECT_EQ(rows.back().task, LangText("KESH_Obj16"));
+                EXPECT_EQ(rows.back().status, LangText("KESH_Stat3"));
+            }
+    }
+    for (const std::string& canary : canaries) {
+        EXPECT_TRUE(PathExists(canary)) << canary;
+        DeleteFileW(Widen(canary).c_str());
+    }
+    EXPECT_TRUE(vt::RemoveLink("C:\\vl-to-system32"));
+    EXPECT_EQ(vl::Run().files, 0);
+    TheSettings().noOverWrites = 0;
+}
+
+// The user's folders count where the system keeps them: a Documents moved out of the profile makes its new
+// place, and the folder that holds it, no temporary folder.
+TEST_F(WindowsCleaners, MovedUserFolderAndWhatHoldsItAreRefused) {
+    const wchar_t* shellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    auto setPersonal = [&](const std::wstring& value) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, shellFolders, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+        RegSetValueExW(key, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    };
+    MakeFile("C:\\vl-data\\docs\\letter.txt", "a document");
+    setPersonal(L"C:\\vl-data\\docs");
+    ASSERT_TRUE(EqualsNoCase(NormalizedFolderPath(SpecialFolderPath(CSIDL_PERSONAL)), "C:\\vl-data\\docs\\"))
+        << SpecialFolderPath(CSIDL_PERSONAL);
+    // The guard takes the shell's folders again after a few seconds.
+    Sleep(5200);
+    for (const char* value : {"C:\\vl-data", "C:\\vl-data\\docs"}) {
+        SCOPED_TRACE(value);
+        TempEnv env(value);
         TheLog().Clear();
         ClearTempFiles();
-        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-        EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj16"));
-        EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+        ASSERT_EQ(TheLog().Rows().size(), 2u) << Rows();
+        EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_SDUserFolder"));
     }
-    EXPECT_EQ(vt::ReadFileBytes("C:\\canary.txt"), "root");
-    EXPECT_EQ(vt::ReadFileBytes("C:\\velloran\\canary.txt"), "program folder");
-    EXPECT_EQ(vt::ReadFileBytes("C:\\windows\\canary.txt"), "windows");
-    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\canary.txt"), "profile");
-    EXPECT_EQ(vt::ReadFileBytes("C:\\users\\canary.txt"), "users");
-    EXPECT_EQ(vl::Run().files, 0);
-    DeleteFileW(L"C:\\velloran\\canary.txt");
+    setPersonal(L"%USERPROFILE%\\Documents");
+    EXPECT_EQ(vt::ReadFileBytes("C:\\vl-data\\docs\\letter.txt"), "a document");
+    Sleep(5200);
 }
 
 TEST(FolderSafeToEmpty, OnlyFullPathsAwayFromTheSystemsOwnPlaces) {
@@ -665,7 +776,15 @@ TEST(FolderSafeToEmpty, OnlyFullPathsAwayFromTheSystemsOwnPlaces) {
         {"C:\\users\\root\\Temp\\", true},
         {"C:\\users\\root\\AppData\\Local\\Temp", true},
         {"C:\\windows\\temp", true},
-        {"C:\\velloran\\plugins", true},
+        {"C:\\velloran\\plugins", false},  // inside the program's folder
+        {"C:\\windows\\system32", false},
+        {"C:\\windows\\temp\\sub", true},
+        {"C:\\users\\root\\Documents", false},
+        {"C:\\users\\root\\Documents\\scratch", true},
+        {"C:\\users\\root\\AppData", false},
+        {"C:\\ProgramData", false},
+        {"C:\\ProgramData\\vendor\\temp", true},
+        {"C:\\Program Files\\vendor\\temp", false},
         {"D:\\scratch", true},
     };
     for (const Case& c : cases) EXPECT_EQ(FolderSafeToEmpty(c.folder), c.safe) << "[" << c.folder << "]";
@@ -706,6 +825,82 @@ TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
 
     EXPECT_EQ(vt::ReadFileBytes("C:\\linktarget\\precious.txt"), "outside the temp folder");
     EXPECT_FALSE(PathExists("C:\\linkedtemp\\plain.tmp"));
+}
+
+// A temporary folder that is itself a link (here to a folder no drive reaches) is left with its target: a row
+// says so, and the item fails instead of saying it cleared anything, in a clean and in a preview.
+TEST_F(WindowsCleaners, TempFolderThatIsALinkIsLeftAndTheItemFails) {
+    const std::string outside = vt::OutsideTheDrives() + "\\temp-target";
+    CreateDirectoryW(Widen(outside).c_str(), nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes(outside + "\\canary.tmp", "outside the drives"));
+    ASSERT_TRUE(vt::MakeFolderLink(outside, "C:\\vl-temp-link"));
+    for (bool preview : {false, true})
+        for (int16_t passes : {0, 7}) {
+            SCOPED_TRACE(std::string(preview ? "preview" : "clean") + " at " + std::to_string(passes));
+            TheSettings().noOverWrites = passes;
+            TheLog().Clear();
+            RemovalSink sink(preview);
+            RemovalBinding binding(sink);
+            TempEnv env("C:\\vl-temp-link");
+            ClearTempFiles();
+            ASSERT_EQ(TheLog().Rows().size(), 2u) << Rows();
+            EXPECT_EQ(TheLog().Rows()[0].task, "C:\\vl-temp-link\\");
+            EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_SDLinkKept"));
+            EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Obj16"));
+            EXPECT_EQ(TheLog().Rows()[1].status, LangText("KESH_Stat3"));
+            EXPECT_EQ(vt::ReadFileBytes(outside + "\\canary.tmp"), "outside the drives");
+            EXPECT_EQ(sink.Count(), 0);
+        }
+    EXPECT_TRUE(vt::RemoveLink("C:\\vl-temp-link"));
+    TheSettings().noOverWrites = 0;
+}
+
+// Names no Windows call can open (made on the host: a disk written by another system) each get a row, in a
+// clean and in a preview; the preview does not offer them, and the item does not claim the folder cleared.
+TEST_F(WindowsCleaners, TempNamesWindowsCannotOpenGetARowEach) {
+    const std::string temp = "C:\\vl-odd-temp";
+    MakeDirs(temp);
+    TempEnv env(temp);
+    const char* formats[] = {"star*.tmp",    "what?.tmp",      "back\\\\slash.tmp",
+                             "ctl\\001.tmp", "tab\\tname.tmp", "pipe|.tmp"};
+    auto oddLeft = [&] {
+        std::vector<DirEntry> entries;
+        (void)ListPattern(Widen("\\\\?\\" + temp + "\\*"), entries);
+        int n = 0;
+        for (const DirEntry& e : entries) n += e.name.find_first_of(L"*?\\\x01\t|") != std::wstring::npos;
+        return n;
+    };
+    for (const char* f : formats) ASSERT_TRUE(vt::MakeHostFile(temp, f, "odd")) << f;
+    ASSERT_EQ(oddLeft(), 6);
+    for (bool preview : {true, false})
+        for (int16_t passes : {0, 7}) {
+            SCOPED_TRACE(std::string(preview ? "preview" : "clean") + " at " + std::to_string(passes));
+            TheSettings().noOverWrites = passes;
+            MakeFile(temp + "\\plain.tmp", "plain");
+            TheLog().Clear();
+            RemovalSink sink(preview);
+            RemovalBinding binding(sink);
+            ClearTempFiles();
+            int odd = 0;
+            for (const LogRow& r : TheLog().Rows()) {
+                if (r.status == LangText("KESH_SDBadName")) {
+                    ++odd;
+                    EXPECT_TRUE(r.failed);
+                }
+                EXPECT_NE(r.status == PreviewStatus(RemovalKind::ErasedFile) && r.task != temp + "\\plain.tmp", true)
+                    << r.task;
+            }
+            EXPECT_EQ(odd, 6) << Rows();
+            EXPECT_EQ(sink.Count(), 1) << "the plain file alone goes";
+            EXPECT_EQ(oddLeft(), 6);
+            EXPECT_EQ(PathExists(temp + "\\plain.tmp"), preview);
+            EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
+            if (!preview) {
+                EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
+                EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat3"));
+            }
+        }
+    TheSettings().noOverWrites = 0;
 }
 
 // Links in or as the folders the cleaners empty: what they point to keeps its bytes at every level.

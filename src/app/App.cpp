@@ -117,10 +117,11 @@ int RunUnattendedCleaning(const CommandLine& cl, bool preview) {
     // A preview's reading stores nothing either (the first scheduled start time, say).
     RemovalSink quiet(preview);
     RemovalBinding binding(quiet);
+    // The console shows what loading says too (a list file that cannot be read), not only the report.
+    ConsoleRows console;
     ReadAllSettings();
     LoadEraseSettings();
     ComputeStartupInfo();
-    ConsoleRows console;
     SetConsoleCtrlHandler(StopOnControl, TRUE);
 
     // The secure-deletion lists are one-shot: what a run erased leaves the list files too.
@@ -261,6 +262,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (clean && erase) return fail("/clean and /erase cannot be combined");
     if (preview && (clean || erase)) return fail("/preview cannot be combined with /clean or /erase");
     if (report && !clean && !preview) return fail("/report goes with /clean or /preview");
+    // "com1.txt" or "NUL" in any folder is a device: the report would be sent to it.
+    if (report && IsDevicePath(cl.report)) return fail("/report names a device, not a file: " + cl.report);
     if (passes && !erase) return fail("/passes goes with /erase");
     cl.mode = clean ? CommandLine::kClean : preview ? CommandLine::kPreview : CommandLine::kErase;
     return cl;

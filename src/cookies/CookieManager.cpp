@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <unordered_map>
 
 #include "core/DebugLog.h"
 #include "core/Language.h"
@@ -97,18 +98,30 @@ void CookieManager::LoadCookies() {
             hosts = HostSource()();
         } catch (...) {
         }
+        ListIndex listed(cookies_);
         for (const std::string& host : hosts)
-            if (!KeepListHoldsHost(keepList_, host) && !ListContains(cookies_, host)) cookies_.push_back(host);
+            if (!KeepListHoldsHost(keepList_, host) && !listed.Contains(host)) {
+                cookies_.push_back(host);
+                listed.Add(host);
+            }
     }
 
-    for (const std::string& kept : keepList_) {
-        if (Trim(kept).empty()) continue;
-        for (auto it = cookies_.begin(); it != cookies_.end(); ++it) {
-            if (EqualsNoCase(Trim(*it), Trim(kept))) {
-                cookies_.erase(it);
-                break;
+    // One entry of the cookie list goes for each entry of the keep list that names it (a set, not a walk of
+    // the cookie list per kept entry).
+    std::unordered_map<std::string, int> kept;
+    for (const std::string& k : keepList_)
+        if (!Trim(k).empty()) ++kept[ToUpperSystem(Trim(k))];
+    if (!kept.empty()) {
+        TextList left;
+        for (std::string& cookie : cookies_) {
+            auto it = kept.find(ToUpperSystem(Trim(cookie)));
+            if (it != kept.end() && it->second > 0) {
+                --it->second;
+                continue;
             }
+            left.push_back(std::move(cookie));
         }
+        cookies_ = std::move(left);
     }
     Changed();
     DebugLog("Going OUt from loadcookies", kLoadProc, kModule);

@@ -113,6 +113,19 @@ bool SaveListFile(const TextList& list, const std::string& path) {
 
 bool ListFileReadFailed(const std::string& path) { return UnreadFiles().count(FileKey(path)) != 0; }
 
+namespace {
+std::string IndexKey(const std::string& text) { return ToUpperSystem(Trim(text)); }
+}  // namespace
+
+ListIndex::ListIndex(const TextList& list) {
+    keys_.reserve(list.size());
+    for (const std::string& entry : list) Add(entry);
+}
+
+void ListIndex::Add(const std::string& entry) { keys_.insert(IndexKey(entry)); }
+
+bool ListIndex::Contains(const std::string& text) const { return keys_.count(IndexKey(text)) != 0; }
+
 bool ListContains(const TextList& list, const std::string& text) {
     const std::string wanted = Trim(text);
     for (const std::string& entry : list)

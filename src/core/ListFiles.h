@@ -1,6 +1,7 @@
 #pragma once
 // List files: one entry per line in the system code page (the secure-deletion lists, the cookie keep list).
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace vl {
@@ -22,5 +23,18 @@ bool SaveListFile(const TextList& list, const std::string& path);
 bool ListFileReadFailed(const std::string& path);
 // A trimmed, case-insensitive whole-text match.
 bool ListContains(const TextList& list, const std::string& text);
+
+// The same match through a set, for a list looked up many times over (one lookup per cookie, per listed
+// host): ListContains walks the whole list each time. The list itself keeps its entries and order.
+class ListIndex {
+public:
+    ListIndex() = default;
+    explicit ListIndex(const TextList& list);
+    void Add(const std::string& entry);
+    bool Contains(const std::string& text) const;
+
+private:
+    std::unordered_set<std::string> keys_;
+};
 
 }  // namespace vl

@@ -4,6 +4,7 @@
 
 #include "core/Language.h"
 #include "core/StartupInfo.h"
+#include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/LocalTime.h"
 #include "platform/Text.h"
@@ -66,6 +67,11 @@ bool SaveLogReport(const std::string& path) {
     std::string bytes = ReportFileBytes(text);
 
     DWORD error = ERROR_SUCCESS;
+    // A device name ("com1.txt", "NUL") would send the report to the device.
+    if (IsDevicePath(path)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
     // A read-only file is one the user meant to keep: it is not replaced (nor is a hidden or system one,
     // which CREATE_ALWAYS could not give its own attributes back to).
     const DWORD attributes = GetFileAttributesW(Widen(path).c_str());

@@ -107,16 +107,10 @@ const char* TextProblem(const std::string& path) {
 
 // A folder a walk or a pattern starts from is taken only when it is no link itself: what it points to
 // was not asked for. Links in the middle of its path resolve as usual. False after a row saying why.
+// Every cleaner asks the same test of the folder it starts from; a missing folder has nothing to walk, and
+// the walk finds that out itself.
 bool FolderIsNoLink(const std::string& display, const std::wstring& resolved) {
-    bool link = false;
-    DWORD e = IsFolderLink(resolved, link);
-    // A missing folder has nothing to walk; the walk finds that out itself.
-    if (e && !IsMissingError(e)) {
-        AddFailureRow(display, SystemErrorText(e));
-        return false;
-    }
-    if (link) RowRefused(display, "KESH_SDLinkKept");
-    return !link;
+    return CheckStartFolder(Narrow(resolved), display) != StartFolder::Refused;
 }
 
 // The file is not erased: the counters give back what it added.
@@ -325,12 +319,26 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
 }
 
 // A file of a folder's listing, in a preview: the listing tells its size, whether it is read-only and whether
-// it is a link, which is all the clean's verdict rests on for a plain file. Nothing is opened, as nothing is
-// written or deleted; the handle checks that keep the clean's deletion to the name itself (a link that does not
-// show as one, a second name, a file another program holds) are the deletion's own and run when it happens.
-void PreviewListedFile(const std::string& display, const DirEntry& e) {
+// it is a link that shows as one. A link that does not show as one is asked of a handle opened for attributes
+// only, as the clean leaves such a link; the other handle checks (a second name, a file another program holds)
+// are the deletion's own and run when it happens.
+void PreviewListedFile(const std::string& display, const std::wstring& path, const DirEntry& e) {
     RunState& run = Run();
     const bool link = e.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
+    if (!link) {
+        // A link that does not show as one (Wine) is left by the clean, target and name: the preview says so
+        // instead of counting the target's bytes. Only the handle tells; opening it changes nothing.
+        UniqueFileHandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        bool elsewhere = false;
+        const std::wstring* folderFinal = FolderWalk::Current() ? FolderWalk::Current()->FinalPathFor(path) : nullptr;
+        if (file &&
+            (folderFinal ? LeadsElsewhere(file.get(), path, *folderFinal, elsewhere)
+                         : LeadsElsewhere(file.get(), path, elsewhere)) == 0 &&
+            elsewhere)
+            return AddLogRow(display, LangText("KESH_PvLinkAlone"));
+    }
     // A read-only file is neither written nor deleted through its handle.
     if (e.attributes & FILE_ATTRIBUTE_READONLY) return AddFailureRow(display, SystemErrorText(ERROR_ACCESS_DENIED));
     // Without passes every file, a link too, is deleted by its handle and counts its length; with passes a link
@@ -340,6 +348,14 @@ void PreviewListedFile(const std::string& display, const DirEntry& e) {
     run.files += 1;
     run.bytes += bytes;
     (void)TheRemovals().Remove(nameOnly ? RemovalKind::Link : RemovalKind::ErasedFile, display, bytes, {});
+}
+
+// A listed name the system cannot open by that name: one holding a character no Windows name holds (a disk
+// written by another system). Opening it fails or, for ':', names a stream of another file.
+bool UnopenableName(const std::wstring& name) {
+    for (wchar_t c : name)
+        if (c < 0x20 || wcschr(L"\\/:*?\"<>|", c)) return true;
+    return false;
 }
 
 std::wstring WithBackslash(std::wstring w) {
@@ -410,6 +426,11 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
         const std::string name = Narrow(e.name);
         const bool folder = e.attributes & FILE_ATTRIBUTE_DIRECTORY;
         const int64_t before = removals.Handled();
+        if (UnopenableName(e.name)) {
+            AddFailureRow(display + name, LangText("KESH_SDBadName"));
+            emptied = false;
+            continue;
+        }
         if (folder && (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             EraseLinkEntry(display + name, path + e.name, removeSubfolders);
             emptied = emptied && removals.Handled() > before;
@@ -417,7 +438,7 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
             emptied = EraseTree(display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders) &&
                       removeSubfolders && emptied;
         } else if (removals.Preview()) {
-            PreviewListedFile(display + name, e);
+            PreviewListedFile(display + name, path + e.name, e);
             emptied = emptied && removals.Handled() > before;
             // A preview's file costs next to nothing: it yields once in a while, not once per file.
             if (++previewed % 64 == 0) DoEvents();
@@ -474,8 +495,11 @@ void SecureDeleteFile(const std::string& path) {
     DWORD error = 0;
     // A file that is not there is said so, instead of passing without a word.
     // A file an earlier item of a preview named is as gone as the clean would find it.
-    if ((!QueryAttributes(extended, &error) && IsMissingError(error)) || TheRemovals().Gone(Narrow(*full)))
+    auto attrs = QueryAttributes(extended, &error);
+    if ((!attrs && IsMissingError(error)) || TheRemovals().Gone(Narrow(*full)))
         return AddLogRow(path, LangText("KESH_NotFound"));
+    // A folder on the file list (or handed over by the shell) is no file to erase; the row says so.
+    if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return RowRefused(path, "KESH_SDIsFolder");
     EraseOneFile(path, extended);
 }
 
@@ -510,8 +534,12 @@ void ErasePattern(const std::string& pattern) {
         if (Run().Stopping()) break;
         // Files, hidden ones included; never folders or system files.
         if (e.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM)) continue;
+        if (UnopenableName(e.name)) {
+            AddFailureRow(folderText + Narrow(e.name), LangText("KESH_SDBadName"));
+            continue;
+        }
         if (TheRemovals().Preview())
-            PreviewListedFile(folderText + Narrow(e.name), e);
+            PreviewListedFile(folderText + Narrow(e.name), folder + e.name, e);
         else
             EraseOneFile(folderText + Narrow(e.name), folder + e.name, &e);
         DoEvents();

@@ -51,10 +51,12 @@ const char* GuardedRow(const std::string& entry) {
 // The entry is checked as it stands in the list when the run reaches it, whatever was checked when it
 // was added. Text that the system would not take whole is left to the erasure, which refuses it before
 // anything resolves it.
-bool EntryRefused(const std::string& entry) {
+bool EntryRefused(const std::string& entry, bool folder) {
     if (Trim(entry).empty() || HasControlCharacter(entry) || HasDotsAndBlanksPart(entry) || HasOverlongPart(entry))
         return false;
     const char* key = GuardedRow(entry);
+    // Inside the Windows folder lie the system's own files (system32): never a thing to erase.
+    if (!key && folder && InsideWindowsFolder(Trim(entry))) key = "KESH_SDInWindows";
     if (key) AddFailureRow(entry, LangText(key));
     return key != nullptr;
 }
@@ -68,7 +70,7 @@ void EraseFileList() {
     TextList& files = Previewing() ? copy : TheSecureLists().files;
     while (!files.empty() && !Run().Stopping()) {
         const std::string entry = files.front();
-        if (!EntryRefused(entry)) SecureDeleteFile(entry);
+        if (!EntryRefused(entry, false)) SecureDeleteFile(entry);
         files.erase(files.begin());
     }
 }
@@ -79,7 +81,7 @@ void EraseFolderList() {
     TextList& dirs = Previewing() ? copy : TheSecureLists().dirs;
     while (!dirs.empty()) {
         const std::string entry = dirs.front();
-        if (!EntryRefused(entry)) EraseFolderTree(entry, true, true);
+        if (!EntryRefused(entry, true)) EraseFolderTree(entry, true, true);
         dirs.erase(dirs.begin());
         DoEvents();
         if (Run().Stopping()) break;
@@ -109,7 +111,8 @@ bool AddFileEntry(TextList& files, const std::string& name) {
 FolderGuard AddFolderEntry(TextList& dirs, const std::string& picked) {
     if (Trim(picked).empty()) return FolderGuard::kNone;
     const std::string folder = AddBackslash(picked);
-    const FolderGuard guard = GuardOf(folder);
+    FolderGuard guard = GuardOf(folder);
+    if (guard == FolderGuard::kNone && InsideWindowsFolder(folder)) guard = FolderGuard::kInSystem;
     if (guard == FolderGuard::kNone && !ListContains(dirs, folder)) dirs.push_back(folder);
     return guard;
 }

@@ -32,8 +32,9 @@ void SetDeletionLevel(int option);                          // optDelLevel_Click
 
 // Adds a chosen file unless it is blank or listed already; true when it was added.
 bool AddFileEntry(TextList& files, const std::string& name);
-// Adds a chosen folder (with a trailing backslash) unless it is blank, listed already or guarded. Returns
-// the guard that refused it; kNone when it was added, was listed already or was blank.
+// Adds a chosen folder (with a trailing backslash) unless it is blank, listed already or guarded (GuardOf, or
+// kInSystem for a folder inside Windows other than its Temp). Returns the guard that refused it; kNone when
+// it was added, was listed already or was blank.
 FolderGuard AddFolderEntry(TextList& dirs, const std::string& folder);
 
 }  // namespace vl

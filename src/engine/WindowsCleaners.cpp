@@ -48,13 +48,31 @@ void EmptyRegistryKey(const char* subkey) {
 
 }  // namespace
 
-// A folder a cleaner is about to empty must be a full path that is no drive root, holds neither the Windows
-// folder, a user profile nor the program's own folder, and is not the current folder: a misconfigured TMP
-// (".", "C:\", the profile) must never empty those.
-bool FolderSafeToEmpty(const std::string& folder) {
-    if (Trim(folder).empty() || GuardOf(Trim(folder)) != FolderGuard::kNone) return false;
-    return !EqualsNoCase(NormalizedFolderPath(Trim(folder)), NormalizedFolderPath(CurrentFolderPath()));
+const char* WhyNotToEmpty(const std::string& folder) {
+    if (Trim(folder).empty()) return "KESH_SDNotFull";
+    switch (GuardOfFolderToEmpty(Trim(folder))) {
+        case FolderGuard::kNone:
+            break;
+        case FolderGuard::kNotFull:
+            return "KESH_SDNotFull";
+        case FolderGuard::kRoot:
+            return "KESH_SDRoot";
+        case FolderGuard::kSystem:
+            return "KESH_SDSystem";
+        case FolderGuard::kProfiles:
+            return "KESH_SDProfiles";
+        case FolderGuard::kInSystem:
+            return "KESH_SDInSystem";
+        case FolderGuard::kUserFolder:
+            return "KESH_SDUserFolder";
+    }
+    // A relative TMP (".") names the current folder, wherever the program was started.
+    if (EqualsNoCase(NormalizedFolderPath(Trim(folder)), NormalizedFolderPath(CurrentFolderPath())))
+        return "KESH_SDCurrent";
+    return nullptr;
 }
+
+bool FolderSafeToEmpty(const std::string& folder) { return WhyNotToEmpty(folder) == nullptr; }
 
 void ClearRunHistory() {
     EmptyRegistryKey(kRunMru);
@@ -193,13 +211,37 @@ void ClearRecentDocs() {
 void ClearTempFiles() {
     std::string temp = TempFolderPath();
     std::string upper = ToUpperAscii(Trim(AddBackslash(temp)));
-    if (upper == "C:\\WINDOWS\\" || upper == "C:\\WINNT\\" || !FolderSafeToEmpty(temp)) {
+    if (upper == "C:\\WINDOWS\\" || upper == "C:\\WINNT\\") {
         FailedRow("KESH_Obj16");
         return;
     }
+    // A TEMP or TMP set to a place that is no temporary folder (system32, Documents, the profile) is told and
+    // left as it is; so is a temporary folder that is a link, whose target was not asked for.
+    const char* refused = WhyNotToEmpty(temp);
+    if (!refused) {
+        bool link = false;
+        auto full = ResolveFullPath(Trim(temp));
+        const DWORD e = full ? IsFolderLink(*full, link) : ERROR_INVALID_NAME;
+        if (e && !IsMissingError(e)) {
+            AddFailureRow(temp, SystemErrorText(e));
+            FailedRow("KESH_Obj16");
+            return;
+        }
+        if (link) refused = "KESH_SDLinkKept";
+    }
+    if (refused) {
+        AddFailureRow(temp, LangText(refused));
+        FailedRow("KESH_Obj16");
+        return;
+    }
+    // What the walk could not erase (a name the system cannot open, a file in use) keeps the item from
+    // claiming the folder cleared.
+    const size_t failures = TheLog().FailureCount();
     EraseFolderTree(AddBackslash(temp), false, true);
     if (Run().Stopping())
         StatusRow("KESH_Obj16", "KESH_Stat6");
+    else if (TheLog().FailureCount() != failures)
+        FailedRow("KESH_Obj16");
     else
         CompletedRow("KESH_Obj16");
 }

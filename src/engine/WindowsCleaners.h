@@ -17,8 +17,10 @@ void ClearScanDiskFiles();
 void ClearDownloadedPrograms();
 void ClearStreamHistory();
 
-// False for a folder no cleaner may empty: an empty, relative or root path, one that holds the Windows
-// folder, a user profile or the program's folder (GuardOf), or the current folder.
+// Why a cleaner may not empty `folder` (a language key for the row), or nullptr when it may: an empty, relative
+// or root path, a folder that GuardOfFolderToEmpty refuses (the Windows folder's inside, program files, the
+// user's own folders and what holds them), or the current folder.
+const char* WhyNotToEmpty(const std::string& folder);
 bool FolderSafeToEmpty(const std::string& folder);
 
 }  // namespace vl

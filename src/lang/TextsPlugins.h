@@ -23,4 +23,6 @@ inline constexpr LangEntry kTextsPlugins[] = {
     {"KESH_PSkipDrive", "Skipped: would reach a drive root"},
     {"KESH_PSkipDir", "Skipped: names a folder, not files"},
     {"KESH_PSkipDots", "Skipped: a folder name made only of dots"},
+    {"KESH_PSkipLong", "Skipped: longer than the 749 characters a plug-in value holds; it is not run cut short"},
+    {"KESH_PSkipWindows", "Skipped: lies inside Windows (other than its Temp folder), which is never erased"},
 };

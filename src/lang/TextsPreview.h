@@ -12,6 +12,7 @@ inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_PvEmpty", "would empty"},
     {"KESH_PvClose", "would close"},
     {"KESH_PvRun", "would run"},
+    {"KESH_PvLinkAlone", "link, left alone"},
 
     // Summary rows: "<item> | 3 items, 1.5 KB", and the total at the end.
     {"KESH_PvItems", " items, "},

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <cctype>
+
 #include "platform/Handles.h"
 #include "platform/Text.h"
 
@@ -41,6 +43,38 @@ bool HasWildcard(const std::string& text) {
     auto sep = [](char c) { return c == '\\' || c == '/'; };
     size_t from = text.size() >= 4 && sep(text[0]) && sep(text[1]) && text[2] == '?' && sep(text[3]) ? 4 : 0;
     return text.find_first_of("*?", from) != std::string::npos;
+}
+
+bool IsDevicePath(const std::string& path) {
+    std::string p = path;
+    for (char& c : p)
+        if (c == '/') c = '\\';
+    if (p.rfind("\\\\.\\", 0) == 0 || p.rfind("\\??\\", 0) == 0) return true;
+    if (p.rfind("\\\\?\\", 0) == 0) {
+        // "\\?\" reaches drives and shares by name, anything else is the object namespace.
+        const std::string rest = p.substr(4);
+        const bool drive = rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':';
+        if (!drive && !StartsWithNoCase(rest, "UNC\\")) return true;
+    }
+    size_t cut = p.find_last_of('\\');
+    std::string name = cut == std::string::npos ? p : p.substr(cut + 1);
+    // "C:com1" names com1 in the drive's current folder.
+    if (cut == std::string::npos && name.size() >= 2 && name[1] == ':') name = name.substr(2);
+    // The name before its first dot (or stream colon), trailing blanks dropped, is what Windows compares.
+    name = name.substr(0, name.find_first_of(".:"));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const std::string upper = ToUpperAscii(name);
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (upper == device) return true;
+    if (upper.size() == 4 && (upper.rfind("COM", 0) == 0 || upper.rfind("LPT", 0) == 0))
+        return upper[3] >= '0' && upper[3] <= '9';  // COM0 and LPT0 are reserved names too
+    // COM and LPT with a superscript digit (the code page's and UTF-8's forms) are devices too.
+    if (upper.rfind("COM", 0) == 0 || upper.rfind("LPT", 0) == 0) {
+        const std::string tail = upper.substr(3);
+        for (const char* sup : {"\xC2\xB9", "\xC2\xB2", "\xC2\xB3"})
+            if (tail == sup) return true;
+    }
+    return false;
 }
 
 bool HasControlCharacter(std::string_view text) {

@@ -41,6 +41,12 @@ bool HasDotsAndBlanksPart(std::string_view path);
 // on one below an existing folder.
 bool HasOverlongPart(std::string_view path);
 
+// A path that names a device, not a file: a device path ("\\.\COM1", "\\?\GLOBALROOT\..."), or one whose
+// last part is a reserved device name (CON, PRN, AUX, NUL, COM0-9, LPT0-9, CONIN$, CONOUT$), with or without an
+// extension or trailing blanks ("com1.txt", "NUL ", "CON.log"): Windows opens the device for such a name in
+// any folder. Writing a file there would write to the device.
+bool IsDevicePath(const std::string& path);
+
 // Attributes of a path; nullopt with the error code when the system cannot tell.
 [[nodiscard]] std::optional<WIN32_FILE_ATTRIBUTE_DATA> QueryAttributes(const std::wstring& path,
                                                                        DWORD* error = nullptr);

@@ -30,6 +30,14 @@ std::string SpecialFolderPath(int csidl) {
     return ok ? Narrow(CutAtNul(buf)) : std::string();
 }
 
+std::string KnownFolderPath(const GUID& id) {
+    PWSTR path = nullptr;
+    const bool ok = SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path;
+    std::string out = ok ? Narrow(path) : std::string();
+    CoTaskMemFree(path);
+    return out;
+}
+
 std::string SystemWindowsFolder() {
     wchar_t buf[MAX_PATH + 1] = {};
     UINT n = GetWindowsDirectoryW(buf, MAX_PATH + 1);

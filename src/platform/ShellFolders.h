@@ -2,6 +2,7 @@
 // Shell and system folders the cleaners work in, and the shell's recent-documents list.
 #include <cstdint>
 #include <functional>
+#include <guiddef.h>
 #include <string>
 
 namespace vl {
@@ -10,6 +11,9 @@ namespace vl {
 std::string TempFolderPath();
 // The path of a shell special folder (CSIDL_*); "" when the system has no such folder.
 std::string SpecialFolderPath(int csidl);
+// The path of a known folder (FOLDERID_*, for folders without a CSIDL such as Downloads); "" when the system
+// has none.
+std::string KnownFolderPath(const GUID& id);
 // The Windows folder without a trailing backslash; "" on failure.
 std::string SystemWindowsFolder();
 // The folder that holds the users' profile folders (e.g. "C:\Users"); "" on failure.

@@ -7,12 +7,18 @@
 
 namespace vl {
 
-std::string clsIni::GetIniSetting(const std::string& section, const std::string& key) const {
+std::string clsIni::GetIniSetting(const std::string& section, const std::string& key, bool* overLong) const {
+    if (overLong) *overLong = false;
     if (path_.empty()) return {};
-    wchar_t buffer[kIniValueLimit + 1] = {};
+    // One character more than the format holds tells a longer value from one that fits exactly: the call
+    // fills its buffer less the terminator when it has to cut.
+    wchar_t buffer[kIniValueLimit + 2] = {};
     DWORD n = GetPrivateProfileStringW(Widen(section).c_str(), Widen(key).c_str(), L"", buffer,
-                                       static_cast<DWORD>(kIniValueLimit + 1), Widen(path_).c_str());
-    if (n > kIniValueLimit) n = kIniValueLimit;
+                                       static_cast<DWORD>(kIniValueLimit + 2), Widen(path_).c_str());
+    if (n > kIniValueLimit) {
+        n = kIniValueLimit;
+        if (overLong) *overLong = true;
+    }
     return Narrow(std::wstring_view(buffer, n));
 }
 

@@ -5,7 +5,7 @@
 
 namespace vl {
 
-// A value read back is at most this many characters long; longer ones are cut.
+// The longest value the plug-in format holds, in characters; GetIniSetting never returns a longer one.
 constexpr size_t kIniValueLimit = 749;
 
 class clsIni {
@@ -13,8 +13,10 @@ public:
     const std::string& IniPath() const { return path_; }
     void SetIniPath(const std::string& path) { path_ = path; }
 
-    // "" for a missing file, section or key.
-    std::string GetIniSetting(const std::string& section, const std::string& key) const;
+    // "" for a missing file, section or key. A value longer than kIniValueLimit comes back cut to it, and
+    // `overLong` (when given) says so: a cut path or key names something else, so callers that act on the
+    // value refuse it instead.
+    std::string GetIniSetting(const std::string& section, const std::string& key, bool* overLong = nullptr) const;
     // Creates the file or section when missing; a failure is not reported.
     void SaveIniSetting(const std::string& section, const std::string& key, const std::string& setting) const;
     // Deletes the file when its name ends in ".ini"; otherwise, or when it is missing, says so.

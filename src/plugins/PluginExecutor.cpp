@@ -20,6 +20,7 @@
 #include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
+#include "engine/GuardedFolders.h"
 #include "engine/SecureDelete.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -39,6 +40,23 @@ constexpr char kSection[] = "Info";
 
 // An entry left alone gets a row that says why.
 void Skip(const std::string& entry, const char* reasonKey) { AddLogRow(entry, LangText(reasonKey)); }
+
+// The value of a list's entry n. A value longer than the format holds is not the one the file shows once cut
+// (a parent key, a wider pattern): it gets a row, and comes back as `skip` so the list goes on past it.
+struct ListValue {
+    std::string text;
+    bool skip = false;
+};
+ListValue ReadEntry(const clsIni& ini, const std::string& key) {
+    ListValue v;
+    bool overLong = false;
+    v.text = ini.GetIniSetting(kSection, key, &overLong);
+    if (overLong) {
+        AddFailureRow(key + "=" + v.text + "...", LangText("KESH_PSkipLong"));
+        v.skip = true;
+    }
+    return v;
+}
 
 // The root and subkey of a registry entry, or a reason to leave it alone.
 struct RegistryEntry {
@@ -64,10 +82,13 @@ using KeyOperation = void (*)(RegRoot, const std::string&);
 // DelRegKeyList and DelRegValueList: one registry operation per key; each entry counts 1.
 void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
-        std::string entry = ini.GetIniSetting(kSection, word + std::to_string(n));
+        const ListValue value = ReadEntry(ini, word + std::to_string(n));
+        const std::string& entry = value.text;
         if (entry.empty() || Run().Stopping()) break;
         size_t slash = entry.find('\\');
-        if (slash == std::string::npos) {
+        if (value.skip) {
+            // Told by ReadEntry.
+        } else if (slash == std::string::npos) {
             Skip(entry, "KESH_PSkipReg");
         } else {
             RegistryEntry key = ParseEntry(entry, entry.substr(slash + 1));
@@ -87,11 +108,12 @@ void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
 // DelRegValue: "root\subkey,name" deletes name and name1 to name49; each entry counts 1.
 void RunValueList(const clsIni& ini) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
-        std::string entry = ini.GetIniSetting(kSection, "DelRegValue" + std::to_string(n));
+        const ListValue value = ReadEntry(ini, "DelRegValue" + std::to_string(n));
+        const std::string& entry = value.text;
         if (entry.empty() || Run().Stopping()) break;
         size_t slash = entry.find('\\');
-        if (slash == std::string::npos) {
-            Skip(entry, "KESH_PSkipReg");
+        if (value.skip || slash == std::string::npos) {
+            if (!value.skip) Skip(entry, "KESH_PSkipReg");
             DoEvents();
             continue;
         }
@@ -127,12 +149,20 @@ void RunValueList(const clsIni& ini) {
 // DelFile: placeholders expanded, the path checked, then every matching file erased securely.
 void RunFileList(const clsIni& ini) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
-        std::string entry = ini.GetIniSetting(kSection, "DelFile" + std::to_string(n));
+        const ListValue value = ReadEntry(ini, "DelFile" + std::to_string(n));
+        const std::string& entry = value.text;
         if (entry.empty() || Run().Stopping()) break;
+        if (value.skip) {
+            DoEvents();
+            continue;
+        }
         const StartupInfo& info = TheStartupInfo();
         PluginPath path = ExpandPluginFileEntry(entry, info.localAppData, info.userName, info.windowsFolder);
         if (path.problem) {
             Skip(entry, path.problem);
+        } else if (InsideWindowsFolder(path.path.substr(0, path.path.find_last_of('\\') + 1))) {
+            // System files are never a plug-in's to erase; the Windows folder's Temp is.
+            Skip(entry, "KESH_PSkipWindows");
         } else {
             ErasePattern(path.path);
         }

@@ -43,7 +43,11 @@ ListButtons AddFolderToList(TextList& dirs, int selected) {
             refused = "KESH_DirSystem";
             break;
         case FolderGuard::kProfiles:
+        case FolderGuard::kUserFolder:
             refused = "KESH_DirProfile";
+            break;
+        case FolderGuard::kInSystem:
+            refused = "KESH_DirInWindows";
             break;
         case FolderGuard::kNone:
             break;

@@ -41,6 +41,10 @@ bool RunHostTool(const std::string& tool, const std::string& arguments) {
     return true;
 }
 
+std::string AddSlash(const std::string& folder) {
+    return !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
+}
+
 bool MakeLink(const std::string& target, const std::string& link, DWORD shownWith) {
     const std::string t = UnixPath(target), l = UnixPath(link);
     if (t.empty() || l.empty()) return false;
@@ -71,6 +75,24 @@ bool RemoveLink(const std::string& link) {
     if (folder.empty() || !RunHostTool("rm", "-f \"" + folder + "/" + link.substr(cut + 1) + "\"")) return false;
     for (int i = 0; i < 400; ++i) {
         if (GetFileAttributesW(vl::Widen(link).c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+        Sleep(25);
+    }
+    return false;
+}
+
+bool MakeHostFile(const std::string& folder, const std::string& nameFormat, const std::string& bytes) {
+    std::string dir = UnixPath(AddSlash(folder));
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (dir.empty()) return false;
+    const std::string marker = folder + (folder.back() == '\\' ? "" : "\\") + "host-file.done";
+    DeleteFileW(vl::Widen(marker).c_str());
+    // The name is made by the host's printf from its escapes, so no odd byte travels on a command line.
+    const std::string script =
+        "printf %s \\\"$2\\\" > \\\"$0/$(printf \\\"$1\\\")\\\" && : > \\\"$0/host-file.done\\\"";
+    if (!RunHostTool("sh", "-c \"" + script + "\" \"" + dir + "\" \"" + nameFormat + "\" \"" + bytes + "\""))
+        return false;
+    for (int i = 0; i < 400; ++i) {
+        if (DeleteFileW(vl::Widen(marker).c_str())) return true;
         Sleep(25);
     }
     return false;

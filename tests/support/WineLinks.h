@@ -16,6 +16,11 @@ bool MakeFileLink(const std::string& target, const std::string& link);
 // Removes a link made above, never what it points to (the host's rm on the link itself).
 bool RemoveLink(const std::string& link);
 
+// Makes a file in `folder` (a Windows path) through the host, so its name may hold what Windows names cannot
+// (\\, *, ?, control characters): `nameFormat` is given to the host's printf ("a\\001b.tmp", "a\\\\b.tmp").
+// Waits until the host is done.
+bool MakeHostFile(const std::string& folder, const std::string& nameFormat, const std::string& bytes);
+
 // A folder of the test's own prefix that no drive letter reaches, as a path Windows calls accept
 // ("\\?\unix\..."); made when missing. Canaries there stand for the host's files.
 std::string OutsideTheDrives();

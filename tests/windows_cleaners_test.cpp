@@ -23,6 +23,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
+#include "platform/Processes.h"
 #include "registry/Registry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -453,11 +454,33 @@ protected:
     int created = 0;
 };
 
-TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheCleanerWritesAFailureRowAndReturns) {
+// A machine without Outlook has nothing of it to clean: "Not found", no failure, whatever the run. An Outlook that
+// is there and refuses is a failure, with its error.
+TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheItemIsNotFound) {
     ClearOutlookDeletedItems();  // the real automation: this machine has no Outlook
     ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
     EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj19"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_NotFound"));
+    EXPECT_FALSE(TheLog().Rows()[0].failed);
+
+    struct Case {
+        HRESULT created;
+        bool failed;
+    } cases[] = {{REGDB_E_CLASSNOTREG, false}, {CO_E_CLASSSTRING, false}, {E_ACCESSDENIED, true},
+                 {CO_E_SERVER_EXEC_FAILURE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.created);
+        SetMailAppFactory([&](IDispatch** app) {
+            *app = nullptr;
+            return c.created;
+        });
+        TheLog().Clear();
+        ClearOutlookDeletedItems();
+        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+        EXPECT_EQ(TheLog().Rows()[0].failed, c.failed);
+        EXPECT_EQ(TheLog().Rows()[0].status,
+                  c.failed ? LangText("KESH_Stat3") + " (" + ComErrorText(c.created) + ")" : LangText("KESH_NotFound"));
+    }
 }
 
 TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
@@ -497,7 +520,9 @@ TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
         const LogRow& row = TheLog().Rows()[0];
         if (c.status) {
             EXPECT_EQ(row.task, LangText("KESH_Obj19"));
-            EXPECT_EQ(row.status, LangText(c.status));
+            // A failure carries the automation's own error after the word.
+            EXPECT_EQ(row.status.rfind(LangText(c.status), 0), 0u) << row.status;
+            EXPECT_EQ(row.failed, std::string(c.status) == "KESH_Stat3");
         } else {
             EXPECT_EQ(row.task, Completed("KESH_Obj19"));
             EXPECT_NE(row.status.find(" @ "), std::string::npos);
@@ -592,8 +617,18 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\TempKeep\\k.txt"), "sibling folder");
     EXPECT_EQ(vt::ReadFileBytes("C:\\outside\\keep.txt"), "elsewhere");
     EXPECT_TRUE(RowFor(temp + "a.tmp")) << Rows();
+    // Not all of the folder went: the item's row says how much did and that a row failed, never "cleared".
     ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, Completed("KESH_Obj16"));
+    const LogRow& last = TheLog().Rows().back();
+    EXPECT_TRUE(last.failed);
+    EXPECT_EQ(last.task, LangText("KESH_Obj16"));
+    EXPECT_EQ(last.status.rfind("Partly failed: ", 0), 0u) << last.status;
+    EXPECT_NE(last.status.find(" items, "), std::string::npos) << last.status;
+    EXPECT_EQ(last.status.substr(last.status.size() - 21), "; rows that failed: 1") << last.status;
+    EXPECT_FALSE(HasRow(Completed("KESH_Obj16")));
+    // The refused file would fail every later test's temp cleaning.
+    SetFileAttributesW(Widen(temp + "readonly.tmp").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(DeleteFileW(Widen(temp + "readonly.tmp").c_str()));
     EXPECT_GE(vl::Run().files, 3);
     EXPECT_GE(vl::Run().bytes, 3000);
 }
@@ -705,7 +740,16 @@ TEST_F(WindowsCleaners, LinksInTheCleanedFoldersLeaveTheirTargetsAlone) {
     const std::string recent = SpecialFolderPath(CSIDL_RECENT);
     ASSERT_TRUE(vt::MakeFileLink("C:\\wl-target\\notes.lnk", recent + "\\notes.lnk"));
     const std::string dpf = "C:\\windows\\Downloaded Program Files";
-    RemoveDirectoryW(Widen(dpf).c_str());
+    {
+        // Whatever an earlier test left in it goes first: the folder has to make way for the link.
+        std::wstring from = Widen(dpf);
+        from.push_back(L'\0');
+        SHFILEOPSTRUCTW op = {};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+        SHFileOperationW(&op);
+    }
     ASSERT_FALSE(PathExists(dpf));
     ASSERT_TRUE(vt::MakeFolderLink("C:\\wl-target", dpf));
 
@@ -890,10 +934,13 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     for (const char* key : {"KESH_Obj2", "KESH_Obj5", "KESH_Obj19", "KESH_Obj26", "KESH_Obj21", "KESH_Obj1",
                             "KESH_Obj6", "KESH_Obj16", "KESH_Obj14", "KESH_Obj13", "KESH_Obj15"})
         EXPECT_TRUE(HasRow(LangText(key))) << key << "\n" << Rows();
-    bool outlookFailed = false;
+    bool outlookMissing = false;
     for (const LogRow& r : TheLog().Rows())
-        outlookFailed = outlookFailed || (r.task == LangText("KESH_Obj19") && r.status == LangText("KESH_Stat3"));
-    EXPECT_TRUE(outlookFailed) << "no Outlook here: its failure row, and the run goes on";
+        outlookMissing = outlookMissing || (r.task == LangText("KESH_Obj19") && r.status == LangText("KESH_NotFound"));
+    EXPECT_TRUE(outlookMissing) << "no Outlook here: it is not found, which is no failure";
+    // Everything asked for went: no row failed, so the run ends with the success message.
+    EXPECT_FALSE(summary.anyFailed) << Rows();
+    EXPECT_EQ(RunEndMessage(summary), kSuccessMessage);
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_EQ(TheLog().Rows().back().task, "Finished");
     EXPECT_EQ(summary.keys, 3);

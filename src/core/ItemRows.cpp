@@ -16,7 +16,7 @@ std::string ReplaceFirst(std::string text, const std::string& mark, const std::s
 
 std::string PartlyFailedText(int64_t removed, int64_t bytes, size_t failures) {
     std::string text = LangText("KESH_ItemFailed");
-    if (text.empty()) text = "Partly failed: %1 removed, %2 rows failed";
+    if (text.empty()) text = "Partly failed: %1 removed; rows that failed: %2";
     text = ReplaceFirst(text, "%1", TallyText(removed, bytes));
     return ReplaceFirst(text, "%2", std::to_string(failures));
 }

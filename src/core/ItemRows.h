@@ -17,7 +17,7 @@ public:
     size_t Failures() const;
 
     // Nothing failed: the done row (`doneTask`, `doneStatus`), which a preview does not show. Something failed:
-    // a failure row, task `object`, status "Partly failed: 3 items, 1.5 KB removed, 2 rows failed". A preview has
+    // a failure row, task `object`, status "Partly failed: 3 items, 1.5 KB removed; rows that failed: 2". A preview has
     // its failures in its rows already and its tally in the run's summary, and adds no row either way.
     void Close(const std::string& object, const std::string& doneTask, const std::string& doneStatus) const;
     // The usual closing row: "<object> cleared" with the time.
@@ -29,7 +29,7 @@ private:
     int64_t bytes_;
 };
 
-// "Partly failed: <tally> removed, <n> rows failed".
+// "Partly failed: <tally> removed; rows that failed: <n>".
 std::string PartlyFailedText(int64_t removed, int64_t bytes, size_t failures);
 
 }  // namespace vl

@@ -633,6 +633,86 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     EXPECT_GE(vl::Run().bytes, 3000);
 }
 
+// Runs a host shell command; Wine does not wait for a Unix child, so callers look for its effect. Only handles
+// that Wine really handed out are closed.
+bool RunHostShell(const std::string& command) {
+    std::string cmd = "\"\\\\?\\unix\\bin\\sh\" -c \"" + command + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    if (pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId && GetThreadId(pi.hThread) == pi.dwThreadId) {
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    return true;
+}
+
+std::string UnixPathOf(const std::string& windowsPath) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    static const auto toUnix =
+        reinterpret_cast<ToUnix>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
+    char* p = toUnix ? toUnix(Widen(windowsPath).c_str()) : nullptr;
+    if (!p) return {};
+    std::string out = p;
+    HeapFree(GetProcessHeap(), 0, p);
+    return out;
+}
+
+// A folder the system shows in its parent's listing but cannot list itself: it lies deeper than the host's
+// longest path (the host made it step by step), so listing it fails however the cleaner asks. What it holds
+// stays, and the cleaning must not call the folder cleared.
+TEST_F(WindowsCleaners, AFolderThatCannotBeListedIsAFailureNotCleared) {
+    const std::string root = "C:\\unlisted";
+    MakeFile(root + "\\plain.tmp", "temp");
+    const std::string unixRoot = UnixPathOf(root);
+    ASSERT_FALSE(unixRoot.empty());
+    std::string deep = unixRoot;
+    for (int i = 0; i < 20; ++i) deep += "/" + std::string(250, static_cast<char>('a' + i));
+    ASSERT_GT(deep.size(), 4096u);
+    // The host's mkdir makes each level relative to the last; the marker tells when it is done.
+    ASSERT_TRUE(RunHostShell("mkdir -p '" + deep + "' && touch '" + unixRoot + "/made'"));
+    for (int i = 0; i < 400 && !PathExists(root + "\\made"); ++i) Sleep(25);
+    ASSERT_TRUE(PathExists(root + "\\made"));
+    DeleteFileW(Widen(root + "\\made").c_str());
+
+    // A walk that keeps every folder tries no folder's removal: only the listing can fail, and it has its row.
+    EraseFolderTree(root, false, false);
+    size_t failures = 0;
+    for (const LogRow& r : TheLog().Rows())
+        if (r.failed) {
+            ++failures;
+            EXPECT_GT(r.task.size(), 3000u) << r.task.substr(0, 80);
+            EXPECT_FALSE(r.status.empty());
+        }
+    EXPECT_EQ(failures, 1u);
+    EXPECT_FALSE(PathExists(root + "\\plain.tmp"));
+
+    MakeFile(root + "\\plain.tmp", "temp");
+    TheLog().Clear();
+    {
+        TempEnv env(root);
+        ClearTempFiles();
+    }
+    EXPECT_FALSE(PathExists(root + "\\plain.tmp"));
+    EXPECT_TRUE(PathExists(root + "\\" + std::string(250, 'a')));
+    // The folder that could not be listed has a failure row with the system's reason (the folders above it then
+    // have theirs: they are not empty).
+    ASSERT_FALSE(TheLog().Rows().empty());
+    const LogRow& unlisted = TheLog().Rows().front();
+    EXPECT_TRUE(unlisted.failed);
+    EXPECT_GT(unlisted.task.size(), 3000u);
+    EXPECT_EQ(unlisted.task.back(), '\\');
+    EXPECT_FALSE(unlisted.status.empty());
+    EXPECT_NE(unlisted.status, SystemErrorText(ERROR_DIR_NOT_EMPTY));
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_TRUE(TheLog().Rows().back().failed) << Rows();
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
+    EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
+    RunHostShell("rm -rf '" + unixRoot + "'");
+}
+
 TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
     MakeFile("C:\\canary.txt", "root");
     MakeFile("C:\\velloran\\canary.txt", "program folder");

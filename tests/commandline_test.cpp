@@ -444,8 +444,8 @@ TEST_F(CommandLineTest, ACacheWalkThatGaveUpIsAFailure) {
     ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_INTERNET_CACHE | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
     const std::wstring folder = std::wstring(path) + L"\\Content.IE5";
     SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
-    HANDLE held = CreateFileW((folder + L"\\index.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_ALWAYS, 0, nullptr);
+    HANDLE held = CreateFileW((folder + L"\\index.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     vt::StoreSetting(kCleanSettings, "IETempFiles", "1");
 

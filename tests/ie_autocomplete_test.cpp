@@ -63,7 +63,9 @@ protected:
         vl::Run() = RunState{};
         EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kIE).Ok());
         EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\Main", "Start Page", "about:blank", REG_SZ).Ok());
-        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\TypedURLsBackup", "url1", "http://kept.example/", REG_SZ).Ok());
+        EXPECT_TRUE(
+            SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\TypedURLsBackup", "url1", "http://kept.example/", REG_SZ)
+                .Ok());
     }
     void TearDown() override {
         SetUrlHistoryFactory(nullptr);
@@ -85,8 +87,9 @@ protected:
 
 TEST_F(IERegistryCleaners, TypedUrlsKeyGoesWithTheHistoryAndSiblingsStay) {
     for (int i = 1; i <= 7; ++i)
-        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped, "url" + std::to_string(i), "http://typed" + std::to_string(i) + "/",
-                 REG_SZ).Ok());
+        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped, "url" + std::to_string(i),
+                             "http://typed" + std::to_string(i) + "/", REG_SZ)
+                        .Ok());
     EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped + "\\Sub", "x", "y", REG_SZ).Ok());
     history.entries = {{L"http://visited.example/", L"Visited"}};
 
@@ -145,7 +148,8 @@ TEST_F(IERegistryCleaners, AbortedRunTouchesNothing) {
     EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
     Sleep(500);  // the companion must not have been started
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage1), 4);
-    EXPECT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Aborted User").Ok());
+    EXPECT_TRUE(
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Aborted User").Ok());
 }
 
 TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAndStartsTheCompanion) {
@@ -184,15 +188,18 @@ TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAnd
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kStorage1));
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage2), 1);
     ExpectSiblingsKept();
-    EXPECT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%").Ok());
+    EXPECT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE,
+                              "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%")
+                    .Ok());
 }
 
 // A user name outside the code page names the store key itself, not a key of question marks beside it.
 TEST_F(IERegistryCleaners, AutoCompleteStoreOfAUserNameOutsideTheCodePage) {
     TheStartupInfo().userName = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xE7\x8E\x8B";  // Иван 王
     const std::string store = ProtectedStorageAutoCompleteKey();
-    const std::string mangled = "SOFTWARE\\Microsoft\\Protected Storage System Provider\\???? ?\\Data\\"
-                                "e161255a-37c3-11d2-bcaa-00c04fd929db\\e161255a-37c3-11d2-bcaa-00c04fd929db";
+    const std::string mangled =
+        "SOFTWARE\\Microsoft\\Protected Storage System Provider\\???? ?\\Data\\"
+        "e161255a-37c3-11d2-bcaa-00c04fd929db\\e161255a-37c3-11d2-bcaa-00c04fd929db";
     for (const char* sub : {"\\\xE6\x97\xA5\xE6\x9C\xAC", "\\\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87"})  // 日本, Ключ
         ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, store + sub).Ok());
     ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, mangled + "\\Canary").Ok());
@@ -206,9 +213,9 @@ TEST_F(IERegistryCleaners, AutoCompleteStoreOfAUserNameOutsideTheCodePage) {
     ExpectClearedRow("KESH_Obj23");
     EXPECT_TRUE(FormEntriesClearedWithin(60000));  // the companion ran; let it end before the next test
     for (const char* user : {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xE7\x8E\x8B", "???? ?"})
-        EXPECT_TRUE(
-            DeleteKeyTree(HKEY_LOCAL_MACHINE, std::string("SOFTWARE\\Microsoft\\Protected Storage System Provider\\") + user)
-                .Ok());
+        EXPECT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE,
+                                  std::string("SOFTWARE\\Microsoft\\Protected Storage System Provider\\") + user)
+                        .Ok());
 }
 
 TEST_F(IERegistryCleaners, MissingCompanionChangesNothingElse) {

@@ -192,8 +192,8 @@ TEST_F(RegistryLayer, AnEmptySubkeyNeverEmptiesAWholeRoot) {
 // into question marks and name another key: the canary "??????" stands where "Журнал" would land.
 TEST_F(RegistryLayer, NamesOutsideTheCodePageAreTheKeysThemselves) {
     const std::string journal = "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB";  // Журнал
-    const std::string record = "\xE8\xA8\x98\xE9\x8C\xB2";                                // 記録
-    const std::string value = "\xE5\x90\x8D\xE5\x89\x8D";                                 // 名前
+    const std::string record = "\xE8\xA8\x98\xE9\x8C\xB2";                           // 記録
+    const std::string value = "\xE5\x90\x8D\xE5\x89\x8D";                            // 名前
     ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("??????\\Canary")).Ok());
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("??????"), "??", "canary", REG_SZ).Ok());
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub(journal), value, "\xD0\xB4\xD0\xB0", REG_SZ).Ok());  // да

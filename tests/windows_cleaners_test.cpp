@@ -46,8 +46,9 @@ const char* kMemoryManagement = "SYSTEM\\CurrentControlSet\\Control\\Session Man
 std::string Completed(const char* objectKey) { return LangText(objectKey) + LangText("KESH_Stat4"); }
 
 void Seed(const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
-    CreateKey(HKEY_CURRENT_USER, key);
-    for (const auto& [name, data] : values) SetValue(HKEY_CURRENT_USER, key, name, data, REG_SZ);
+    ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, key).Ok()) << key;
+    for (const auto& [name, data] : values)
+        ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, key, name, data, REG_SZ).Ok()) << name;
 }
 
 void MakeDirs(const std::string& path) { SHCreateDirectoryExW(nullptr, Widen(path).c_str(), nullptr); }
@@ -97,7 +98,7 @@ TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
     Seed(kRunMru, {{"a", "notepad\\1"}, {"b", "regedit\\1"}, {"MRUList", "ab"}});
     Seed(std::string(kRunMru) + "\\Sub", {{"x", "y"}});
     Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
-    SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ);
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ).Ok());
 
     ClearRunHistory();
 
@@ -109,8 +110,28 @@ TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
     EXPECT_EQ(TheLog().Rows()[0].task, "Run history cleared");
 }
 
+// Names outside the code page go to the system whole: the Run history's own values and subkeys go, and a key of
+// question marks (what those names would turn into through the code page) stays.
+TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
+    const std::string cyrillic = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // Привет
+    const std::string cjk = "\xE5\xB1\xA5\xE6\xAD\xB4";                               // 履歴
+    Seed(kRunMru, {{cyrillic.c_str(), "notepad \xD0\xB4\xD0\xB0\\1"}, {cjk.c_str(), "calc\\1"}, {"MRUList", "ab"}});
+    Seed(std::string(kRunMru) + "\\" + cjk, {{"x", "y"}});
+    Seed(std::string(kExplorer) + "\\??????", {{"canary", "stay"}});
+    Seed(std::string(kExplorer) + "\\RunMRU??", {{"canary", "stay"}});
+
+    ClearRunHistory();
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????", "canary").value_or(""), "stay");
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??", "canary").value_or(""), "stay");
+    ExpectSingleRow(Completed("KESH_Obj2"));
+    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????").Ok());
+    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??").Ok());
+}
+
 TEST_F(WindowsCleaners, RunHistoryMissingKeyStillCountsAndCompletes) {
-    DeleteKeyTree(HKEY_CURRENT_USER, kRunMru);
+    ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kRunMru).Ok());
     ClearRunHistory();
     EXPECT_EQ(vl::Run().keys, 1);
     ExpectSingleRow(Completed("KESH_Obj2"));
@@ -466,7 +487,9 @@ TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheItemIsNotFound) {
     struct Case {
         HRESULT created;
         bool failed;
-    } cases[] = {{REGDB_E_CLASSNOTREG, false}, {CO_E_CLASSSTRING, false}, {E_ACCESSDENIED, true},
+    } cases[] = {{REGDB_E_CLASSNOTREG, false},
+                 {CO_E_CLASSSTRING, false},
+                 {E_ACCESSDENIED, true},
                  {CO_E_SERVER_EXEC_FAILURE, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.created);
@@ -641,7 +664,8 @@ bool RunHostShell(const std::string& command) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    if (pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId && GetThreadId(pi.hThread) == pi.dwThreadId) {
+    if (pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId &&
+        GetThreadId(pi.hThread) == pi.dwThreadId) {
         WaitForSingleObject(pi.hProcess, 10000);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);

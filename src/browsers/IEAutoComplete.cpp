@@ -72,9 +72,8 @@ void ClearTypedUrls() {
     }
     ClearIEHistory(true);
     Run().keys += 1;
-    AddRegistryFailureRow(DeleteAllValues(HKEY_CURRENT_USER, kTypedUrlsKey));
-    // Takes whatever the value loop left, and the key itself.
-    AddRegistryFailureRow(DeleteKeyTree(HKEY_CURRENT_USER, kTypedUrlsKey));
+    // The key tree's deletion takes whatever the value loop left, and the key itself.
+    EmptyAndDeleteKey(HKEY_CURRENT_USER, kTypedUrlsKey);
     AddRegistryCleanerRow(item, "KESH_Obj3");
 }
 

@@ -50,8 +50,7 @@ void FailedRow(const char* objectKey, HRESULT hr) {
 // Deletes the values one by one (so an abort leaves a trace of how far it got), then the whole key.
 void EmptyRegistryKey(const char* subkey) {
     Run().keys += 1;
-    AddRegistryFailureRow(DeleteAllValues(HKEY_CURRENT_USER, subkey));
-    AddRegistryFailureRow(DeleteKeyTree(HKEY_CURRENT_USER, subkey));
+    EmptyAndDeleteKey(HKEY_CURRENT_USER, subkey);
 }
 
 // The automation object's class is not registered: the mail program is not installed, which leaves
@@ -199,12 +198,11 @@ void ClearRecentDocs() {
     // The list is the shortcuts in the Recent folder; not every shell removes them when asked to clear it.
     std::string recent = SpecialFolderPath(CSIDL_RECENT);
     if (FolderSafeToEmpty(recent))
-        DeleteShortcutsIn(recent,
-                          [&](const std::string& path, uint64_t size, const std::function<unsigned long()>& remove) {
-                              if (unsigned long e =
-                                      removals.Remove(RemovalKind::File, path, static_cast<int64_t>(size), remove))
-                                  AddFailureRow(path, SystemErrorText(e));
-                          });
+        DeleteShortcutsIn(
+            recent, [&](const std::string& path, uint64_t size, const std::function<unsigned long()>& remove) {
+                if (unsigned long e = removals.Remove(RemovalKind::File, path, static_cast<int64_t>(size), remove))
+                    AddFailureRow(path, SystemErrorText(e));
+            });
     CompletedRow(item, "KESH_Obj6");
 }
 

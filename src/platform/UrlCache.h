@@ -40,7 +40,7 @@ struct CacheEntry {
 // `afterFirst` runs after the first entry, or at once when there is none. Returns 0 when the walk reached the
 // end of the entries or was stopped, otherwise the system's error that made it give up early.
 DWORD WalkUrlCache(const wchar_t* pattern, const std::function<bool()>& stop,
-                  const std::function<void(const CacheEntry&)>& onEntry, const std::function<void()>& afterFirst = {});
+                   const std::function<void(const CacheEntry&)>& onEntry, const std::function<void()>& afterFirst = {});
 
 // True when the name begins with "Cookie:" exactly, as the cookie container names its entries.
 bool IsCookieEntryName(const std::string& name);

@@ -71,7 +71,8 @@ RegStatus Failed(LONG error, std::string what) { return {error, std::move(what)}
 
 RegStatus CreateKey(RegRoot root, const std::string& subkey) {
     UniqueKey key;
-    const LONG e = RegCreateKeyExW(root, W(subkey).c_str(), 0, nullptr, 0, kKeyModifyAccess, nullptr, key.put(), nullptr);
+    const LONG e =
+        RegCreateKeyExW(root, W(subkey).c_str(), 0, nullptr, 0, kKeyModifyAccess, nullptr, key.put(), nullptr);
     return e ? Failed(e, KeyText(root, subkey)) : RegStatus{};
 }
 
@@ -84,11 +85,12 @@ RegStatus SetValue(RegRoot root, const std::string& subkey, const std::string& n
     if (e) return Failed(e, KeyText(root, subkey));
     const std::string what = KeyText(root, subkey) + "," + name;
     if (type != REG_SZ && type != REG_BINARY) return Failed(ERROR_INVALID_PARAMETER, what);
-    // A string is stored as the text itself, without a terminator; binary data as the text's code-page bytes.
+    // A string is stored as the wide text (the system adds the terminator); binary data as the text's code-page
+    // bytes, one per character, as the stored format has it.
     const std::wstring wide = Widen(text);
     const std::string bytes = type == REG_BINARY ? ToAcp(text) : std::string();
-    const BYTE* data = type == REG_SZ ? reinterpret_cast<const BYTE*>(wide.data())
-                                      : reinterpret_cast<const BYTE*>(bytes.data());
+    const BYTE* data =
+        type == REG_SZ ? reinterpret_cast<const BYTE*>(wide.data()) : reinterpret_cast<const BYTE*>(bytes.data());
     const DWORD size = static_cast<DWORD>(type == REG_SZ ? wide.size() * sizeof(wchar_t) : bytes.size());
     e = RegSetValueExW(key.get(), W(name).c_str(), 0, type, data, size);
     return e ? Failed(e, what) : RegStatus{};
@@ -153,10 +155,9 @@ RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string
     if (e) return Failed(e, path);
     if (!ValueExists(key.get(), name)) return {};
     const std::wstring wname = W(name);
-    const unsigned long error =
-        TheRemovals().Remove(RemovalKind::RegistryValue, path + "," + name, 0, [&]() -> unsigned long {
-            return static_cast<unsigned long>(RegDeleteValueW(key.get(), wname.c_str()));
-        });
+    const unsigned long error = TheRemovals().Remove(
+        RemovalKind::RegistryValue, path + "," + name, 0,
+        [&]() -> unsigned long { return static_cast<unsigned long>(RegDeleteValueW(key.get(), wname.c_str())); });
     return error ? Failed(static_cast<LONG>(error), path + "," + name) : RegStatus{};
 }
 
@@ -219,6 +220,13 @@ RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) {
         return static_cast<unsigned long>(SHDeleteKeyW(root, wsub.c_str()));
     });
     return error && !Missing(static_cast<LONG>(error)) ? Failed(static_cast<LONG>(error), path) : RegStatus{};
+}
+
+void EmptyAndDeleteKey(RegRoot root, const std::string& subkey) {
+    const RegStatus values = DeleteAllValues(root, subkey);
+    // A value that would not go is gone with its key all the same.
+    if (!AddRegistryFailureRow(DeleteKeyTree(root, subkey)) && !values.Ok() && KeyExists(root, subkey))
+        AddRegistryFailureRow(values);
 }
 
 bool AddRegistryFailureRow(const RegStatus& status) {

@@ -1,8 +1,8 @@
 #pragma once
 // The registry operations the cleaners and plug-ins use. They write no rows and close every key they open;
-// the changing ones return their outcome and callers decide what to log. Key and value names go through the
-// wide API whole. Values of type 1 are stored as the text itself without a terminating NUL; values of type 3
-// as the text's code-page bytes, one byte per character.
+// the changing ones return their outcome and callers decide what to log. Key, value names and strings go through
+// the wide API whole. Values of type 3 are stored as the text's code-page bytes, one byte per character, and no
+// terminating NUL.
 #include <windows.h>
 
 #include <optional>
@@ -48,6 +48,10 @@ RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey);
 // The failure row a cleaner writes for a failed call (task: the key or value, status: the system's text);
 // nothing for a call that went. True when it wrote one.
 bool AddRegistryFailureRow(const RegStatus& status);
+
+// Empties a key value by value (so an abort leaves a trace of how far it got), then deletes it with all below it;
+// the failure row is the deletion's, or the values' when the key is still there without one.
+void EmptyAndDeleteKey(RegRoot root, const std::string& subkey);
 
 // Small queries for the cleaners and tests.
 bool KeyExists(RegRoot root, const std::string& subkey);

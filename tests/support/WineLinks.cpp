@@ -29,8 +29,8 @@ bool RunHostTool(const std::string& tool, const std::string& arguments) {
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
     // For a Unix program Wine may report success without filling the record: only handles it really
     // handed out are waited on and closed (closing stray values could close one of this process's own).
-    const bool real = pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId &&
-                      GetThreadId(pi.hThread) == pi.dwThreadId;
+    const bool real =
+        pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId && GetThreadId(pi.hThread) == pi.dwThreadId;
     if (real) {
         WaitForSingleObject(pi.hProcess, 10000);
         CloseHandle(pi.hThread);

@@ -182,6 +182,10 @@ void EmptyRecycleBin(const char* rootPath, bool noConfirmation, bool noProgressU
         (void)TheRemovals().Remove(RemovalKind::RecycleBin, LangText("KESH_Obj1") + " (" + std::to_string(items) + ")",
                                    bytes, [&]() -> unsigned long {
                                        hr = EmptyRecycleBins(GetActiveWindow(), root, flags);
+                                       // The shell answers an error for a bin that was empty already.
+                                       int64_t left = 0, leftBytes = 0;
+                                       if (FAILED(hr) && QueryRecycleBins(root, left, leftBytes) && left == 0)
+                                           hr = S_OK;
                                        return FAILED(hr) ? 1 : 0;
                                    });
     if (FAILED(hr)) return FailedRow("KESH_Obj1", hr);

@@ -337,7 +337,7 @@ TEST_F(CommandLineTest, StartWithWindowsEntryStartsAProgramInAFolderWithBlanks) 
     ASSERT_TRUE(CopyFileW(L"C:\\velloran\\Velloran.exe", (folder + L"Velloran.exe").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(L"C:\\velloran\\lang.dll", (folder + L"lang.dll").c_str(), FALSE));
     const std::string valueName = "Velloran - 6.0";
-    DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName);
+    EXPECT_TRUE(DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName).Ok());
     SaveSetting(kStartup, "LoadStartup", "1");
 
     EXPECT_EQ(StartAndClose(L"\"" + folder + L"Velloran.exe\" m"), 0u);
@@ -354,7 +354,7 @@ TEST_F(CommandLineTest, StartWithWindowsEntryStartsAProgramInAFolderWithBlanks) 
     EXPECT_EQ(entries.back().message, "unloading main form");
 
     SaveSetting(kStartup, "LoadStartup", "0");
-    DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName);
+    EXPECT_TRUE(DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName).Ok());
 }
 
 TEST_F(CommandLineTest, WindowedStartEndsWhenTheMainWindowCloses) {

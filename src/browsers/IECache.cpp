@@ -45,7 +45,8 @@ bool DeleteEntry(const CacheEntry& entry, int64_t bytes) {
         const DWORD error = GetLastError();
         return error ? error : ERROR_ACCESS_DENIED;
     });
-    if (e) AddFailureRow(entry.name, SystemErrorText(e));
+    // An entry that went meanwhile (the walk yields between entries) is no failure.
+    if (e && e != ERROR_FILE_NOT_FOUND) AddFailureRow(entry.name, SystemErrorText(e));
     return e == 0;
 }
 

@@ -137,7 +137,7 @@ TEST_F(CloseBrowsers, UnreachableWmiWritesARowAndTheRunGoesOn) {
     EXPECT_EQ(rows.back().task, "Finished");
     // A run that could not close the browsers did not clean everything, and says so at its end.
     EXPECT_TRUE(summary.anyFailed);
-    EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunFailed"));
+    EXPECT_EQ(RunEndMessage(summary).rfind(LangText("KESH_RunFailed"), 0), 0u) << RunEndMessage(summary);
     EXPECT_TRUE(chrome.Running());
 }
 

@@ -1,6 +1,7 @@
 // The command line: Velloran.exe started from the test with its output redirected, and the parser.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 
@@ -108,6 +109,7 @@ TEST_F(CommandLineTest, UsageAndUnknownOptions) {
     EXPECT_EQ(help.exitCode, 0u);
     EXPECT_NE(help.out.find("/clean"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("/erase FILE [/passes N]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("4 /clean or /preview ran to its end"), std::string::npos) << help.out;
     EXPECT_TRUE(help.err.empty());
 
     for (const char* args : {"/bogus", "/report C:\\r.txt", "/erase", "/passes 3", "/clean /erase C:\\x.txt"}) {
@@ -146,8 +148,8 @@ TEST_F(CommandLineTest, CleanFollowsTheStoredSettings) {
     } cases[] = {{"1", "0", true, false}, {"0", "1", false, true}, {" 1", "01", true, true}, {"2", "", false, false}};
     for (const Case& c : cases) {
         SetUp();
-        SetValue(HKEY_CURRENT_USER, typed, "url1", "http://example.com/typed", REG_SZ);
-        SetValue(HKEY_CURRENT_USER, forms + "\\Storage1", "entry", "form data", REG_SZ);
+        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, typed, "url1", "http://example.com/typed", REG_SZ).Ok());
+        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, forms + "\\Storage1", "entry", "form data", REG_SZ).Ok());
         SaveSetting(kCleanSettings, "NetTypedUrls", c.typedUrls);
         SaveSetting(kCleanSettings, "IEAutoPass", c.intelliForms);
         const bool typedGoes = c.typedGoes, formsGo = c.formsGo;
@@ -167,8 +169,8 @@ TEST_F(CommandLineTest, CleanFollowsTheStoredSettings) {
         }
         EXPECT_EQ(typedRow, typedGoes) << r.out;
         EXPECT_EQ(formsRow, formsGo) << r.out;
-        DeleteKeyTree(HKEY_CURRENT_USER, typed);
-        DeleteKeyTree(HKEY_CURRENT_USER, forms);
+        EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, typed).Ok());
+        EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, forms).Ok());
     }
 }
 
@@ -176,7 +178,7 @@ TEST_F(CommandLineTest, CleanFollowsTheStoredSettings) {
 // key, not the list file; the report holds the same rows.
 TEST_F(CommandLineTest, PreviewPrintsWhatWouldGoAndChangesNothing) {
     const std::string typed = "Software\\Microsoft\\Internet Explorer\\TypedURLs";
-    SetValue(HKEY_CURRENT_USER, typed, "url1", "http://example.com/typed", REG_SZ);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, typed, "url1", "http://example.com/typed", REG_SZ).Ok());
     SaveSetting(kCleanSettings, "NetTypedUrls", "1");
     // Scheduling on without a first start time: reading the settings would store one, a preview does not.
     SaveSetting(kScheduling, "NoSchedule", "1");
@@ -234,7 +236,7 @@ TEST_F(CommandLineTest, CleanRowsStayOneLineWithOneTab) {
     ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\files.dat", entry + "\r\n"));
     vt::ProcessResult r = vt::RunProcess(kExe, "/clean");
     DeleteFileW(L"C:\\velloran\\files.dat");
-    EXPECT_EQ(r.exitCode, 0u) << r.err;
+    EXPECT_EQ(r.exitCode, 4u) << r.err;  // the refused entry is a failed row
     bool refused = false;
     for (const auto& line : Lines(r.out)) {
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 1) << line;
@@ -446,7 +448,7 @@ TEST_F(CommandLineTest, StartWithWindowsEntryStartsAProgramInAFolderWithBlanks) 
     ASSERT_TRUE(CopyFileW(L"C:\\velloran\\Velloran.exe", (folder + L"Velloran.exe").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(L"C:\\velloran\\lang.dll", (folder + L"lang.dll").c_str(), FALSE));
     const std::string valueName = "Velloran - 6.0";
-    DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName);
+    EXPECT_TRUE(DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName).Ok());
     SaveSetting(kStartup, "LoadStartup", "1");
 
     EXPECT_EQ(StartAndClose(L"\"" + folder + L"Velloran.exe\" m"), 0u);
@@ -463,7 +465,7 @@ TEST_F(CommandLineTest, StartWithWindowsEntryStartsAProgramInAFolderWithBlanks) 
     EXPECT_EQ(entries.back().message, "unloading main form");
 
     SaveSetting(kStartup, "LoadStartup", "0");
-    DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName);
+    EXPECT_TRUE(DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName).Ok());
 }
 
 TEST_F(CommandLineTest, WindowedStartEndsWhenTheMainWindowCloses) {
@@ -497,6 +499,82 @@ TEST_F(CommandLineTest, WindowedStartEndsWhenTheMainWindowCloses) {
     EXPECT_EQ(entries.back().message, "unloading main form");
     // Unloading saved the settings.
     EXPECT_EQ(GetSetting(kStartup, "LoadMin", "unsaved"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The issue a user met: a temporary file that cannot be deleted gets its row, the item must not then say
+// "cleared", and the exit code must not say all went well. /preview sees the same refusal.
+TEST_F(CommandLineTest, AFailedRowMakesCleanAndPreviewExitWithFour) {
+    wchar_t buf[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, buf);
+    const std::string temp = Narrow(buf);
+    const std::string stuck = temp + "stuck.tmp", loose = temp + "loose.tmp";
+    ASSERT_TRUE(vt::WriteFileBytes(stuck, "cannot go"));
+    ASSERT_TRUE(vt::WriteFileBytes(loose, "goes"));
+    ASSERT_TRUE(SetFileAttributesW(Widen(stuck).c_str(), FILE_ATTRIBUTE_READONLY));
+    vt::StoreSetting(kCleanSettings, "TempFiles", "1");
+
+    vt::ProcessResult preview = vt::RunProcess(kExe, "/preview");
+    EXPECT_EQ(preview.exitCode, 4u) << preview.out;
+    EXPECT_TRUE(HasLine(Lines(preview.out), stuck + "\t" + SystemErrorText(ERROR_ACCESS_DENIED))) << preview.out;
+    EXPECT_TRUE(vt::PathExists(loose));
+
+    vt::ProcessResult clean = vt::RunProcess(kExe, "/clean");
+    EXPECT_EQ(clean.exitCode, 4u) << clean.out;
+    const std::vector<std::string> lines = Lines(clean.out);
+    EXPECT_TRUE(HasLine(lines, stuck + "\t" + SystemErrorText(ERROR_ACCESS_DENIED))) << clean.out;
+    bool partly = false, cleared = false;
+    for (const auto& line : lines) {
+        partly |= line.rfind(LangText("KESH_Obj16") + "\tPartly failed: ", 0) == 0;
+        cleared |= line.rfind(LangText("KESH_Obj16") + LangText("KESH_Stat4") + "\t", 0) == 0;
+    }
+    EXPECT_TRUE(partly) << clean.out;
+    EXPECT_FALSE(cleared) << clean.out;
+    EXPECT_FALSE(vt::PathExists(loose));
+    EXPECT_TRUE(vt::PathExists(stuck));
+
+    // Once nothing stands in the way, the same run succeeds.
+    ASSERT_TRUE(SetFileAttributesW(Widen(stuck).c_str(), FILE_ATTRIBUTE_NORMAL));
+    clean = vt::RunProcess(kExe, "/clean");
+    EXPECT_EQ(clean.exitCode, 0u) << clean.out;
+    EXPECT_FALSE(vt::PathExists(stuck));
+    EXPECT_TRUE(HasLine(Lines(clean.out), "Finished\t"));
+}
+
+// A URL-cache walk that gives up (another program holds the cache's index without sharing it) leaves the
+// cache's entries unseen: a failure row, no "cleared", exit 4.
+TEST_F(CommandLineTest, ACacheWalkThatGaveUpIsAFailure) {
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_INTERNET_CACHE | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
+    const std::wstring folder = std::wstring(path) + L"\\Content.IE5";
+    SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+    HANDLE held = CreateFileW((folder + L"\\index.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    vt::StoreSetting(kCleanSettings, "IETempFiles", "1");
+
+    vt::ProcessResult r = vt::RunProcess(kExe, "/clean");
+    CloseHandle(held);
+    DeleteFileW((folder + L"\\index.dat").c_str());
+    EXPECT_EQ(r.exitCode, 4u) << r.out;
+    bool gaveUp = false, cleared = false;
+    for (const auto& line : Lines(r.out)) {
+        gaveUp |= line.rfind(LangText("KESH_Obj16") + "\t" + LangText("KESH_Stat3") + " (", 0) == 0;
+        cleared |= line.rfind(LangText("KESH_Obj16") + LangText("KESH_Stat4") + "\t", 0) == 0;
+    }
+    EXPECT_TRUE(gaveUp) << r.out;
+    EXPECT_FALSE(cleared) << r.out;
+
+    r = vt::RunProcess(kExe, "/clean");
+    EXPECT_EQ(r.exitCode, 0u) << r.out;
+    EXPECT_TRUE(HasLine(Lines(r.out), "Finished\t"));
 }
 
 }  // namespace

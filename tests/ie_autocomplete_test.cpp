@@ -5,6 +5,7 @@
 #include "browsers/InternetExplorer.h"
 #include "browsers/UrlHistory.h"
 #include "core/CleaningLog.h"
+#include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
@@ -37,8 +38,8 @@ int ValueCount(HKEY root, const std::string& subkey) {
 
 void FillStorage() {
     for (int i = 0; i < 4; ++i)
-        SetValue(HKEY_CURRENT_USER, kStorage1, "E7A2C1F0" + std::to_string(i), "entry", REG_BINARY);
-    SetValue(HKEY_CURRENT_USER, kStorage2, "9B3D", "password", REG_BINARY);
+        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kStorage1, "E7A2C1F0" + std::to_string(i), "entry", REG_BINARY).Ok());
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kStorage2, "9B3D", "password", REG_BINARY).Ok());
 }
 
 // Waits for the companion, which runs on its own, to have cleared the form entries.
@@ -60,9 +61,11 @@ protected:
         });
         TheLog().Clear();
         vl::Run() = RunState{};
-        DeleteKeyTree(HKEY_CURRENT_USER, kIE);
-        SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\Main", "Start Page", "about:blank", REG_SZ);
-        SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\TypedURLsBackup", "url1", "http://kept.example/", REG_SZ);
+        EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kIE).Ok());
+        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\Main", "Start Page", "about:blank", REG_SZ).Ok());
+        EXPECT_TRUE(
+            SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\TypedURLsBackup", "url1", "http://kept.example/", REG_SZ)
+                .Ok());
     }
     void TearDown() override {
         SetUrlHistoryFactory(nullptr);
@@ -84,9 +87,10 @@ protected:
 
 TEST_F(IERegistryCleaners, TypedUrlsKeyGoesWithTheHistoryAndSiblingsStay) {
     for (int i = 1; i <= 7; ++i)
-        SetValue(HKEY_CURRENT_USER, kTyped, "url" + std::to_string(i), "http://typed" + std::to_string(i) + "/",
-                 REG_SZ);
-    SetValue(HKEY_CURRENT_USER, kTyped + "\\Sub", "x", "y", REG_SZ);
+        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped, "url" + std::to_string(i),
+                             "http://typed" + std::to_string(i) + "/", REG_SZ)
+                        .Ok());
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped + "\\Sub", "x", "y", REG_SZ).Ok());
     history.entries = {{L"http://visited.example/", L"Visited"}};
 
     ClearTypedUrls();
@@ -104,7 +108,7 @@ TEST_F(IERegistryCleaners, TypedUrlsKeyGoesWithTheHistoryAndSiblingsStay) {
 }
 
 TEST_F(IERegistryCleaners, TypedUrlsGoEvenWhenTheHistoryStoreFails) {
-    SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ).Ok());
     history.enumResult = E_NOTIMPL;
     ClearTypedUrls();
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
@@ -113,7 +117,7 @@ TEST_F(IERegistryCleaners, TypedUrlsGoEvenWhenTheHistoryStoreFails) {
 
 TEST_F(IERegistryCleaners, IntelliFormsKeyGoesWithEverythingBelowIt) {
     FillStorage();
-    SetValue(HKEY_CURRENT_USER, kForms, "AskUser", "1", REG_SZ);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kForms, "AskUser", "1", REG_SZ).Ok());
     ClearIntelliForms();
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kForms));
     EXPECT_EQ(vl::Run().keys, 1);
@@ -123,11 +127,11 @@ TEST_F(IERegistryCleaners, IntelliFormsKeyGoesWithEverythingBelowIt) {
 
 TEST_F(IERegistryCleaners, AbortedRunTouchesNothing) {
     FillStorage();
-    SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ).Ok());
     history.entries = {{L"http://visited.example/", L"Visited"}};
     TheStartupInfo().userName = "Aborted User";
     const std::string store = ProtectedStorageAutoCompleteKey();
-    CreateKey(HKEY_LOCAL_MACHINE, store + "\\A");
+    EXPECT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, store + "\\A").Ok());
     vl::Run().abort = true;
 
     ClearIntelliForms();
@@ -144,7 +148,8 @@ TEST_F(IERegistryCleaners, AbortedRunTouchesNothing) {
     EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
     Sleep(500);  // the companion must not have been started
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage1), 4);
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Aborted User");
+    EXPECT_TRUE(
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Aborted User").Ok());
 }
 
 TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAndStartsTheCompanion) {
@@ -153,10 +158,11 @@ TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAnd
     EXPECT_EQ(store,
               "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%\\Data\\"
               "e161255a-37c3-11d2-bcaa-00c04fd929db\\e161255a-37c3-11d2-bcaa-00c04fd929db");
-    for (const char* sub : {"\\A1", "\\A2", "\\B\\Inner", "\\C"}) CreateKey(HKEY_LOCAL_MACHINE, store + sub);
-    SetValue(HKEY_LOCAL_MACHINE, store, "Kept", "1", REG_SZ);
+    for (const char* sub : {"\\A1", "\\A2", "\\B\\Inner", "\\C"})
+        EXPECT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, store + sub).Ok());
+    EXPECT_TRUE(SetValue(HKEY_LOCAL_MACHINE, store, "Kept", "1", REG_SZ).Ok());
     const std::string sibling = store.substr(0, store.rfind('\\')) + "\\other";
-    CreateKey(HKEY_LOCAL_MACHINE, sibling);
+    EXPECT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, sibling).Ok());
     FillStorage();
 
     ClearIEAutoComplete();
@@ -167,14 +173,49 @@ TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAnd
     EXPECT_EQ(ReadStringValue(HKEY_LOCAL_MACHINE, store, "Kept"), "1");
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, sibling));
     EXPECT_EQ(vl::Run().keys, 1);
-    ExpectClearedRow("KESH_Obj23");
+    // The refused subkey is a failure row of its own, and the item's row says what went and that some failed.
+    ASSERT_EQ(TheLog().Rows().size(), 2u);
+    EXPECT_TRUE(TheLog().Rows()[0].failed);
+    EXPECT_EQ(TheLog().Rows()[0].task, "HKEY_LOCAL_MACHINE\\" + store + "\\B");
+    EXPECT_EQ(TheLog().Rows()[0].status, SystemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(TheLog().Rows()[1].failed);
+    EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Obj23"));
+    // A1, A2 and the companion's start.
+    EXPECT_EQ(TheLog().Rows()[1].status, PartlyFailedText(3, 0, 1));
 
     // The companion, started with "1", clears the form entries and nothing beside them.
     EXPECT_TRUE(FormEntriesClearedWithin(60000));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kStorage1));
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage2), 1);
     ExpectSiblingsKept();
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%");
+    EXPECT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE,
+                              "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%")
+                    .Ok());
+}
+
+// A user name outside the code page names the store key itself, not a key of question marks beside it.
+TEST_F(IERegistryCleaners, AutoCompleteStoreOfAUserNameOutsideTheCodePage) {
+    TheStartupInfo().userName = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xE7\x8E\x8B";  // Иван 王
+    const std::string store = ProtectedStorageAutoCompleteKey();
+    const std::string mangled =
+        "SOFTWARE\\Microsoft\\Protected Storage System Provider\\???? ?\\Data\\"
+        "e161255a-37c3-11d2-bcaa-00c04fd929db\\e161255a-37c3-11d2-bcaa-00c04fd929db";
+    for (const char* sub : {"\\\xE6\x97\xA5\xE6\x9C\xAC", "\\\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87"})  // 日本, Ключ
+        ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, store + sub).Ok());
+    ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, mangled + "\\Canary").Ok());
+    FillStorage();
+
+    ClearIEAutoComplete();
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\\xE6\x97\xA5\xE6\x9C\xAC"));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87"));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, mangled + "\\Canary"));
+    ExpectClearedRow("KESH_Obj23");
+    EXPECT_TRUE(FormEntriesClearedWithin(60000));  // the companion ran; let it end before the next test
+    for (const char* user : {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xE7\x8E\x8B", "???? ?"})
+        EXPECT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE,
+                                  std::string("SOFTWARE\\Microsoft\\Protected Storage System Provider\\") + user)
+                        .Ok());
 }
 
 TEST_F(IERegistryCleaners, MissingCompanionChangesNothingElse) {
@@ -182,11 +223,18 @@ TEST_F(IERegistryCleaners, MissingCompanionChangesNothingElse) {
     const std::wstring aside = exe + L".aside";
     ASSERT_TRUE(MoveFileW(exe.c_str(), aside.c_str()));
     TheStartupInfo().userName = "Nobody";
-    CreateKey(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\A");
+    EXPECT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\A").Ok());
     ClearIEAutoComplete();  // no message box may wait for anyone here
     MoveFileW(aside.c_str(), exe.c_str());
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\A"));
-    ExpectClearedRow("KESH_Obj23");
+    // The companion clears what the registry keys do not hold: not started, the item is not done.
+    ASSERT_EQ(TheLog().Rows().size(), 2u);
+    EXPECT_TRUE(TheLog().Rows()[0].failed);
+    EXPECT_EQ(TheLog().Rows()[0].task, Narrow(exe));
+    EXPECT_EQ(TheLog().Rows()[0].status, SystemErrorText(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(TheLog().Rows()[1].failed);
+    EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Obj23"));
+    EXPECT_EQ(TheLog().Rows()[1].status, PartlyFailedText(1, 0, 1));
 }
 
 TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
@@ -194,8 +242,8 @@ TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
     for (const SettingDef& d : SettingsCatalogue())
         if (std::string(d.section) == kCleanSettings) TheSettings().Set(d.section, d.name, "0");
     TheSettings().Set(kCleanSettings, "NetTypedUrls", "1");
-    SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ);
-    SetValue(HKEY_CURRENT_USER, kTyped, "url2", "http://typed2/", REG_SZ);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ).Ok());
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped, "url2", "http://typed2/", REG_SZ).Ok());
     history.entries = {{L"http://visited.example/", L"Visited"}};
 
     RunContext run;
@@ -210,7 +258,7 @@ TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
 
 // The companion on its own: only the parameter "1" erases anything.
 TEST(Companion, OnlyParameterOneClearsTheFormEntries) {
-    DeleteKeyTree(HKEY_CURRENT_USER, kForms);
+    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kForms).Ok());
     FillStorage();
     const std::wstring exe = Widen(JoinPath(ExeFolder(), "iea.exe"));
     auto run = [&](const std::wstring& args) {
@@ -235,7 +283,7 @@ TEST(Companion, OnlyParameterOneClearsTheFormEntries) {
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage2), 1);
     // Nothing left to clear, or no key at all, is no failure.
     EXPECT_EQ(run(L" 1"), 0);
-    DeleteKeyTree(HKEY_CURRENT_USER, kForms);
+    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kForms).Ok());
     EXPECT_EQ(run(L" 1"), 0);
 }
 

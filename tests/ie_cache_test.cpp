@@ -10,6 +10,7 @@
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
+#include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
@@ -88,6 +89,33 @@ TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
     EXPECT_TRUE(CacheHas(visited.name));
     EXPECT_EQ(vl::Run().bytes, deletedBytes);
     ExpectOneRow(Done("KESH_Obj16"), true);
+}
+
+// An entry another program has in use cannot go: it has a failure row with the system's reason, the entries
+// beside it go, and the item does not call itself cleared.
+TEST_F(IECache, AnEntryInUseHasItsFailureRowAndTheItemIsNotCleared) {
+    PlantedEntry held = AddContentEntry("http://example.com/held.html", "html", "held content");
+    PlantedEntry free = AddContentEntry("http://example.com/free.html", "html", "free content");
+    std::vector<char> info(8192);
+    DWORD size = static_cast<DWORD>(info.size());
+    ASSERT_TRUE(RetrieveUrlCacheEntryFileW(Widen(held.name).c_str(),
+                                           reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(info.data()), &size, 0));
+
+    ClearIETempFiles();
+    EXPECT_TRUE(CacheHas(held.name));
+    EXPECT_TRUE(PathExists(held.localFile));
+    UnlockUrlCacheEntryFileW(Widen(held.name).c_str(), 0);
+
+    EXPECT_FALSE(CacheHas(free.name));
+    const auto& rows = TheLog().Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].failed);
+    EXPECT_EQ(rows[0].task, held.name);
+    EXPECT_EQ(rows[0].status, SystemErrorText(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(rows[1].failed);
+    EXPECT_EQ(rows[1].task, Task("KESH_Obj16"));
+    EXPECT_EQ(rows[1].status, PartlyFailedText(1, 12, 1));
+    EXPECT_EQ(vl::Run().bytes, 12);  // only what went
 }
 
 TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {

@@ -10,6 +10,7 @@
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
+#include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/RunState.h"
 #include "platform/Handles.h"
@@ -98,8 +99,19 @@ TEST_F(IndexDat, HeldLinkedOrKeptIndexesStayAsTheyAre) {
     EXPECT_EQ(ReadFileBytes(ie5Index), Bytes(64));
     EXPECT_EQ(ReadFileBytes(other), Bytes(32));
     EXPECT_EQ(ReadFileBytes(cookieIndex), Bytes(48));
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj24") + LangText("KESH_Stat4"));
+    // The held index and the one with a second name were not blanked: each has a failure row, and the item's
+    // row says that some of it failed. The kept cookie index is left by choice and has none.
+    const auto& rows = TheLog().Rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].failed);
+    EXPECT_EQ(rows[0].task, historyIndex);
+    EXPECT_EQ(rows[0].status, LangText("KESH_IdxHardLink"));
+    EXPECT_TRUE(rows[1].failed);
+    EXPECT_EQ(rows[1].task, ie5Index);
+    EXPECT_EQ(rows[1].status, SystemErrorText(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(rows[2].failed);
+    EXPECT_EQ(rows[2].task, LangText("KESH_Obj24"));
+    EXPECT_EQ(rows[2].status, PartlyFailedText(0, 0, 2));
     DeleteFileW(Widen(historyIndex).c_str());
     DeleteFileW(Widen(other).c_str());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "plugin_test_support.h"
@@ -505,6 +506,24 @@ TEST_F(PluginExecutorTest, BrokenFilesEraseNothing) {
         else
             EXPECT_TRUE(StartsWith(row.status, "Completed : ")) << row.task;
     }
+}
+
+// A plug-in whose entries partly fail does not say it completed: the refused key has its failure row, and the
+// plug-in's row says how much went and that a row failed.
+TEST_F(PluginExecutorTest, APartlyFailedPluginSaysSo) {
+    ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, Key("Keys\\A")).Ok());
+    ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, Key("Keys\\B\\Deep")).Ok());  // the plain key deletion refuses it
+    RunOne("Partly", {"DelRegKeyList1=" + Entry("Keys")});
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Key("Keys\\A")));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key("Keys\\B\\Deep")));
+    const auto& rows = vl::TheLog().Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].failed);
+    EXPECT_EQ(rows[0].task, Entry("Keys\\B"));
+    EXPECT_EQ(rows[0].status, SystemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(rows[1].failed);
+    EXPECT_EQ(rows[1].task, PluginRowTask("Partly"));
+    EXPECT_EQ(rows[1].status, PartlyFailedText(1, 0, 1));
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ inline std::vector<vl::LogRow> RowsWithTask(const std::string& task) {
 inline bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 inline void SetString(HKEY root, const std::string& key, const std::string& name, const std::string& value = "x") {
-    vl::SetValue(root, key, name, value, REG_SZ);
+    ASSERT_TRUE(vl::SetValue(root, key, name, value, REG_SZ).Ok()) << key << "," << name;
 }
 
 inline bool HasValue(HKEY root, const std::string& key, const std::string& name) {

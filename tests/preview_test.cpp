@@ -502,10 +502,20 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
     EXPECT_FALSE(vt::PathExists("C:\\eq\\app\\a.log"));
     EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, "Software\\EqApp", "Last1").has_value());
 
-    // What cannot go is told alike: the folder with a hidden file, the read-only file.
-    EXPECT_EQ(previewFailures, FailedRows()) << previewRows << "\n" << Rows();
-    // And the folder the read-only file keeps, and the temporary files' item, which does not claim them cleared.
-    EXPECT_EQ(previewFailures.size(), 4u) << previewRows;
+    // What cannot go is told alike: the folder with a hidden file, the read-only file, the key with a subkey. The
+    // clean then closes each item that did not all go with its own failure row, which a preview leaves to its
+    // summary rows.
+    std::vector<std::string> cleanFailures;
+    size_t partly = 0;
+    for (const std::string& f : FailedRows()) {
+        if (f.find(" | Partly failed: ") != std::string::npos)
+            ++partly;
+        else
+            cleanFailures.push_back(f);
+    }
+    EXPECT_EQ(previewFailures, cleanFailures) << previewRows << "\n" << Rows();
+    EXPECT_EQ(previewFailures.size(), 4u) << previewRows;  // and the folder the read-only file keeps
+    EXPECT_EQ(partly, 2u) << Rows();                       // the temporary files and the plug-in
     ASSERT_EQ(preview.items.size(), clean.items.size());
     for (size_t i = 0; i < clean.items.size(); ++i) {
         EXPECT_EQ(preview.items[i].item, clean.items[i].item);

@@ -2,8 +2,10 @@
 
 #include <shlwapi.h>
 
+#include "core/CleaningLog.h"
 #include "core/RunState.h"
 #include "platform/Handles.h"
+#include "platform/Text.h"
 #include "registry/Registry.h"
 
 using namespace vl;
@@ -24,7 +26,8 @@ protected:
     }
     static std::string Sub(const std::string& rest) { return std::string(kBase) + "\\" + rest; }
     static void PutValues(const std::string& key, int count) {
-        for (int i = 0; i < count; ++i) SetValue(HKEY_CURRENT_USER, key, "v" + std::to_string(i), "x", REG_SZ);
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, key, "v" + std::to_string(i), "x", REG_SZ).Ok());
     }
     static DWORD ValueCount(const std::string& key) {
         UniqueKey k;
@@ -72,8 +75,8 @@ TEST(ParseRegistryRoot, RootNamesAreExactAndCaseSensitive) {
 }
 
 TEST_F(RegistryLayer, SetValueStoresTheTextWithoutTerminator) {
-    SetValue(HKEY_CURRENT_USER, Sub("A"), "bin", "abc", REG_BINARY);
-    SetValue(HKEY_CURRENT_USER, Sub("A"), "sz", "abc", REG_SZ);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("A"), "bin", "abc", REG_BINARY).Ok()) << "SetValue";
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("A"), "sz", "abc", REG_SZ).Ok()) << "SetValue";
     auto bin = RawValue(Sub("A"), "bin");
     EXPECT_EQ(bin.first, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(bin.second, "abc");  // exactly three bytes
@@ -85,34 +88,36 @@ TEST_F(RegistryLayer, SetValueStoresTheTextWithoutTerminator) {
 
 TEST_F(RegistryLayer, SetValueOfOtherTypesCreatesTheKeyButWritesNothing) {
     for (DWORD type : {REG_DWORD, REG_EXPAND_SZ, REG_MULTI_SZ, REG_NONE}) {
-        SetValue(HKEY_CURRENT_USER, Sub("Typed"), "v", "1", type);
+        const RegStatus status = SetValue(HKEY_CURRENT_USER, Sub("Typed"), "v", "1", type);
+        EXPECT_EQ(status.error, ERROR_INVALID_PARAMETER) << type;
+        EXPECT_EQ(status.what, "HKEY_CURRENT_USER\\" + Sub("Typed") + ",v");
     }
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Typed")));
     EXPECT_EQ(ValueCount(Sub("Typed")), 0u);
 }
 
 TEST_F(RegistryLayer, NoRootChangesNothing) {
-    SetValue(nullptr, Sub("X"), "v", "1", REG_SZ);
-    CreateKey(nullptr, Sub("Y"));
+    EXPECT_FALSE(SetValue(nullptr, Sub("X"), "v", "1", REG_SZ).Ok());
+    EXPECT_FALSE(CreateKey(nullptr, Sub("Y")).Ok());
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("X")));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Y")));
 }
 
 TEST_F(RegistryLayer, DeleteValueOnMissingKeyCreatesNothing) {
-    DeleteValue(HKEY_CURRENT_USER, Sub("Missing"), "v");
+    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, Sub("Missing"), "v").Ok()) << "DeleteValue";
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Missing")));
-    SetValue(HKEY_CURRENT_USER, Sub("K"), "keep", "1", REG_SZ);
-    SetValue(HKEY_CURRENT_USER, Sub("K"), "drop", "1", REG_SZ);
-    DeleteValue(HKEY_CURRENT_USER, Sub("K"), "drop");
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("K"), "keep", "1", REG_SZ).Ok()) << "SetValue";
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("K"), "drop", "1", REG_SZ).Ok()) << "SetValue";
+    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, Sub("K"), "drop").Ok()) << "DeleteValue";
     EXPECT_EQ(ValueCount(Sub("K")), 1u);
     EXPECT_TRUE(ReadStringValue(HKEY_CURRENT_USER, Sub("K"), "keep").has_value());
 }
 
 TEST_F(RegistryLayer, DeleteAllValuesKeepsTheKeyAndItsSubkeys) {
     PutValues(Sub("Vals"), 5);
-    CreateKey(HKEY_CURRENT_USER, Sub("Vals\\Child"));
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Vals\\Child")).Ok()) << "CreateKey";
     PutValues(Sub("Vals\\Child"), 2);
-    DeleteAllValues(HKEY_CURRENT_USER, Sub("Vals"));
+    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub("Vals")).Ok()) << "DeleteAllValues";
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Vals")));
     EXPECT_EQ(ValueCount(Sub("Vals")), 0u);
     EXPECT_EQ(ValueCount(Sub("Vals\\Child")), 2u);
@@ -120,60 +125,121 @@ TEST_F(RegistryLayer, DeleteAllValuesKeepsTheKeyAndItsSubkeys) {
 
 TEST_F(RegistryLayer, AbortFlagStopsTheLoops) {
     PutValues(Sub("Vals"), 5);
-    CreateKey(HKEY_CURRENT_USER, Sub("Keys\\A"));
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Keys\\A")).Ok()) << "CreateKey";
     vl::Run().abort = true;
-    DeleteAllValues(HKEY_CURRENT_USER, Sub("Vals"));
-    DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("Keys"));
+    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub("Vals")).Ok()) << "DeleteAllValues";
+    EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("Keys")).Ok()) << "DeleteAllSubkeys";
     EXPECT_EQ(ValueCount(Sub("Vals")), 5u);
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Keys\\A")));
 }
 
 TEST_F(RegistryLayer, DeleteAllSubkeysStopsAtTheFirstSubkeyWithSubkeys) {
     // Enumeration order is alphabetical: A goes, B refuses (it has a child), C is never reached.
-    CreateKey(HKEY_CURRENT_USER, Sub("Keys\\A"));
-    CreateKey(HKEY_CURRENT_USER, Sub("Keys\\B\\Deep"));
-    CreateKey(HKEY_CURRENT_USER, Sub("Keys\\C"));
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Keys\\A")).Ok()) << "CreateKey";
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Keys\\B\\Deep")).Ok()) << "CreateKey";
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Keys\\C")).Ok()) << "CreateKey";
     PutValues(Sub("Keys"), 1);
-    DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("Keys"));
+    // The refusal is the call's outcome, naming the subkey that stayed.
+    const RegStatus refused = DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("Keys"));
+    EXPECT_NE(refused.error, ERROR_SUCCESS);
+    EXPECT_EQ(refused.what, "HKEY_CURRENT_USER\\" + Sub("Keys\\B"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Keys\\A")));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Keys\\B\\Deep")));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Keys\\C")));
     EXPECT_EQ(ValueCount(Sub("Keys")), 1u);
+    // A cleaner turns the refusal into its row.
+    TheLog().Clear();
+    EXPECT_TRUE(AddRegistryFailureRow(refused));
+    ASSERT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_TRUE(TheLog().Rows()[0].failed);
+    EXPECT_EQ(TheLog().Rows()[0].task, refused.what);
+    EXPECT_EQ(TheLog().Rows()[0].status, SystemErrorText(static_cast<unsigned long>(refused.error)));
+    EXPECT_FALSE(AddRegistryFailureRow(RegStatus{}));
+    EXPECT_EQ(TheLog().Rows().size(), 1u);
 
-    CreateKey(HKEY_CURRENT_USER, Sub("Leaves\\X"));
-    CreateKey(HKEY_CURRENT_USER, Sub("Leaves\\Y"));
-    DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("Leaves"));
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Leaves\\X")).Ok()) << "CreateKey";
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Leaves\\Y")).Ok()) << "CreateKey";
+    EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("Leaves")).Ok()) << "DeleteAllSubkeys";
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Leaves")));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Leaves\\X")));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Leaves\\Y")));
 }
 
 TEST_F(RegistryLayer, DeleteKeyTreeRemovesEverythingBelow) {
-    CreateKey(HKEY_CURRENT_USER, Sub("Tree\\A\\B\\C"));
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Tree\\A\\B\\C")).Ok()) << "CreateKey";
     PutValues(Sub("Tree\\A"), 3);
-    CreateKey(HKEY_CURRENT_USER, Sub("Sibling"));
-    DeleteKeyTree(HKEY_CURRENT_USER, Sub("Tree"));
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Sibling")).Ok()) << "CreateKey";
+    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, Sub("Tree")).Ok()) << "DeleteKeyTree";
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Tree")));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Sibling")));
 }
 
 TEST_F(RegistryLayer, AnEmptySubkeyNeverEmptiesAWholeRoot) {
-    CreateKey(HKEY_CURRENT_USER, Sub("Canary"));
-    SetValue(HKEY_CURRENT_USER, "", "VelloranRootValue", "1", REG_SZ);
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Canary")).Ok()) << "CreateKey";
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, "", "VelloranRootValue", "1", REG_SZ).Ok()) << "SetValue";
     for (const char* empty : {"", " ", "\\", " \\ "}) {
-        DeleteKeyTree(HKEY_CURRENT_USER, empty);
-        DeleteAllSubkeys(HKEY_CURRENT_USER, empty);
-        DeleteAllValues(HKEY_CURRENT_USER, empty);
+        EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, empty).Ok()) << "DeleteKeyTree";
+        EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, empty).Ok()) << "DeleteAllSubkeys";
+        EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, empty).Ok()) << "DeleteAllValues";
     }
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Canary")));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Wine"));
     EXPECT_TRUE(ReadStringValue(HKEY_CURRENT_USER, "", "VelloranRootValue").has_value());
-    DeleteValue(HKEY_CURRENT_USER, "", "VelloranRootValue");
+    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, "", "VelloranRootValue").Ok()) << "DeleteValue";
 }
 
-TEST_F(RegistryLayer, NamesOutsideAsciiRoundTripThroughTheCodePage) {
-    // Windows-1252 has these letters, so the code-page conversion keeps them.
-    SetValue(HKEY_CURRENT_USER, Sub("Caf\xC3\xA9"), "na\xC3\xAFve", "d\xC3\xA9j\xC3\xA0", REG_SZ);
-    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, Sub("Caf\xC3\xA9"), "na\xC3\xAFve").value_or("?"),
-              "d\xC3\xA9j\xC3\xA0");
+// Names outside the code page (Cyrillic, Chinese) reach the system whole. Through the code page they would turn
+// into question marks and name another key: the canary "??????" stands where "Журнал" would land.
+TEST_F(RegistryLayer, NamesOutsideTheCodePageAreTheKeysThemselves) {
+    const std::string journal = "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB";  // Журнал
+    const std::string record = "\xE8\xA8\x98\xE9\x8C\xB2";                           // 記録
+    const std::string value = "\xE5\x90\x8D\xE5\x89\x8D";                            // 名前
+    ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("??????\\Canary")).Ok());
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("??????"), "??", "canary", REG_SZ).Ok());
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub(journal), value, "\xD0\xB4\xD0\xB0", REG_SZ).Ok());  // да
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub(journal), "Caf\xC3\xA9", "d\xC3\xA9j\xC3\xA0", REG_SZ).Ok());
+    ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub(journal + "\\" + record)).Ok());
+
+    // Read back through the wide API on its own, not through the layer.
+    UniqueKey k;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (Widen(Sub("")) + L"\u0416\u0443\u0440\u043D\u0430\u043B").c_str(), 0,
+                            KEY_READ, k.put()),
+              ERROR_SUCCESS);
+    wchar_t data[16] = {};
+    DWORD size = sizeof data - sizeof(wchar_t);
+    ASSERT_EQ(RegQueryValueExW(k.get(), L"\u540D\u524D", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(data), L"\u0434\u0430");
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, Sub(journal), value).value_or("?"), "\xD0\xB4\xD0\xB0");
+    k.reset();
+
+    EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, Sub(journal)).Ok());
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub(journal + "\\" + record)));
+    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, Sub(journal), value).Ok());
+    EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, Sub(journal), value).has_value());
+    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub(journal)).Ok());
+    EXPECT_EQ(ValueCount(Sub(journal)), 0u);
+    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, Sub(journal)).Ok());
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub(journal)));
+
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("??????\\Canary")));
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, Sub("??????"), "??").value_or(""), "canary");
+}
+
+// A value name longer than 255 characters neither ends the walk nor stays behind.
+TEST_F(RegistryLayer, LongValueNamesGoWithTheRest) {
+    const std::string longName(300, 'n');
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("Long"), "a", "1", REG_SZ).Ok());
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("Long"), longName, "1", REG_SZ).Ok());
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("Long"), "z", "1", REG_SZ).Ok());
+    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub("Long")).Ok());
+    EXPECT_EQ(ValueCount(Sub("Long")), 0u);
+}
+
+TEST_F(RegistryLayer, WhatIsNotThereIsNothingToDo) {
+    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, Sub("None")).Ok());
+    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub("None")).Ok());
+    EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("None")).Ok());
+    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, Sub("None"), "v").Ok());
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("None")));
 }

@@ -223,7 +223,27 @@ TEST_F(RunDriver, AFailingCleanerBecomesAFailedRowAndTheRunGoesOn) {
     // Finished, but not everything was cleaned: no success message.
     EXPECT_FALSE(summary.aborted);
     EXPECT_TRUE(summary.anyFailed);
-    EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunFailed"));
+    EXPECT_EQ(summary.failedRows, 2u);
+    // The message says how many rows failed.
+    EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunFailed") + "\r\nRows that failed: 2");
+    ShowRunEndMessage(summary);
+    ASSERT_FALSE(prompts_.shown.empty());
+    EXPECT_EQ(prompts_.shown.back().text, RunEndMessage(summary));
+    EXPECT_EQ(prompts_.shown.back().flags, static_cast<unsigned>(MB_OK | MB_ICONEXCLAMATION));
+}
+
+TEST(RunEndMessage, TellsHowManyRowsFailed) {
+    RunSummary s;
+    s.ran = true;
+    EXPECT_EQ(RunEndMessage(s), kSuccessMessage);
+    s.aborted = true;
+    EXPECT_EQ(RunEndMessage(s), LangText("KESH_RunStopped"));
+    s.failedRows = 1;
+    s.anyFailed = true;
+    EXPECT_EQ(RunEndMessage(s), LangText("KESH_RunStopped") + "\r\nRows that failed: 1");
+    s.aborted = false;
+    s.failedRows = 12;
+    EXPECT_EQ(RunEndMessage(s), LangText("KESH_RunFailed") + "\r\nRows that failed: 12");
 }
 
 TEST_F(RunDriver, FailuresOfEarlierRunsDoNotCountAgainstTheNextOne) {

@@ -233,7 +233,7 @@ TEST_F(RunStop, MissingItemsSayNotFoundAndOnlyACleanRunClaimsSuccess) {
     EXPECT_TRUE(Intact(ChromeProfile() + "\\Cookies"));
     EXPECT_EQ(log.Rows().back().task, "Finished");
     ASSERT_FALSE(prompts.shown.empty());
-    EXPECT_EQ(prompts.shown.back().text, LangText("KESH_RunFailed"));
+    EXPECT_EQ(prompts.shown.back().text.rfind(LangText("KESH_RunFailed"), 0), 0u) << prompts.shown.back().text;
     EXPECT_EQ(prompts.shown.back().flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONEXCLAMATION));
 }
 

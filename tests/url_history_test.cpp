@@ -225,10 +225,41 @@ TEST_F(UrlHistoryTest, ClearIEHistoryReportsAStoreThatWasNotEmptied) {
     EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj4"));
     EXPECT_EQ(TheLog().Rows()[0].status.rfind(LangText("KESH_Stat3"), 0), 0u) << TheLog().Rows()[0].status;
 
-    // Silent callers carry on without a row.
+    // A silent caller carries on, but the failure has its row all the same.
     TheLog().Clear();
     ClearIEHistory(true);
+    EXPECT_EQ(fake.entries.size(), 1u);
+    ASSERT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_TRUE(TheLog().Rows()[0].failed);
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj4"));
+    EXPECT_EQ(TheLog().Rows()[0].status.rfind(LangText("KESH_Stat3"), 0), 0u) << TheLog().Rows()[0].status;
+
+    // A silent clear that went adds no row.
+    fake.clearResult = S_OK;
+    TheLog().Clear();
+    ClearIEHistory(true);
+    EXPECT_TRUE(fake.entries.empty());
     EXPECT_TRUE(TheLog().Rows().empty());
+}
+
+// A history service that is not there (its class not registered, or one that keeps nothing) has nothing to
+// clear: "Not found", no failure.
+TEST_F(UrlHistoryTest, AMissingServiceIsNotFound) {
+    for (HRESULT missing : {REGDB_E_CLASSNOTREG, E_NOTIMPL}) {
+        SetUrlHistoryFactory([missing](IUrlHistoryStg2** out) {
+            *out = nullptr;
+            return missing;
+        });
+        TheLog().Clear();
+        ClearIEHistory(false);
+        ASSERT_EQ(TheLog().Rows().size(), 1u);
+        EXPECT_FALSE(TheLog().Rows()[0].failed);
+        EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj4"));
+        EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_NotFound"));
+        TheLog().Clear();
+        ClearIEHistory(true);
+        EXPECT_TRUE(TheLog().Rows().empty());
+    }
 }
 
 TEST_F(UrlHistoryTest, AbortedRunLeavesTheStoreAlone) {
@@ -244,8 +275,9 @@ TEST_F(UrlHistoryTest, AbortedRunLeavesTheStoreAlone) {
     EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
 }
 
-// Wine's own history service answers E_NOTIMPL: the history row says so and the run goes on.
-TEST(UrlHistoryOnWine, SystemServiceFailureGivesAClearRowAndTheRunGoesOn) {
+// Wine's own history service answers E_NOTIMPL even to listing and adding addresses: it keeps no history, so the
+// item finds nothing, says so, and the run ends as a success.
+TEST(UrlHistoryOnWine, AServiceThatKeepsNothingIsNotFound) {
     SetUrlHistoryFactory(nullptr);
     vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
@@ -259,11 +291,10 @@ TEST(UrlHistoryOnWine, SystemServiceFailureGivesAClearRowAndTheRunGoesOn) {
     const auto& rows = TheLog().Rows();
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows.front().task, LangText("KESH_Obj4"));
-    EXPECT_EQ(rows.front().status.rfind(LangText("KESH_Stat3"), 0), 0u) << rows.front().status;
-    EXPECT_NE(rows.front().status.find("("), std::string::npos) << rows.front().status;
+    EXPECT_EQ(rows.front().status, LangText("KESH_NotFound"));
     EXPECT_EQ(rows.back().task, "Finished");
-    EXPECT_TRUE(summary.anyFailed);
-    EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunFailed"));
+    EXPECT_FALSE(summary.anyFailed);
+    EXPECT_EQ(RunEndMessage(summary), kSuccessMessage);
 }
 
 }  // namespace

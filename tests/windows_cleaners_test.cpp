@@ -25,6 +25,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
+#include "platform/Processes.h"
 #include "registry/Registry.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
@@ -49,17 +50,9 @@ std::string Completed(const char* objectKey) { return LangText(objectKey) + Lang
 // Seeds through the system's own calls and checks each, so a set-up that failed fails the test instead of
 // letting a "key is gone" check pass for the wrong reason.
 void Seed(const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
-    HKEY k = nullptr;
-    const LSTATUS created = RegCreateKeyExW(HKEY_CURRENT_USER, Widen(key).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                            nullptr, &k, nullptr);
-    ASSERT_EQ(created, ERROR_SUCCESS) << "seeding " << key;
-    for (const auto& [name, data] : values) {
-        const std::wstring text = Widen(data);
-        const LSTATUS set = RegSetValueExW(k, Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-        EXPECT_EQ(set, ERROR_SUCCESS) << "seeding " << key << "\\" << name;
-    }
-    RegCloseKey(k);
+    ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, key).Ok()) << key;
+    for (const auto& [name, data] : values)
+        ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, key, name, data, REG_SZ).Ok()) << name;
 }
 
 void MakeDirs(const std::string& path) {
@@ -113,7 +106,7 @@ TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
     Seed(kRunMru, {{"a", "notepad\\1"}, {"b", "regedit\\1"}, {"MRUList", "ab"}});
     Seed(std::string(kRunMru) + "\\Sub", {{"x", "y"}});
     Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
-    SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ);
+    ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ).Ok());
 
     ClearRunHistory();
 
@@ -125,8 +118,28 @@ TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
     EXPECT_EQ(TheLog().Rows()[0].task, "Run history cleared");
 }
 
+// Names outside the code page go to the system whole: the Run history's own values and subkeys go, and a key of
+// question marks (what those names would turn into through the code page) stays.
+TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
+    const std::string cyrillic = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // Привет
+    const std::string cjk = "\xE5\xB1\xA5\xE6\xAD\xB4";                               // 履歴
+    Seed(kRunMru, {{cyrillic.c_str(), "notepad \xD0\xB4\xD0\xB0\\1"}, {cjk.c_str(), "calc\\1"}, {"MRUList", "ab"}});
+    Seed(std::string(kRunMru) + "\\" + cjk, {{"x", "y"}});
+    Seed(std::string(kExplorer) + "\\??????", {{"canary", "stay"}});
+    Seed(std::string(kExplorer) + "\\RunMRU??", {{"canary", "stay"}});
+
+    ClearRunHistory();
+
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????", "canary").value_or(""), "stay");
+    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??", "canary").value_or(""), "stay");
+    ExpectSingleRow(Completed("KESH_Obj2"));
+    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????").Ok());
+    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??").Ok());
+}
+
 TEST_F(WindowsCleaners, RunHistoryMissingKeyStillCountsAndCompletes) {
-    DeleteKeyTree(HKEY_CURRENT_USER, kRunMru);
+    ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kRunMru).Ok());
     ClearRunHistory();
     EXPECT_EQ(vl::Run().keys, 1);
     ExpectSingleRow(Completed("KESH_Obj2"));
@@ -470,11 +483,35 @@ protected:
     int created = 0;
 };
 
-TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheCleanerWritesAFailureRowAndReturns) {
+// A machine without Outlook has nothing of it to clean: "Not found", no failure, whatever the run. An Outlook that
+// is there and refuses is a failure, with its error.
+TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheItemIsNotFound) {
     ClearOutlookDeletedItems();  // the real automation: this machine has no Outlook
     ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
     EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj19"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_NotFound"));
+    EXPECT_FALSE(TheLog().Rows()[0].failed);
+
+    struct Case {
+        HRESULT created;
+        bool failed;
+    } cases[] = {{REGDB_E_CLASSNOTREG, false},
+                 {CO_E_CLASSSTRING, false},
+                 {E_ACCESSDENIED, true},
+                 {CO_E_SERVER_EXEC_FAILURE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.created);
+        SetMailAppFactory([&](IDispatch** app) {
+            *app = nullptr;
+            return c.created;
+        });
+        TheLog().Clear();
+        ClearOutlookDeletedItems();
+        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
+        EXPECT_EQ(TheLog().Rows()[0].failed, c.failed);
+        EXPECT_EQ(TheLog().Rows()[0].status,
+                  c.failed ? LangText("KESH_Stat3") + " (" + ComErrorText(c.created) + ")" : LangText("KESH_NotFound"));
+    }
 }
 
 TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
@@ -514,7 +551,9 @@ TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
         const LogRow& row = TheLog().Rows()[0];
         if (c.status) {
             EXPECT_EQ(row.task, LangText("KESH_Obj19"));
-            EXPECT_EQ(row.status, LangText(c.status));
+            // A failure carries the automation's own error after the word.
+            EXPECT_EQ(row.status.rfind(LangText(c.status), 0), 0u) << row.status;
+            EXPECT_EQ(row.failed, std::string(c.status) == "KESH_Stat3");
         } else {
             EXPECT_EQ(row.task, Completed("KESH_Obj19"));
             EXPECT_NE(row.status.find(" @ "), std::string::npos);
@@ -619,13 +658,101 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     EXPECT_EQ(vt::ReadFileBytes("C:\\users\\root\\TempKeep\\k.txt"), "sibling folder");
     EXPECT_EQ(vt::ReadFileBytes("C:\\outside\\keep.txt"), "elsewhere");
     EXPECT_TRUE(RowFor(temp + "a.tmp")) << Rows();
-    // The read-only file stayed: the item does not claim the folder cleared.
+    // Not all of the folder went: the item's row says how much did and that a row failed, never "cleared".
     ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
-    EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat3"));
-    EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
+    const LogRow& last = TheLog().Rows().back();
+    EXPECT_TRUE(last.failed);
+    EXPECT_EQ(last.task, LangText("KESH_Obj16"));
+    EXPECT_EQ(last.status.rfind("Partly failed: ", 0), 0u) << last.status;
+    EXPECT_NE(last.status.find(" items, "), std::string::npos) << last.status;
+    EXPECT_EQ(last.status.substr(last.status.size() - 21), "; rows that failed: 1") << last.status;
+    EXPECT_FALSE(HasRow(Completed("KESH_Obj16")));
+    // The refused file would fail every later test's temp cleaning.
+    SetFileAttributesW(Widen(temp + "readonly.tmp").c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(DeleteFileW(Widen(temp + "readonly.tmp").c_str()));
     EXPECT_GE(vl::Run().files, 3);
     EXPECT_GE(vl::Run().bytes, 3000);
+}
+
+// Runs a host shell command; Wine does not wait for a Unix child, so callers look for its effect. Only handles
+// that Wine really handed out are closed.
+bool RunHostShell(const std::string& command) {
+    std::string cmd = "\"\\\\?\\unix\\bin\\sh\" -c \"" + command + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    if (pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId &&
+        GetThreadId(pi.hThread) == pi.dwThreadId) {
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    return true;
+}
+
+std::string UnixPathOf(const std::string& windowsPath) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    static const auto toUnix =
+        reinterpret_cast<ToUnix>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name"));
+    char* p = toUnix ? toUnix(Widen(windowsPath).c_str()) : nullptr;
+    if (!p) return {};
+    std::string out = p;
+    HeapFree(GetProcessHeap(), 0, p);
+    return out;
+}
+
+// A folder the system shows in its parent's listing but cannot list itself: it lies deeper than the host's
+// longest path (the host made it step by step), so listing it fails however the cleaner asks. What it holds
+// stays, and the cleaning must not call the folder cleared.
+TEST_F(WindowsCleaners, AFolderThatCannotBeListedIsAFailureNotCleared) {
+    const std::string root = "C:\\unlisted";
+    MakeFile(root + "\\plain.tmp", "temp");
+    const std::string unixRoot = UnixPathOf(root);
+    ASSERT_FALSE(unixRoot.empty());
+    std::string deep = unixRoot;
+    for (int i = 0; i < 20; ++i) deep += "/" + std::string(250, static_cast<char>('a' + i));
+    ASSERT_GT(deep.size(), 4096u);
+    // The host's mkdir makes each level relative to the last; the marker tells when it is done.
+    ASSERT_TRUE(RunHostShell("mkdir -p '" + deep + "' && touch '" + unixRoot + "/made'"));
+    for (int i = 0; i < 400 && !PathExists(root + "\\made"); ++i) Sleep(25);
+    ASSERT_TRUE(PathExists(root + "\\made"));
+    DeleteFileW(Widen(root + "\\made").c_str());
+
+    // A walk that keeps every folder tries no folder's removal: only the listing can fail, and it has its row.
+    EraseFolderTree(root, false, false);
+    size_t failures = 0;
+    for (const LogRow& r : TheLog().Rows())
+        if (r.failed) {
+            ++failures;
+            EXPECT_GT(r.task.size(), 3000u) << r.task.substr(0, 80);
+            EXPECT_FALSE(r.status.empty());
+        }
+    EXPECT_EQ(failures, 1u);
+    EXPECT_FALSE(PathExists(root + "\\plain.tmp"));
+
+    MakeFile(root + "\\plain.tmp", "temp");
+    TheLog().Clear();
+    {
+        TempEnv env(root);
+        ClearTempFiles();
+    }
+    EXPECT_FALSE(PathExists(root + "\\plain.tmp"));
+    EXPECT_TRUE(PathExists(root + "\\" + std::string(250, 'a')));
+    // The folder that could not be listed has a failure row with the system's reason (the folders above it then
+    // have theirs: they are not empty).
+    ASSERT_FALSE(TheLog().Rows().empty());
+    const LogRow& unlisted = TheLog().Rows().front();
+    EXPECT_TRUE(unlisted.failed);
+    EXPECT_GT(unlisted.task.size(), 3000u);
+    EXPECT_EQ(unlisted.task.back(), '\\');
+    EXPECT_FALSE(unlisted.status.empty());
+    EXPECT_NE(unlisted.status, SystemErrorText(ERROR_DIR_NOT_EMPTY));
+    ASSERT_FALSE(TheLog().Rows().empty());
+    EXPECT_TRUE(TheLog().Rows().back().failed) << Rows();
+    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
+    EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
+    RunHostShell("rm -rf '" + unixRoot + "'");
 }
 
 // A TMP or TEMP that names no temporary folder (the system's, the programs', the user's own folders or
@@ -915,7 +1042,16 @@ TEST_F(WindowsCleaners, LinksInTheCleanedFoldersLeaveTheirTargetsAlone) {
     const std::string recent = SpecialFolderPath(CSIDL_RECENT);
     ASSERT_TRUE(vt::MakeFileLink("C:\\wl-target\\notes.lnk", recent + "\\notes.lnk"));
     const std::string dpf = "C:\\windows\\Downloaded Program Files";
-    RemoveDirectoryW(Widen(dpf).c_str());
+    {
+        // Whatever an earlier test left in it goes first: the folder has to make way for the link.
+        std::wstring from = Widen(dpf);
+        from.push_back(L'\0');
+        SHFILEOPSTRUCTW op = {};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+        SHFileOperationW(&op);
+    }
     ASSERT_FALSE(PathExists(dpf));
     ASSERT_TRUE(vt::MakeFolderLink("C:\\wl-target", dpf));
 
@@ -1100,10 +1236,13 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     for (const char* key : {"KESH_Obj2", "KESH_Obj5", "KESH_Obj19", "KESH_Obj26", "KESH_Obj21", "KESH_Obj1",
                             "KESH_Obj6", "KESH_Obj16", "KESH_Obj14", "KESH_Obj13", "KESH_Obj15"})
         EXPECT_TRUE(HasRow(LangText(key))) << key << "\n" << Rows();
-    bool outlookFailed = false;
+    bool outlookMissing = false;
     for (const LogRow& r : TheLog().Rows())
-        outlookFailed = outlookFailed || (r.task == LangText("KESH_Obj19") && r.status == LangText("KESH_Stat3"));
-    EXPECT_TRUE(outlookFailed) << "no Outlook here: its failure row, and the run goes on";
+        outlookMissing = outlookMissing || (r.task == LangText("KESH_Obj19") && r.status == LangText("KESH_NotFound"));
+    EXPECT_TRUE(outlookMissing) << "no Outlook here: it is not found, which is no failure";
+    // Everything asked for went: no row failed, so the run ends with the success message.
+    EXPECT_FALSE(summary.anyFailed) << Rows();
+    EXPECT_EQ(RunEndMessage(summary), kSuccessMessage);
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_EQ(TheLog().Rows().back().task, "Finished");
     EXPECT_EQ(summary.keys, 3);

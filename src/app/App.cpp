@@ -128,12 +128,13 @@ int RunUnattendedCleaning(const CommandLine& cl, bool preview) {
     const bool hadFiles = !TheSecureLists().files.empty(), hadDirs = !TheSecureLists().dirs.empty();
     RunContext run;  // no observer: the run shows nothing, and the command line tells its end by its code
     run.preview = preview;
-    const bool aborted = RunCleaning(run).aborted;
+    const RunSummary summary = RunCleaning(run);
     // Only a clean uses the lists up; a preview leaves their files alone.
     if (!preview && hadFiles) SaveListFile(TheSecureLists().files, JoinPath(ExeFolder(), "files.dat"));
     if (!preview && hadDirs) SaveListFile(TheSecureLists().dirs, JoinPath(ExeFolder(), "dirs.dat"));
 
-    int rc = aborted ? 1 : 0;
+    // A row that failed is the caller's business as much as an abort: a script must not take it for success.
+    int rc = summary.aborted ? 1 : summary.anyFailed ? 4 : 0;
     if (!cl.report.empty() && !SaveLogReport(cl.report)) {
         PrintError("the report could not be written to " + cl.report);
         rc = 3;
@@ -204,7 +205,8 @@ std::string UsageText() {
            "  Velloran.exe /sh PATH...             erases or queues the files, then starts the program\r\n"
            "  Velloran.exe /?                      shows this text\r\n"
            "Exit codes: 0 done; 1 the cleaning was aborted (Ctrl+C) or the file is still there; 2 the command\r\n"
-           "line was not understood; 3 the report could not be written.\r\n";
+           "line was not understood; 3 the report could not be written; 4 /clean or /preview ran to its end\r\n"
+           "but some row tells of a failure (something that could not be removed, read or started).\r\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {

@@ -611,9 +611,10 @@ void MainWindow::Load() {
         ApplyMainWindowTexts();
     });
     Step(proc, [&] {
-        CreateKey(HKEY_CURRENT_USER, kAppPathKey);
-        SetValue(HKEY_CURRENT_USER, kAppPathKey, "App.Path", JoinPath(ExeFolder(), Trim(ExeBaseName())) + ".exe",
-                 REG_SZ);
+        // A start-up value nothing of this program reads back: a failure to write it is no reason to stop.
+        (void)CreateKey(HKEY_CURRENT_USER, kAppPathKey);
+        (void)SetValue(HKEY_CURRENT_USER, kAppPathKey, "App.Path", JoinPath(ExeFolder(), Trim(ExeBaseName())) + ".exe",
+                       REG_SZ);
     });
     Step(proc, [&] { mainPage_.log().MakeHeaderFlat(); });
     Step(proc, [&] { EnableListCheckBoxes(pluginsPage_.list().List()); });

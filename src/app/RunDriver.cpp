@@ -186,7 +186,8 @@ RunSummary RunCleaning(RunContext& context) {
 
         summary.ran = true;
         summary.aborted = run.abort;
-        summary.anyFailed = context.log.FailureCount() > failuresBefore;
+        summary.failedRows = context.log.FailureCount() - failuresBefore;
+        summary.anyFailed = summary.failedRows > 0;
         summary.seconds = SecondsOfDay() - started;
         summary.files = run.files;
         summary.bytes = run.bytes;
@@ -252,8 +253,16 @@ RunSummary StartPreview(RunContext& context) {
 }
 
 std::string RunEndMessage(const RunSummary& summary) {
-    if (summary.aborted) return LangText("KESH_RunStopped");
-    if (summary.anyFailed) return LangText("KESH_RunFailed");
+    std::string failed;
+    if (summary.failedRows > 0) {
+        failed = LangText("KESH_RunFailedRows");
+        if (failed.empty()) failed = "Rows that failed: %1";
+        const size_t at = failed.find("%1");
+        if (at != std::string::npos) failed.replace(at, 2, std::to_string(summary.failedRows));
+        failed = "\r\n" + failed;
+    }
+    if (summary.aborted) return LangText("KESH_RunStopped") + failed;
+    if (summary.anyFailed) return LangText("KESH_RunFailed") + failed;
     return kSuccessMessage;
 }
 

@@ -31,6 +31,7 @@ struct RunSummary {
     bool ran = false;        // false: another run was going on, this one was refused
     bool aborted = false;    // stopped by the user before its end
     bool anyFailed = false;  // some row tells of something asked for that did not happen
+    size_t failedRows = 0;   // how many rows did
     int64_t seconds = 0;
     int64_t files = 0, bytes = 0, keys = 0;
     // What went (a preview: what would go), through the removal sink: per step that ran, and in all.
@@ -83,7 +84,8 @@ RunSummary StartCleaningWithConfirmation(RunContext& context);
 // The preview button: no question, nothing saved, the log page and the animation as for a run, no message at
 // the end. The rows say what a clean would remove, a summary row per item and a total.
 RunSummary StartPreview(RunContext& context);
-// The message after a run: success only when the run finished and no row failed.
+// The message after a run: success only when the run finished and no row failed; otherwise it says how many
+// rows failed.
 std::string RunEndMessage(const RunSummary& summary);
 void ShowRunEndMessage(const RunSummary& summary);
 // The abort button: asks, and on Yes sets the abort flag. While the question is open the run deletes

@@ -9,12 +9,14 @@
 
 #include "browsers/InternetExplorer.h"
 #include "core/CleaningLog.h"
+#include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "platform/AppPaths.h"
 #include "platform/Processes.h"
+#include "platform/Text.h"
 #include "registry/Registry.h"
 
 namespace vl {
@@ -28,13 +30,13 @@ constexpr const char* kProtectedStorageKey =
     "%s%\\Data\\e161255a-37c3-11d2-bcaa-00c04fd929db\\"
     "e161255a-37c3-11d2-bcaa-00c04fd929db";
 
-// The row of a registry cleaner: "<object> cleared" with the time, or the object alone with
-// "Aborted" when the run was stopped.
-void AddRegistryCleanerRow(const char* objectKey) {
+// The row of a registry cleaner: "<object> cleared" with the time when nothing of it failed, or the object alone
+// with "Aborted" when the run was stopped.
+void AddRegistryCleanerRow(const ItemRows& item, const char* objectKey) {
     if (Run().Stopping())
         AddLogRow(LangText(objectKey), LangText("KESH_Stat2"));
     else
-        AddDoneRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
+        item.CloseCleared(LangText(objectKey));
 }
 
 std::string UserNameForPaths() {
@@ -55,36 +57,42 @@ std::string ProtectedStorageAutoCompleteKey() {
 
 void ClearTypedUrls() {
     // A stopped run deletes nothing more.
+    const ItemRows item;
     if (Run().Stopping()) {
-        AddRegistryCleanerRow("KESH_Obj3");
+        AddRegistryCleanerRow(item, "KESH_Obj3");
         return;
     }
     ClearIEHistory(true);
     Run().keys += 1;
-    DeleteAllValues(HKEY_CURRENT_USER, kTypedUrlsKey);
-    // Takes whatever the value loop left, and the key itself.
-    DeleteKeyTree(HKEY_CURRENT_USER, kTypedUrlsKey);
-    AddRegistryCleanerRow("KESH_Obj3");
+    // The key tree's deletion takes whatever the value loop left, and the key itself.
+    EmptyAndDeleteKey(HKEY_CURRENT_USER, kTypedUrlsKey);
+    AddRegistryCleanerRow(item, "KESH_Obj3");
 }
 
 void ClearIntelliForms() {
     if (Run().Stopping()) return;
+    const ItemRows item;
     Run().keys += 1;
-    DeleteKeyTree(HKEY_CURRENT_USER, kIntelliFormsKey);
-    AddRegistryCleanerRow("KESH_Obj25");
+    AddRegistryFailureRow(DeleteKeyTree(HKEY_CURRENT_USER, kIntelliFormsKey));
+    AddRegistryCleanerRow(item, "KESH_Obj25");
 }
 
 void ClearIEAutoComplete() {
     if (Run().Stopping()) return;
+    const ItemRows item;
     Run().keys += 1;
-    DeleteAllSubkeys(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey());
-    // The companion clears what the protected storage keeps per user; it runs on its own, and a
-    // missing companion changes nothing else.
+    AddRegistryFailureRow(DeleteAllSubkeys(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey()));
+    // The companion clears what the protected storage keeps per user; it runs on its own. One that does not
+    // start (missing, refused) has cleared nothing, and its row says so.
     const std::string folder = ExeFolder();
     const std::string companion = JoinPath(folder, "iea.exe");
-    (void)TheRemovals().RemoveIf(RemovalKind::Program, companion + " 1", 0,
-                                 [&] { return StartProgramHidden(companion, "1", folder); });
-    AddRegistryCleanerRow("KESH_Obj23");
+    if (unsigned long e = TheRemovals().Remove(RemovalKind::Program, companion + " 1", 0, [&]() -> unsigned long {
+            if (StartProgramHidden(companion, "1", folder)) return 0;
+            const DWORD error = GetLastError();
+            return error ? error : ERROR_FILE_NOT_FOUND;
+        }))
+        AddFailureRow(companion, SystemErrorText(e));
+    AddRegistryCleanerRow(item, "KESH_Obj23");
 }
 
 }  // namespace vl

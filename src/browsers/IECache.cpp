@@ -9,6 +9,7 @@
 
 #include "browsers/InternetExplorer.h"
 #include "core/CleaningLog.h"
+#include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
@@ -24,12 +25,29 @@ namespace {
 
 bool Aborted() { return Run().Stopping(); }
 
-// The row every cache cleaner ends with.
-void CacheRow(const char* objectKey, const char* abortedStatusKey) {
+// The row every cache cleaner ends with; it claims success only when nothing of the item failed.
+void CacheRow(const ItemRows& item, const char* objectKey, const char* abortedStatusKey) {
     if (Run().Stopping())
         AddLogRow(LangText(objectKey), LangText(abortedStatusKey));
     else
-        AddDoneRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp());
+        item.CloseCleared(LangText(objectKey));
+}
+
+// A walk that gave up before the end of the cache has left entries it never saw.
+void WalkRow(const char* objectKey, DWORD gaveUp) {
+    if (gaveUp) AddFailureRow(LangText(objectKey), LangText("KESH_Stat3") + " (" + SystemErrorText(gaveUp) + ")");
+}
+
+// Deletes the entry; a refusal (an entry in use) gets its row.
+bool DeleteEntry(const CacheEntry& entry, int64_t bytes) {
+    const unsigned long e = TheRemovals().Remove(RemovalKind::CacheEntry, entry.name, bytes, [&]() -> unsigned long {
+        if (DeleteUrlCacheEntryNamed(entry.name)) return 0;
+        const DWORD error = GetLastError();
+        return error ? error : ERROR_ACCESS_DENIED;
+    });
+    // An entry that went meanwhile (the walk yields between entries) is no failure.
+    if (e && e != ERROR_FILE_NOT_FOUND) AddFailureRow(entry.name, SystemErrorText(e));
+    return e == 0;
 }
 
 bool PrefixIs(const std::string& name, std::string_view upperPrefix) {
@@ -40,24 +58,23 @@ bool PrefixIs(const std::string& name, std::string_view upperPrefix) {
 void DeleteEntryCounted(const CacheEntry& entry) {
     if (!entry.hasName) return;
     const int64_t length = entry.localFile.empty() ? -1 : FileLength(entry.localFile);
-    const bool gone = TheRemovals().RemoveIf(RemovalKind::CacheEntry, entry.name, std::max<int64_t>(length, 0),
-                                             [&] { return DeleteUrlCacheEntryNamed(entry.name); });
-    if (gone && length > 0) Run().bytes += length;
+    if (DeleteEntry(entry, std::max<int64_t>(length, 0)) && length > 0) Run().bytes += length;
 }
 
-// Overwrites the file with as many spaces as it is long. A file that another process holds open, a link
-// to a file elsewhere, or a file with a second name is left as it is.
+// Overwrites the file with as many spaces as it is long. A file that another process holds open, a link to a
+// file elsewhere, or a file with a second name is left as it is, with a failure row that says why.
 void BlankFile(const std::string& path) {
     const int64_t length = FileLength(path);
     if (length < 0) return;
     UniqueFileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE | GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file) return;
+    if (!file) return AddFailureRow(path, SystemErrorText(GetLastError()));
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.get(), &info)) return;
-    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) || info.nNumberOfLinks > 1)
-        return;
-    (void)TheRemovals().Remove(RemovalKind::BlankedFile, path, length, [&]() -> unsigned long {
+    if (!GetFileInformationByHandle(file.get(), &info)) return AddFailureRow(path, SystemErrorText(GetLastError()));
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+        return AddFailureRow(path, LangText("KESH_SDLinkKept"));
+    if (info.nNumberOfLinks > 1) return AddFailureRow(path, LangText("KESH_IdxHardLink"));
+    const unsigned long e = TheRemovals().Remove(RemovalKind::BlankedFile, path, length, [&]() -> unsigned long {
         if (!SetEndOfFile(file.get())) return GetLastError();  // the handle stands at 0: the file is emptied
         const std::string spaces(static_cast<size_t>(std::min<int64_t>(length, 1 << 20)), ' ');
         for (int64_t left = length; left > 0;) {
@@ -69,44 +86,47 @@ void BlankFile(const std::string& path) {
         }
         return 0;
     });
+    if (e) AddFailureRow(path, SystemErrorText(e));
 }
 
 }  // namespace
 
 void ClearIETempFiles() {
     if (Run().Stopping()) return;
-    WalkUrlCache(nullptr, Aborted, [](const CacheEntry& entry) {
-        // The cache also hands out history and cookie entries; those have cleaners of their own.
-        if (PrefixIs(entry.name, "VISITED:") || PrefixIs(entry.name, "COOKIE:")) return;
-        DeleteEntryCounted(entry);
-    });
-    CacheRow("KESH_Obj16", "KESH_Stat9");
+    const ItemRows item;
+    WalkRow("KESH_Obj16", WalkUrlCache(nullptr, Aborted, [](const CacheEntry& entry) {
+                // The cache also hands out history and cookie entries; those have cleaners of their own.
+                if (PrefixIs(entry.name, "VISITED:") || PrefixIs(entry.name, "COOKIE:")) return;
+                DeleteEntryCounted(entry);
+            }));
+    CacheRow(item, "KESH_Obj16", "KESH_Stat9");
 }
 
 void ClearIEVisitedFiles() {
     if (Run().Stopping()) return;
+    const ItemRows item;
     ClearIEHistory(true);
-    WalkUrlCache(kVisitedPattern, Aborted, [](const CacheEntry& entry) {
-        // Only addresses of local files; visited web addresses stay in the cache.
-        if (entry.hasName && FindNoCase(entry.name, "file:") != std::string::npos)
-            (void)TheRemovals().RemoveIf(RemovalKind::CacheEntry, entry.name, 0,
-                                         [&] { return DeleteUrlCacheEntryNamed(entry.name); });
-    });
-    CacheRow("KESH_Obj17", "KESH_Stat9");
+    WalkRow("KESH_Obj17", WalkUrlCache(kVisitedPattern, Aborted, [](const CacheEntry& entry) {
+                // Only addresses of local files; visited web addresses stay in the cache.
+                if (entry.hasName && FindNoCase(entry.name, "file:") != std::string::npos) (void)DeleteEntry(entry, 0);
+            }));
+    CacheRow(item, "KESH_Obj17", "KESH_Stat9");
 }
 
 void ClearIECookies(const CookieKeepTest& isKept) {
     if (Run().Stopping()) return;
-    WalkUrlCache(kCookiePattern, Aborted, [&](const CacheEntry& entry) {
-        if (!IsCookieEntryName(entry.name)) return;
-        // Asked afresh for every cookie: the keep list may be reloaded while the walk yields.
-        if (isKept && isKept(CookieKey(entry.localFile))) return;
-        DeleteEntryCounted(entry);
-    });
-    CacheRow("KESH_Obj18", "KESH_Stat9");
+    const ItemRows item;
+    WalkRow("KESH_Obj18", WalkUrlCache(kCookiePattern, Aborted, [&](const CacheEntry& entry) {
+                if (!IsCookieEntryName(entry.name)) return;
+                // Asked afresh for every cookie: the keep list may be reloaded while the walk yields.
+                if (isKept && isKept(CookieKey(entry.localFile))) return;
+                DeleteEntryCounted(entry);
+            }));
+    CacheRow(item, "KESH_Obj18", "KESH_Stat9");
 }
 
 void BlankIndexDatFiles(const std::function<bool()>& keepsCookies) {
+    const ItemRows item;
     const std::string cookies = SpecialFolderPath(CSIDL_COOKIES);
     const std::string history = SpecialFolderPath(CSIDL_HISTORY);
     struct Target {
@@ -125,7 +145,7 @@ void BlankIndexDatFiles(const std::function<bool()>& keepsCookies) {
         if (t.cookieIndex && keepsCookies && keepsCookies()) continue;
         BlankFile(JoinPath(t.folder, t.file));
     }
-    CacheRow("KESH_Obj24", "KESH_Stat2");
+    CacheRow(item, "KESH_Obj24", "KESH_Stat2");
 }
 
 }  // namespace vl

@@ -164,10 +164,18 @@ HRESULT CURLHistory::DeleteURL(const std::string& url, DWORD flags) {
 
 namespace {
 
+// The history service is not there to hold anything: its class is not registered, or it cannot even list what
+// it holds because it stores nothing (Wine's answers E_NOTIMPL to adding and listing addresses alike).
+bool HistoryServiceMissing(HRESULT hr) {
+    return hr == REGDB_E_CLASSNOTREG || hr == CLASS_E_CLASSNOTAVAILABLE || hr == E_NOINTERFACE || hr == E_NOTIMPL;
+}
+
 // The store is opened and read in a preview too, so a store that cannot be emptied is told the same way.
-HRESULT EmptyHistoryStore() {
+// `missing`: the service is not there (see above), which is "not found", not a failure.
+HRESULT EmptyHistoryStore(bool& missing) {
     std::unique_ptr<CURLHistory> history;
     HRESULT hr = CURLHistory::Create(history);
+    missing = FAILED(hr) && HistoryServiceMissing(hr);
     if (FAILED(hr)) return hr;
     // An empty store has nothing to remove; a preview's store still lists what an earlier item named.
     if (history->Count() == 0) return Previewing() ? S_OK : history->Clear();
@@ -188,15 +196,20 @@ void ClearIEHistory(bool silent) {
         return;
     }
     HRESULT hr;
+    bool missing = false;
     {
         ComScope com;
-        hr = EmptyHistoryStore();
+        hr = EmptyHistoryStore(missing);
     }
-    if (silent) return;
-    // A store that could not be emptied says so, instead of claiming it was cleared.
+    if (missing) {
+        if (!silent) AddLogRow(task, LangText("KESH_NotFound"));
+        return;
+    }
+    // A store that could not be emptied says so, instead of claiming it was cleared; silent or not, since the
+    // item that asked for it did not do all it was asked to.
     if (FAILED(hr))
         AddFailureRow(task, LangText("KESH_Stat3") + " (" + ErrorText(hr) + ")");
-    else
+    else if (!silent)
         AddDoneRow(task + LangText("KESH_Stat4"), TimeStamp());
 }
 

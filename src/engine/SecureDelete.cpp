@@ -406,7 +406,11 @@ void EraseLinkEntry(const std::string& display, const std::wstring& path, bool r
 bool EraseTree(const std::string& display, const std::wstring& path, bool removeItself, bool removeSubfolders) {
     // One listing, taken before anything is erased: each entry is tried once.
     std::vector<DirEntry> entries;
-    (void)ListPattern(path + L"*", entries);
+    // A folder that cannot be listed keeps whatever it holds: it is not reported cleaned.
+    if (DWORD e = ListPattern(path + L"*", entries); e && !IsMissingError(e)) {
+        AddFailureRow(display, SystemErrorText(e));
+        return false;
+    }
     FolderWalk walk(path);
 
     RunState& run = Run();
@@ -470,7 +474,8 @@ bool OnlyWildcards(const std::wstring& name) { return name.find_first_not_of(L"*
 
 void FindNamed(const std::wstring& path, const std::string& text, std::vector<std::string>& found) {
     std::vector<DirEntry> entries;
-    (void)ListPattern(path + L"*", entries);
+    if (DWORD e = ListPattern(path + L"*", entries); e && !IsMissingError(e))
+        AddFailureRow(Narrow(PlainPath(path)), SystemErrorText(e));
     for (const DirEntry& e : entries) {
         // Links are not followed: a profile's compatibility links point back into it.
         if (!(e.attributes & FILE_ATTRIBUTE_DIRECTORY) || (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
@@ -529,7 +534,8 @@ void ErasePattern(const std::string& pattern) {
     FolderWalk walk(folder);
 
     std::vector<DirEntry> entries;
-    (void)ListPattern(folder + name, entries);
+    if (DWORD e = ListPattern(folder + name, entries); e && !IsMissingError(e))
+        return AddFailureRow(folderText, SystemErrorText(e));
     for (const DirEntry& e : entries) {
         if (Run().Stopping()) break;
         // Files, hidden ones included; never folders or system files.

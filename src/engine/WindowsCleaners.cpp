@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CleaningLog.h"
+#include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
@@ -20,6 +21,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
+#include "platform/Processes.h"
 #include "registry/Registry.h"
 
 namespace vl {
@@ -33,17 +35,30 @@ constexpr const char* kFilesNamedMru =
 constexpr const char* kStreamMru = "Software\\Microsoft\\Windows\\CurrentVersion\\StreamMRU";
 constexpr const char* kDeletedItemsDbx = "Deleted Items.dbx";
 
-// A preview shows what would go in rows of its own and a summary per item instead of these.
-void CompletedRow(const char* objectKey) { AddDoneRow(LangText(objectKey) + LangText("KESH_Stat4"), TimeStamp()); }
-void ShortCompletedRow(const char* objectKey) { AddDoneRow(LangText(objectKey), TimeStamp()); }
+// The closing rows claim success only when nothing of the item failed (ItemRows); a preview shows what would
+// go in rows of its own and a summary per item instead of them.
+void CompletedRow(const ItemRows& item, const char* objectKey) { item.CloseCleared(LangText(objectKey)); }
+void ShortCompletedRow(const ItemRows& item, const char* objectKey) {
+    item.Close(LangText(objectKey), LangText(objectKey), TimeStamp());
+}
 void StatusRow(const char* objectKey, const char* statusKey) { AddLogRow(LangText(objectKey), LangText(statusKey)); }
 void FailedRow(const char* objectKey) { AddFailureRow(LangText(objectKey), LangText("KESH_Stat3")); }
+void FailedRow(const char* objectKey, HRESULT hr) {
+    AddFailureRow(LangText(objectKey), LangText("KESH_Stat3") + " (" + ComErrorText(hr) + ")");
+}
 
 // Deletes the values one by one (so an abort leaves a trace of how far it got), then the whole key.
 void EmptyRegistryKey(const char* subkey) {
     Run().keys += 1;
-    DeleteAllValues(HKEY_CURRENT_USER, subkey);
-    DeleteKeyTree(HKEY_CURRENT_USER, subkey);
+    EmptyAndDeleteKey(HKEY_CURRENT_USER, subkey);
+}
+
+// The automation object's class is not registered: the mail program is not installed, which leaves
+// nothing of it to clean.
+bool NotInstalled(HRESULT hr) {
+    return hr == REGDB_E_CLASSNOTREG || hr == CO_E_CLASSSTRING || hr == CO_E_APPNOTFOUND ||
+           hr == CLASS_E_CLASSNOTAVAILABLE || hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) ||
+           hr == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
 }
 
 }  // namespace
@@ -75,40 +90,40 @@ const char* WhyNotToEmpty(const std::string& folder) {
 bool FolderSafeToEmpty(const std::string& folder) { return WhyNotToEmpty(folder) == nullptr; }
 
 void ClearRunHistory() {
+    const ItemRows item;
     EmptyRegistryKey(kRunMru);
     if (Run().Stopping())
         StatusRow("KESH_Obj2", "KESH_Stat2");
     else
-        CompletedRow("KESH_Obj2");
+        CompletedRow(item, "KESH_Obj2");
 }
 
 void ClearFindHistory() {
+    const ItemRows item;
     EmptyRegistryKey(kDocFindSpecMru);
     EmptyRegistryKey(kFilesNamedMru);
     if (Run().Stopping())
         StatusRow("KESH_Obj5", "KESH_Stat2");
     else
-        CompletedRow("KESH_Obj5");
+        CompletedRow(item, "KESH_Obj5");
 }
 
 void ClearOutlookDeletedItems() {
     if (Run().Stopping()) return;
+    const ItemRows item;
     OutlookDeletedItems mail;
     long count = 0;
-    if (FAILED(mail.Open()) || FAILED(mail.Count(count))) {
-        FailedRow("KESH_Obj19");
-        return;
-    }
+    HRESULT hr = mail.Open();
+    if (NotInstalled(hr)) return StatusRow("KESH_Obj19", "KESH_NotFound");
+    if (SUCCEEDED(hr)) hr = mail.Count(count);
+    if (FAILED(hr)) return FailedRow("KESH_Obj19", hr);
     bool aborted = false;
     for (long i = 1; i <= count; ++i) {
         // A preview leaves the first item where it is and names the next one the same way: each counts once.
         const HRESULT removed = static_cast<HRESULT>(
             TheRemovals().Remove(RemovalKind::MailItem, LangText("KESH_Obj19") + " #" + std::to_string(i), 0,
                                  [&]() -> unsigned long { return static_cast<unsigned long>(mail.RemoveFirst()); }));
-        if (FAILED(removed)) {
-            FailedRow("KESH_Obj19");
-            return;
-        }
+        if (FAILED(removed)) return FailedRow("KESH_Obj19", removed);
         DoEvents();
         if (Run().Stopping()) {
             aborted = true;
@@ -119,16 +134,13 @@ void ClearOutlookDeletedItems() {
         StatusRow("KESH_Obj19", "KESH_Stat2");
     } else if (count != 0 && !Previewing()) {
         long left = 0;
-        if (FAILED(mail.Count(left))) {
-            FailedRow("KESH_Obj19");
-            return;
-        }
+        if (FAILED(hr = mail.Count(left))) return FailedRow("KESH_Obj19", hr);
         if (left == 0)
-            CompletedRow("KESH_Obj19");
+            CompletedRow(item, "KESH_Obj19");
         else
             FailedRow("KESH_Obj19");
     } else {
-        CompletedRow("KESH_Obj19");
+        CompletedRow(item, "KESH_Obj19");
     }
     (void)mail.Quit();
 }
@@ -143,6 +155,7 @@ void ClearOEDeletedItems() {
         {CSIDL_PROFILE, "Application Data\\Identities"},
         {CSIDL_APPDATA, "Identities"},
     };
+    const ItemRows item;
     std::vector<std::string> found;
     for (const Base& b : bases) {
         std::string special = SpecialFolderPath(b.csidl);
@@ -150,10 +163,8 @@ void ClearOEDeletedItems() {
         if (Trim(special).empty()) continue;
         FindFilesNamed(AddBackslash(special) + b.below, kDeletedItemsDbx, found);
     }
-    if (found.empty()) {
-        StatusRow("KESH_Obj26", "KESH_Obj20");
-        return;
-    }
+    // No mail folder found: the program is not installed, or keeps no deleted items.
+    if (found.empty() && item.Failures() == 0) return StatusRow("KESH_Obj26", "KESH_Obj20");
     // Two bases can reach the same folder (the profile's "Application Data" is the roaming folder).
     std::vector<std::string> unique;
     for (const std::string& path : found) {
@@ -162,7 +173,7 @@ void ClearOEDeletedItems() {
         if (!seen) unique.push_back(path);
     }
     for (const std::string& path : unique) SecureDeleteFile(path);
-    CompletedRow("KESH_Obj26");
+    CompletedRow(item, "KESH_Obj26");
 }
 
 void ClearClipboard() {
@@ -171,7 +182,7 @@ void ClearClipboard() {
         !ClipboardHasContents() || TheRemovals().RemoveIf(RemovalKind::Clipboard, LangText("KESH_Obj21"), 0,
                                                           [] { return EmptyClipboardContents(GetActiveWindow()); });
     if (emptied)
-        CompletedRow("KESH_Obj21");
+        CompletedRow(ItemRows(), "KESH_Obj21");
     else
         FailedRow("KESH_Obj21");
 }
@@ -180,19 +191,27 @@ void EmptyRecycleBin(const char* rootPath, bool noConfirmation, bool noProgressU
     DWORD flags = (noConfirmation ? SHERB_NOCONFIRMATION : 0) | (noProgressUi ? SHERB_NOPROGRESSUI : 0) |
                   (noSound ? SHERB_NOSOUND : 0);
     const std::string root = rootPath ? rootPath : "";
+    const ItemRows item;
     // What the bin holds is asked first, so the clean counts what went and a preview what would.
     int64_t items = 0, bytes = 0;
     if (!QueryRecycleBins(root, items, bytes)) items = 1, bytes = 0;
+    HRESULT hr = S_OK;
     if (items > 0)
-        (void)TheRemovals().Remove(
-            RemovalKind::RecycleBin, LangText("KESH_Obj1") + " (" + std::to_string(items) + ")", bytes,
-            [&]() -> unsigned long {
-                return static_cast<unsigned long>(FAILED(EmptyRecycleBins(GetActiveWindow(), root, flags)) ? 1 : 0);
-            });
-    CompletedRow("KESH_Obj1");
+        (void)TheRemovals().Remove(RemovalKind::RecycleBin, LangText("KESH_Obj1") + " (" + std::to_string(items) + ")",
+                                   bytes, [&]() -> unsigned long {
+                                       hr = EmptyRecycleBins(GetActiveWindow(), root, flags);
+                                       // The shell answers an error for a bin that was empty already.
+                                       int64_t left = 0, leftBytes = 0;
+                                       if (FAILED(hr) && QueryRecycleBins(root, left, leftBytes) && left == 0)
+                                           hr = S_OK;
+                                       return FAILED(hr) ? 1 : 0;
+                                   });
+    if (FAILED(hr)) return FailedRow("KESH_Obj1", hr);
+    CompletedRow(item, "KESH_Obj1");
 }
 
 void ClearRecentDocs() {
+    const ItemRows item;
     RemovalSink& removals = TheRemovals();
     (void)removals.Remove(RemovalKind::RecentDocs, LangText("KESH_Obj6"), 0, []() -> unsigned long {
         ClearRecentDocuments();
@@ -201,11 +220,12 @@ void ClearRecentDocs() {
     // The list is the shortcuts in the Recent folder; not every shell removes them when asked to clear it.
     std::string recent = SpecialFolderPath(CSIDL_RECENT);
     if (FolderSafeToEmpty(recent))
-        DeleteShortcutsIn(recent,
-                          [&](const std::string& path, uint64_t size, const std::function<unsigned long()>& remove) {
-                              (void)removals.Remove(RemovalKind::File, path, static_cast<int64_t>(size), remove);
-                          });
-    CompletedRow("KESH_Obj6");
+        DeleteShortcutsIn(
+            recent, [&](const std::string& path, uint64_t size, const std::function<unsigned long()>& remove) {
+                if (unsigned long e = removals.Remove(RemovalKind::File, path, static_cast<int64_t>(size), remove))
+                    AddFailureRow(path, SystemErrorText(e));
+            });
+    CompletedRow(item, "KESH_Obj6");
 }
 
 void ClearTempFiles() {
@@ -234,20 +254,17 @@ void ClearTempFiles() {
         FailedRow("KESH_Obj16");
         return;
     }
-    // What the walk could not erase (a name the system cannot open, a file in use) keeps the item from
-    // claiming the folder cleared.
-    const size_t failures = TheLog().FailureCount();
+    const ItemRows item;
     EraseFolderTree(AddBackslash(temp), false, true);
     if (Run().Stopping())
         StatusRow("KESH_Obj16", "KESH_Stat6");
-    else if (TheLog().FailureCount() != failures)
-        FailedRow("KESH_Obj16");
     else
-        CompletedRow("KESH_Obj16");
+        CompletedRow(item, "KESH_Obj16");
 }
 
 void ClearScanDiskFiles() {
     // A drive without a medium must not bring up the system's "insert a disk" box.
+    const ItemRows item;
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     for (const char* root : {"C:\\", "D:\\"}) {
         UINT type = GetDriveTypeA(root);
@@ -258,7 +275,7 @@ void ClearScanDiskFiles() {
     if (Run().Stopping())
         StatusRow("KESH_Obj14", "KESH_Stat6");
     else
-        ShortCompletedRow("KESH_Obj14");
+        ShortCompletedRow(item, "KESH_Obj14");
 }
 
 void ClearDownloadedPrograms() {
@@ -267,18 +284,20 @@ void ClearDownloadedPrograms() {
         FailedRow("KESH_Obj13");
         return;
     }
+    const ItemRows item;
     EraseFolderTree(AddBackslash(windows) + "Downloaded Program Files", false, true);
     if (Run().Stopping())
         StatusRow("KESH_Obj13", "KESH_Stat6");
     else
-        ShortCompletedRow("KESH_Obj13");
+        ShortCompletedRow(item, "KESH_Obj13");
 }
 
 void ClearStreamHistory() {
-    DeleteKeyTree(HKEY_CURRENT_USER, kStreamMru);
+    const ItemRows item;
+    AddRegistryFailureRow(DeleteKeyTree(HKEY_CURRENT_USER, kStreamMru));
     // The page-file setting is deliberately left alone: Windows reads it only from the machine's hive as a
     // number, and changing it there is a system-wide choice (and turning it off would weaken privacy).
-    CompletedRow("KESH_Obj15");
+    CompletedRow(item, "KESH_Obj15");
 }
 
 }  // namespace vl

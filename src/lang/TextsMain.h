@@ -138,6 +138,8 @@ inline constexpr LangEntry kTextsMain[] = {
     {"KESH_NotFound", "Not found"},
     {"KESH_RunStopped", "The cleaning was stopped before it finished. The log shows what was cleaned."},
     {"KESH_RunFailed", "The cleaning finished, but some items could not be cleaned. The log lists them."},
+    {"KESH_RunFailedRows", "Rows that failed: %1"},
+    {"KESH_ItemFailed", "Partly failed: %1 removed; rows that failed: %2"},
     {"KESH_AbortClean", "Do you want to stop the cleaning?"},
     {"KESH_Confirm", "Confirm"},
 

@@ -26,10 +26,24 @@ CacheEntry ReadEntry(const MemoryBlock& block) {
 
 }  // namespace
 
-uint32_t UrlCacheFirstEntrySize(const wchar_t* pattern) {
+namespace {
+// What a size probe's error means: the end of the entries (or no container to hold any) is no error.
+DWORD ProbeError(DWORD size) {
+    const DWORD e = GetLastError();
+    if (size > 0 || e == ERROR_NO_MORE_ITEMS || e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ||
+        e == ERROR_INSUFFICIENT_BUFFER)
+        return 0;
+    return e;
+}
+}  // namespace
+
+uint32_t UrlCacheFirstEntrySize(const wchar_t* pattern, DWORD* error) {
     DWORD size = 0;
+    SetLastError(0);
     HANDLE find = FindFirstUrlCacheEntryW(pattern, nullptr, &size);
+    const DWORD e = find ? 0 : ProbeError(size);
     if (find) FindCloseUrlCache(find);  // never expected without a buffer, but never leaked either
+    if (error) *error = e;
     return size;
 }
 
@@ -39,10 +53,13 @@ HANDLE UrlCacheFirstEntry(const wchar_t* pattern, void* buffer, uint32_t size) {
     return FindFirstUrlCacheEntryW(pattern, AsEntry(buffer), &inOut);
 }
 
-uint32_t UrlCacheNextEntrySize(HANDLE find) {
+uint32_t UrlCacheNextEntrySize(HANDLE find, DWORD* error) {
+    if (error) *error = 0;
     if (!find) return 0;
     DWORD size = 0;
-    FindNextUrlCacheEntryW(find, nullptr, &size);
+    SetLastError(0);
+    const BOOL got = FindNextUrlCacheEntryW(find, nullptr, &size);
+    if (error && !got) *error = ProbeError(size);
     return size;
 }
 
@@ -64,15 +81,17 @@ std::string CookieKey(const std::string& localFile) {
     return slash == std::string::npos ? localFile : localFile.substr(slash + 1);
 }
 
-void WalkUrlCache(const wchar_t* pattern, const std::function<bool()>& stop,
-                  const std::function<void(const CacheEntry&)>& onEntry, const std::function<void()>& afterFirst) {
+DWORD WalkUrlCache(const wchar_t* pattern, const std::function<bool()>& stop,
+                   const std::function<void(const CacheEntry&)>& onEntry, const std::function<void()>& afterFirst) {
     FrequentYields batched;
     MemoryBlock block;
     UniqueCacheEnum find;
-    const uint32_t firstSize = UrlCacheFirstEntrySize(pattern);
+    DWORD gaveUp = 0;
+    const uint32_t firstSize = UrlCacheFirstEntrySize(pattern, &gaveUp);
     if (firstSize > 0) {
         block.Allocate(firstSize);
         find.reset(UrlCacheFirstEntry(pattern, block.Handle(), firstSize));
+        if (!find) gaveUp = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
         // A failed call leaves the block zero-filled: the entry reads as nameless and nothing happens.
         if (onEntry) onEntry(ReadEntry(block));
     }
@@ -80,19 +99,25 @@ void WalkUrlCache(const wchar_t* pattern, const std::function<bool()>& stop,
     // An entry that keeps refusing its buffer must not hold the walk forever.
     int refusals = 0;
     while (find && !(stop && stop())) {
-        const uint32_t size = UrlCacheNextEntrySize(find.get());
-        if (size < 1) break;
+        DWORD probeError = 0;
+        const uint32_t size = UrlCacheNextEntrySize(find.get(), &probeError);
+        if (size < 1) {
+            gaveUp = probeError;
+            break;
+        }
         block.Allocate(size);
         if (UrlCacheNextEntry(find.get(), block.Handle(), size)) {
             refusals = 0;
             if (onEntry) onEntry(ReadEntry(block));
         } else if (++refusals >= 3) {
+            gaveUp = GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
             break;
         }
         DoEvents();
     }
     find.reset();
     block.ReleaseMemory();
+    return gaveUp;
 }
 
 int64_t FileLength(const std::string& path) {

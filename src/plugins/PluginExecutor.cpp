@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CleaningLog.h"
+#include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
@@ -77,7 +78,7 @@ RegistryEntry ParseEntry(const std::string& entry, const std::string& subkeyPart
     return out;
 }
 
-using KeyOperation = void (*)(RegRoot, const std::string&);
+using KeyOperation = RegStatus (*)(RegRoot, const std::string&);
 
 // DelRegKeyList and DelRegValueList: one registry operation per key; each entry counts 1.
 void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
@@ -95,7 +96,7 @@ void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
             if (!key.skip) {
                 Run().keys += 1;
                 try {
-                    if (key.root) operation(key.root, key.subkey);
+                    if (key.root) AddRegistryFailureRow(operation(key.root, key.subkey));
                 } catch (...) {
                     Run().keys -= 1;
                 }
@@ -126,14 +127,14 @@ void RunValueList(const clsIni& ini) {
         if (!key.skip) {
             Run().keys += 1;
             try {
-                if (key.root) DeleteValue(key.root, key.subkey, name);
+                if (key.root) AddRegistryFailureRow(DeleteValue(key.root, key.subkey, name));
             } catch (...) {
                 Run().keys -= 1;
             }
             if (key.root) {
                 for (int k = 1; k <= kNumberedValueCopies; ++k) {
                     try {
-                        DeleteValue(key.root, key.subkey, name + std::to_string(k));
+                        AddRegistryFailureRow(DeleteValue(key.root, key.subkey, name + std::to_string(k)));
                     } catch (...) {
                         break;
                     }
@@ -197,7 +198,9 @@ void RunPlugin(const std::string& name) {
         AddLogRow(LangText("KESH_Obj22") + Trim(name), LangText("KESH_PSkipControl"));
         return;
     }
-    // A step that fails is abandoned; the next one still runs and the plug-in still gets its row.
+    // A step that fails is abandoned; the next one still runs and the plug-in still gets its row, which
+    // claims completion only when none of its rows failed.
+    const ItemRows item;
     try {
         RunKeyList(ini, "DelRegKeyList", DeleteAllSubkeys);
     } catch (...) {
@@ -217,7 +220,8 @@ void RunPlugin(const std::string& name) {
     if (Run().Stopping())
         AddLogRow(LangText("KESH_Obj22") + Trim(name), LangText("KESH_Stat2"));
     else
-        AddDoneRow(LangText("KESH_Obj22") + Trim(name), "Completed : " + TimeStamp());
+        item.Close(LangText("KESH_Obj22") + Trim(name), LangText("KESH_Obj22") + Trim(name),
+                   "Completed : " + TimeStamp());
 }
 
 }  // namespace

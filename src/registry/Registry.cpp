@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/CleaningLog.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/Handles.h"
@@ -30,8 +31,11 @@ const RootName kRoots[] = {
 // An empty subkey path names the whole root: no delete operation may ever act on that.
 bool NamesWholeRoot(const std::string& subkey) { return Trim(subkey).find_first_not_of('\\') == std::string::npos; }
 
-// Key and value names travel to the system in its code page, as the stored formats expect.
-std::string A(const std::string& s) { return ToAcp(s); }
+// Key and value names go to the system whole, whatever the code page can hold.
+std::wstring W(const std::string& s) { return Widen(s); }
+
+// Nothing there is nothing to do.
+bool Missing(LONG error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 }  // namespace
 
@@ -56,118 +60,179 @@ std::string RegistryRootName(RegRoot root) {
     return {};
 }
 
-void CreateKey(RegRoot root, const std::string& subkey) {
-    UniqueKey key;
-    RegCreateKeyA(root, A(subkey).c_str(), key.put());
-}
-
-void SetValue(RegRoot root, const std::string& subkey, const std::string& name, const std::string& text, DWORD type) {
-    UniqueKey key;
-    std::string sub = A(subkey);
-    if (RegOpenKeyExA(root, sub.c_str(), 0, kKeyModifyAccess, key.put()) != ERROR_SUCCESS) {
-        if (RegCreateKeyA(root, sub.c_str(), key.put()) != ERROR_SUCCESS) return;
-    }
-    if (type != REG_SZ && type != REG_BINARY) return;
-    std::string bytes = A(text);
-    RegSetValueExA(key.get(), A(name).c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                   static_cast<DWORD>(bytes.size()));
-}
-
 namespace {
-
 std::string KeyText(RegRoot root, const std::string& subkey) {
     const std::string name = RegistryRootName(root);
     return name.empty() ? subkey : name + "\\" + subkey;
 }
 
-bool ValueExists(HKEY key, const std::string& name) {
-    return RegQueryValueExA(key, A(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
+RegStatus Failed(LONG error, std::string what) { return {error, std::move(what)}; }
+}  // namespace
 
-// The names below an open key, taken before anything is deleted: each is tried once.
-std::vector<std::string> ValueNames(HKEY key) {
-    std::vector<std::string> names;
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD len = 255;
-        if (RegEnumValueA(key, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        names.emplace_back(name, len);
-    }
-    return names;
-}
-
-std::vector<std::string> SubkeyNames(HKEY key) {
-    std::vector<std::string> names;
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD len = 255;
-        FILETIME written;
-        if (RegEnumKeyExA(key, i, name, &len, nullptr, nullptr, nullptr, &written) != ERROR_SUCCESS) break;
-        names.emplace_back(name, len);
-    }
-    return names;
-}
-
-bool HasSubkeys(HKEY parent, const std::string& child) {
+RegStatus CreateKey(RegRoot root, const std::string& subkey) {
     UniqueKey key;
-    if (RegOpenKeyExA(parent, child.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
+    const LONG e =
+        RegCreateKeyExW(root, W(subkey).c_str(), 0, nullptr, 0, kKeyModifyAccess, nullptr, key.put(), nullptr);
+    return e ? Failed(e, KeyText(root, subkey)) : RegStatus{};
+}
+
+RegStatus SetValue(RegRoot root, const std::string& subkey, const std::string& name, const std::string& text,
+                   DWORD type) {
+    UniqueKey key;
+    const std::wstring sub = W(subkey);
+    LONG e = RegOpenKeyExW(root, sub.c_str(), 0, kKeyModifyAccess, key.put());
+    if (e) e = RegCreateKeyExW(root, sub.c_str(), 0, nullptr, 0, kKeyModifyAccess, nullptr, key.put(), nullptr);
+    if (e) return Failed(e, KeyText(root, subkey));
+    const std::string what = KeyText(root, subkey) + "," + name;
+    if (type != REG_SZ && type != REG_BINARY) return Failed(ERROR_INVALID_PARAMETER, what);
+    // A string is stored as the wide text (the system adds the terminator); binary data as the text's code-page
+    // bytes, one per character, as the stored format has it.
+    const std::wstring wide = Widen(text);
+    const std::string bytes = type == REG_BINARY ? ToAcp(text) : std::string();
+    const BYTE* data =
+        type == REG_SZ ? reinterpret_cast<const BYTE*>(wide.data()) : reinterpret_cast<const BYTE*>(bytes.data());
+    const DWORD size = static_cast<DWORD>(type == REG_SZ ? wide.size() * sizeof(wchar_t) : bytes.size());
+    e = RegSetValueExW(key.get(), W(name).c_str(), 0, type, data, size);
+    return e ? Failed(e, what) : RegStatus{};
+}
+
+namespace {
+
+bool ValueExists(HKEY key, const std::string& name) {
+    return RegQueryValueExW(key, W(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+// The names below an open key, taken before anything is deleted: each is tried once. The error of an
+// enumeration that ended before its last name, else 0.
+LONG ValueNames(HKEY key, std::vector<std::wstring>& names) {
+    // A value name may hold up to 16383 characters: a shorter buffer would end the walk at a long name.
+    std::vector<wchar_t> name(16384);
+    for (DWORD i = 0;; ++i) {
+        DWORD len = static_cast<DWORD>(name.size());
+        const LONG e = RegEnumValueW(key, i, name.data(), &len, nullptr, nullptr, nullptr, nullptr);
+        if (e == ERROR_NO_MORE_ITEMS) return 0;
+        if (e) return e;
+        names.emplace_back(name.data(), len);
+    }
+}
+
+LONG SubkeyNames(HKEY key, std::vector<std::wstring>& names) {
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD len = 256;
+        FILETIME written;
+        const LONG e = RegEnumKeyExW(key, i, name, &len, nullptr, nullptr, nullptr, &written);
+        if (e == ERROR_NO_MORE_ITEMS) return 0;
+        if (e) return e;
+        names.emplace_back(name, len);
+    }
+}
+
+bool HasSubkeys(HKEY parent, const std::wstring& child) {
+    UniqueKey key;
+    if (RegOpenKeyExW(parent, child.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) return false;
     DWORD subkeys = 0;
-    return RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+    return RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
                             nullptr, nullptr) == ERROR_SUCCESS &&
            subkeys > 0;
+}
+
+std::wstring TrimWide(const std::wstring& s) {
+    const size_t a = s.find_first_not_of(L' ');
+    if (a == std::wstring::npos) return {};
+    return s.substr(a, s.find_last_not_of(L' ') - a + 1);
 }
 
 }  // namespace
 
 // Every deletion goes through the run's removal sink, which in a preview only records it. Only what is there
 // is handed to it, so a preview lists exactly what the clean removes.
-void DeleteValue(RegRoot root, const std::string& subkey, const std::string& name) {
+RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string& name) {
     UniqueKey key;
-    if (RegOpenKeyA(root, A(subkey).c_str(), key.put()) != ERROR_SUCCESS) return;
-    if (!ValueExists(key.get(), name)) return;
-    (void)TheRemovals().Remove(
-        RemovalKind::RegistryValue, KeyText(root, subkey) + "," + name, 0,
-        [&]() -> unsigned long { return static_cast<unsigned long>(RegDeleteValueA(key.get(), A(name).c_str())); });
+    const std::string path = KeyText(root, subkey);
+    const LONG e = RegOpenKeyExW(root, W(subkey).c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put());
+    if (Missing(e)) return {};
+    if (e) return Failed(e, path);
+    if (!ValueExists(key.get(), name)) return {};
+    const std::wstring wname = W(name);
+    const unsigned long error = TheRemovals().Remove(
+        RemovalKind::RegistryValue, path + "," + name, 0,
+        [&]() -> unsigned long { return static_cast<unsigned long>(RegDeleteValueW(key.get(), wname.c_str())); });
+    return error ? Failed(static_cast<LONG>(error), path + "," + name) : RegStatus{};
 }
 
-void DeleteAllValues(RegRoot root, const std::string& subkey) {
-    if (NamesWholeRoot(subkey)) return;
+RegStatus DeleteAllValues(RegRoot root, const std::string& subkey) {
+    if (NamesWholeRoot(subkey)) return {};
     UniqueKey key;
-    if (RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyModifyAccess, key.put()) != ERROR_SUCCESS) return;
     const std::string path = KeyText(root, subkey);
-    for (const std::string& name : ValueNames(key.get())) {
+    LONG e = RegOpenKeyExW(root, W(subkey).c_str(), 0, kKeyModifyAccess, key.put());
+    if (Missing(e)) return {};
+    if (e) return Failed(e, path);
+    std::vector<std::wstring> names;
+    RegStatus status;
+    if ((e = ValueNames(key.get(), names))) status = Failed(e, path);
+    for (const std::wstring& name : names) {
         if (Run().Stopping()) break;
-        (void)TheRemovals().Remove(RemovalKind::RegistryValue, path + "," + FromAcp(name), 0, [&]() -> unsigned long {
-            return static_cast<unsigned long>(RegDeleteValueA(key.get(), name.c_str()));
+        const std::string what = path + "," + Narrow(name);
+        const unsigned long error = TheRemovals().Remove(RemovalKind::RegistryValue, what, 0, [&]() -> unsigned long {
+            return static_cast<unsigned long>(RegDeleteValueW(key.get(), name.c_str()));
         });
+        if (error && status.Ok()) status = Failed(static_cast<LONG>(error), what);
     }
+    return status;
 }
 
 // Subkeys go one by one with the plain key deletion, which refuses a subkey that has subkeys of its own: the
-// walk stops there, as it always has. A preview stops where the clean would.
-void DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
-    if (NamesWholeRoot(subkey)) return;
+// walk stops there, as it always has, and says so. A preview stops where the clean would.
+RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
+    if (NamesWholeRoot(subkey)) return {};
     UniqueKey key;
-    if (RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyReadAccess, key.put()) != ERROR_SUCCESS) return;
     const std::string path = KeyText(root, subkey);
+    LONG e = RegOpenKeyExW(root, W(subkey).c_str(), 0, kKeyReadAccess, key.put());
+    if (Missing(e)) return {};
+    if (e) return Failed(e, path);
+    std::vector<std::wstring> names;
+    if ((e = SubkeyNames(key.get(), names))) return Failed(e, path);
     RemovalSink& removals = TheRemovals();
-    for (const std::string& name : SubkeyNames(key.get())) {
+    for (const std::wstring& name : names) {
         if (Run().Stopping()) break;
-        const std::string child = Trim(name);
-        if (removals.Preview() && HasSubkeys(key.get(), child)) break;
-        if (removals.Remove(RemovalKind::RegistryKey, path + "\\" + FromAcp(child), 0, [&]() -> unsigned long {
-                return static_cast<unsigned long>(RegDeleteKeyA(key.get(), child.c_str()));
+        const std::wstring child = TrimWide(name);
+        const std::string what = path + "\\" + Narrow(child);
+        if (removals.Preview() && HasSubkeys(key.get(), child)) return Failed(ERROR_ACCESS_DENIED, what);
+        if (const unsigned long error = removals.Remove(RemovalKind::RegistryKey, what, 0, [&]() -> unsigned long {
+                return static_cast<unsigned long>(RegDeleteKeyW(key.get(), child.c_str()));
             }))
-            break;
+            return Failed(static_cast<LONG>(error), what);
     }
+    return {};
 }
 
-void DeleteKeyTree(RegRoot root, const std::string& subkey) {
-    if (NamesWholeRoot(subkey)) return;
-    if (!KeyExists(root, subkey)) return;
-    (void)TheRemovals().Remove(RemovalKind::RegistryKey, KeyText(root, subkey), 0, [&]() -> unsigned long {
-        return static_cast<unsigned long>(SHDeleteKeyA(root, A(subkey).c_str()));
+RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) {
+    if (NamesWholeRoot(subkey)) return {};
+    const std::string path = KeyText(root, subkey);
+    const std::wstring wsub = W(subkey);
+    {
+        // Only what is there is handed to the sink, so a preview lists exactly what the clean removes.
+        UniqueKey key;
+        if (Missing(RegOpenKeyExW(root, wsub.c_str(), 0, KEY_READ, key.put()))) return {};
+    }
+    const unsigned long error = TheRemovals().Remove(RemovalKind::RegistryKey, path, 0, [&]() -> unsigned long {
+        return static_cast<unsigned long>(SHDeleteKeyW(root, wsub.c_str()));
     });
+    return error && !Missing(static_cast<LONG>(error)) ? Failed(static_cast<LONG>(error), path) : RegStatus{};
+}
+
+void EmptyAndDeleteKey(RegRoot root, const std::string& subkey) {
+    const RegStatus values = DeleteAllValues(root, subkey);
+    // A value that would not go is gone with its key all the same.
+    if (!AddRegistryFailureRow(DeleteKeyTree(root, subkey)) && !values.Ok() && KeyExists(root, subkey))
+        AddRegistryFailureRow(values);
+}
+
+bool AddRegistryFailureRow(const RegStatus& status) {
+    if (status.Ok()) return false;
+    AddFailureRow(status.what, SystemErrorText(static_cast<unsigned long>(status.error)));
+    return true;
 }
 
 bool KeyExists(RegRoot root, const std::string& subkey) {

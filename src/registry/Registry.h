@@ -1,7 +1,8 @@
 #pragma once
-// The registry operations the cleaners and plug-ins use. They report nothing and close every key they
-// open; callers decide what to log. Values of type 1 and 3 are stored as the text's code-page bytes,
-// one byte per character and no terminating NUL.
+// The registry operations the cleaners and plug-ins use. They write no rows and close every key they open;
+// the changing ones return their outcome and callers decide what to log. Key, value names and strings go through
+// the wide API whole. Values of type 3 are stored as the text's code-page bytes, one byte per character, and no
+// terminating NUL.
 #include <windows.h>
 
 #include <optional>
@@ -25,12 +26,32 @@ ParsedRegistryPath ParseRegistryRoot(const std::string& path);
 // The name of a predefined root ("HKEY_CURRENT_USER"), "" for anything else.
 std::string RegistryRootName(RegRoot root);
 
-void CreateKey(RegRoot root, const std::string& subkey);
-void SetValue(RegRoot root, const std::string& subkey, const std::string& name, const std::string& text, DWORD type);
-void DeleteValue(RegRoot root, const std::string& subkey, const std::string& name);
-void DeleteAllValues(RegRoot root, const std::string& subkey);
-void DeleteAllSubkeys(RegRoot root, const std::string& subkey);
-void DeleteKeyTree(RegRoot root, const std::string& subkey);
+// The outcome of a changing call: the system's code of the first call that failed, and the key (or
+// "key,value") it was about. A key or value that is not there leaves nothing to do and is no failure.
+struct [[nodiscard]] RegStatus {
+    LONG error = ERROR_SUCCESS;
+    std::string what;
+    bool Ok() const { return error == ERROR_SUCCESS; }
+};
+
+RegStatus CreateKey(RegRoot root, const std::string& subkey);
+// Types other than 1 and 3 create the key and write nothing (ERROR_INVALID_PARAMETER).
+RegStatus SetValue(RegRoot root, const std::string& subkey, const std::string& name, const std::string& text,
+                   DWORD type);
+RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string& name);
+// Every value is tried once; the first failure is returned.
+RegStatus DeleteAllValues(RegRoot root, const std::string& subkey);
+// Stops at the first subkey that cannot be deleted (one with subkeys of its own) and returns that failure.
+RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey);
+RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey);
+
+// The failure row a cleaner writes for a failed call (task: the key or value, status: the system's text);
+// nothing for a call that went. True when it wrote one.
+bool AddRegistryFailureRow(const RegStatus& status);
+
+// Empties a key value by value (so an abort leaves a trace of how far it got), then deletes it with all below it;
+// the failure row is the deletion's, or the values' when the key is still there without one.
+void EmptyAndDeleteKey(RegRoot root, const std::string& subkey);
 
 // Small queries for the cleaners and tests.
 bool KeyExists(RegRoot root, const std::string& subkey);

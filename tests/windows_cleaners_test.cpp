@@ -14,6 +14,7 @@
 
 #include "app/RunDriver.h"
 #include "core/CleaningLog.h"
+#include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
@@ -1024,7 +1025,8 @@ TEST_F(WindowsCleaners, TempNamesWindowsCannotOpenGetARowEach) {
             EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
             if (!preview) {
                 EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
-                EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat3"));
+                EXPECT_TRUE(TheLog().Rows().back().failed);
+                EXPECT_EQ(TheLog().Rows().back().status, PartlyFailedText(1, 5, 6));
             }
         }
     TheSettings().noOverWrites = 0;

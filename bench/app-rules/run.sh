@@ -2,7 +2,9 @@
 # The application rules at the size of the public database: /preview with a generated winapp2.ini of 4,000
 # entries in its real shape (bench/app-rules/gen-db.awk; the public file itself is never fetched or kept)
 # against the same /preview with only the ticked entries in the file. 20 entries are ticked; each detects and
-# names 40 planted files and a registry key. Prints the medians and the median per-round ratio full/ticked-only.
+# names 40 planted files and a registry key. Then the time the main window takes to open (winopen.exe, built
+# here) with the whole database beside the program against none. Prints the medians and the median per-round
+# ratios full/ticked-only (target <= 1.3) and window with/without the database (target <= 1.3).
 #   bench/app-rules/run.sh BUILD_DIR
 # BENCH_ROUNDS (default 5) rounds.
 set -euo pipefail
@@ -15,6 +17,9 @@ step=200
 
 source "$src/bench/common.sh"
 bench_pin
+tools="$BUILD/bench-tools"
+mkdir -p "$tools"
+build_c_tool "$here/winopen.c" "$tools/winopen.exe"
 pfx=$(velloran_persistent_prefix "$BUILD/wine" bench-app-rules)
 velloran_enter_prefix "$pfx"
 
@@ -22,6 +27,7 @@ app="$pfx/drive_c/velloran"
 rm -rf "$app"
 mkdir -p "$app"
 cp -r "$BUILD/dist/." "$app/"
+cp "$tools/winopen.exe" "$app/winopen.exe"
 rm -f "$app/plugins/"*.eep "$app/winapp2.ini"
 awk -v N=$entries -v STEP=$step -v ONLY=0 -f "$here/gen-db.awk" >"$pfx/full.ini"
 awk -v N=$entries -v STEP=$step -v ONLY=1 -f "$here/gen-db.awk" >"$pfx/ticked.ini"
@@ -108,3 +114,28 @@ echo "application rules: /preview with $entries entries ($(wc -c <"$pfx/full.ini
 printf '  full database  %8.3f s\n' "$(printf '%s\n' "${f_times[@]}" | median)"
 printf '  ticked only    %8.3f s\n' "$(printf '%s\n' "${t_times[@]}" | median)"
 printf '  ratio full/ticked %.3f  (target <= 1.3)\n' "$(printf '%s\n' "${ratios[@]}" | median)"
+
+open_time() { # DATABASE or "" -> seconds the window took to open
+    rm -f "$app/winapp2.ini"
+    [ -n "$1" ] && cp "$1" "$app/winapp2.ini"
+    local out
+    out=$(cd "$app" && "$WINE" 'C:\velloran\winopen.exe' 'C:\velloran\Velloran.exe' 2>/dev/null | tr -d '\r') || true
+    if [ -z "$out" ]; then
+        echo "could not time the window's opening" >&2
+        exit 1
+    fi
+    echo "$out"
+}
+with=() without=() wratios=()
+for r in $(seq 1 "$rounds"); do
+    w=$(open_time "$pfx/full.ini")
+    n=$(open_time "")
+    with+=("$w")
+    without+=("$n")
+    wratios+=("$(echo "$w / $n" | bc -l)")
+    printf 'round %d: window with the database %.3f s, without %.3f s\n' "$r" "$w" "$n"
+done
+echo "the main window's opening with the $entries-entry database beside the program against none ($rounds rounds, medians)"
+printf '  with     %8.3f s\n' "$(printf '%s\n' "${with[@]}" | median)"
+printf '  without  %8.3f s\n' "$(printf '%s\n' "${without[@]}" | median)"
+printf '  ratio with/without %.3f  (target <= 1.3)\n' "$(printf '%s\n' "${wratios[@]}" | median)"

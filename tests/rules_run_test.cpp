@@ -352,6 +352,11 @@ TEST_F(RulesRunTest, Detection) {
     MakeFolders(base + "\\Det\\Folder");
     Write(base + "\\Prof1\\cache\\x.tmp");
     CreateKey(HKEY_CURRENT_USER, kKey + "\\Det");
+    HKEY view32 = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\VlRulesTest32", 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                              nullptr, &view32, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(view32);
     const RuleVariables vars = CurrentRuleVariables();
     const std::string D = "%LocalAppData%\\VlRules\\Det";
     const struct {
@@ -363,6 +368,7 @@ TEST_F(RulesRunTest, Detection) {
         {"a key", "Detect=HKCU\\" + kKey + "\\Det", true},
         {"a missing key", "Detect=HKCU\\" + kKey + "\\Nope", false},
         {"a second key that is there", "Detect1=HKCU\\" + kKey + "\\Nope\r\nDetect2=HKCU\\" + kKey + "\\Det", true},
+        {"a machine key of a 32-bit program", "Detect=HKLM\\Software\\VlRulesTest32", true},
         {"a file", "DetectFile=" + D + "\\app.exe", true},
         {"a folder", "DetectFile=" + D + "\\Folder", true},
         {"a wildcard in the last part", "DetectFile=" + D + "\\app*", true},
@@ -380,6 +386,29 @@ TEST_F(RulesRunTest, Detection) {
         ASSERT_EQ(db.rules.size(), 1u) << c.label;
         EXPECT_EQ(RuleDetected(db.rules[0], vars), c.detected) << c.label;
     }
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, L"Software\\VlRulesTest32", KEY_WOW64_32KEY, 0);
+}
+
+// The file as the program finds it: missing (no database, no problem), too large (not read), readable.
+TEST_F(RulesRunTest, TheFileBesideTheProgram) {
+    const std::string path = base + "\\winapp2.ini";
+    RuleDatabase missing = ReadRuleFile(path);
+    EXPECT_FALSE(missing.loaded);
+    EXPECT_TRUE(missing.problems.empty());
+    HANDLE big = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(big, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = static_cast<LONGLONG>(kRuleFileLimit) + 1;
+    SetFilePointerEx(big, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(big);
+    CloseHandle(big);
+    RuleDatabase tooLarge = ReadRuleFile(path);
+    EXPECT_FALSE(tooLarge.loaded);
+    ASSERT_EQ(tooLarge.problems.size(), 1u);
+    Write(path, "[A]\r\nFileKey1=%Temp%\\A|*.tmp\r\n");
+    RuleDatabase read = ReadRuleFile(path);
+    EXPECT_TRUE(read.loaded);
+    EXPECT_EQ(read.rules.size(), 1u);
 }
 
 TEST_F(RulesRunTest, ATickedEntryThatIsNotDetectedDoesNothing) {

@@ -331,9 +331,17 @@ RuleDatabase ParseRules(std::string_view bytes) {
 }
 
 RuleDatabase ReadRuleFile(const std::string& path) {
-    DWORD error = 0;
-    auto bytes = ReadWholeFile(path, &error);
     RuleDatabase db;
+    db.path = path;
+    // The public file is under 2 MB; something thirty times that size is no such database, and is not read
+    // into memory whole.
+    DWORD error = 0;
+    if (auto attrs = QueryAttributes(ApiPath(path), &error);
+        attrs && ((static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow) > kRuleFileLimit) {
+        db.problems.push_back({0, "", "the file is larger than " + std::to_string(kRuleFileLimit >> 20) + " MB"});
+        return db;
+    }
+    auto bytes = ReadWholeFile(path, &error);
     if (!bytes) {
         if (!IsMissingError(error)) db.problems.push_back({0, "", SystemErrorText(error)});
     } else {

@@ -285,7 +285,16 @@ bool DetectFileMatches(const std::string& text, const RuleVariables& vars) {
 
 bool DetectKeyMatches(const std::string& key) {
     const ParsedRegistryPath parsed = ParseRegistryRoot(key);
-    return parsed.root && KeyExists(parsed.root, parsed.subkey);
+    if (!parsed.root) return false;
+    if (KeyExists(parsed.root, parsed.subkey)) return true;
+    // A 32-bit program keeps its machine-wide keys in the 32-bit view, which this 64-bit program does not see
+    // by default.
+    if (parsed.root != HKEY_LOCAL_MACHINE) return false;
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(parsed.root, Widen(parsed.subkey).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &handle) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(handle);
+    return true;
 }
 
 bool SpecialDetected(const std::string& name, const RuleVariables& vars) {

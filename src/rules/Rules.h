@@ -77,6 +77,8 @@ struct RuleDatabase {
 
 // Longest value taken; a longer one makes its entry unreadable rather than being cut.
 inline constexpr size_t kRuleValueLimit = 32767;
+// A file larger than this is not read.
+inline constexpr uint64_t kRuleFileLimit = 64ull << 20;
 // A pattern with this many wildcards or more is refused: matching it could take very long.
 inline constexpr int kRuleWildcardLimit = 10;
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <set>
 
 #include "core/CleaningLog.h"
@@ -543,6 +544,63 @@ TEST_F(RulesRunTest, StoredTicksDriveTheCommandLine) {
     EXPECT_TRUE(Exists(base + "\\Tool\\b.log"));
     DeleteFileW(Widen(ini).c_str());
     vt::ResetSettingsStore();
+}
+
+// Generated files from a fixed seed: random bytes, control characters, marks and other encodings in the lines
+// of entries that all point inside a fuzz area. Nothing may crash, and canaries outside the area (beside it, and
+// behind a link inside it) and a registry canary keep their content.
+TEST_F(RulesRunTest, GeneratedFilesTouchNothingOutsideTheirArea) {
+    const std::string area = base + "\\Fuzz", canary = local + "\\VlRulesCanary";
+    RemoveTree(canary);
+    Write(canary + "\\c.log", "canary");
+    SetValue(HKEY_CURRENT_USER, kKey + "Canary", "v", "canary", REG_SZ);
+    const std::string A = "%LocalAppData%\\VlRules\\Fuzz";
+    const std::vector<std::string> templates = {
+        "FileKey1=" + A + "\\a|*.log", "FileKey2=" + A + "\\b|*.*|RECURSE", "FileKey3=" + A + "\\c||REMOVESELF",
+        "FileKey4=" + A + "\\*|*.tmp;*.log|RECURSE", "RegKey1=HKCU\\" + kKey + "\\Fuzz", "RegKey2=HKCU\\" + kKey + "|v",
+        "ExcludeKey1=PATH|" + A + "\\b\\|*.dat", "ExcludeKey2=REG|HKCU\\" + kKey + "\\Fuzz\\Keep",
+        "Detect=HKCU\\" + kKey, "DetectFile=" + A + "\\a", "LangSecRef=3021", "Warning=w", "DetectOS=5.0|"};
+    // Never a backslash, a wildcard, a dot, a bar, a semicolon or a line end: a line grows odd, but never names
+    // another folder level, more files, or a folder above its own.
+    const char pool[] = {'\0', '\t', '\x01', '\x1B', '\x7F', '\xEF', '\xBB', '\xBF', '\xFF', '\xFE', '\xE9', '\x80',
+                         ' ',  ',',  '%',    '=',    '[',    ']',    'A'};
+    std::mt19937 rng(20261213);
+    size_t loaded = 0;
+    for (int round = 0; round < 60; ++round) {
+        RemoveTree(area);
+        for (const char* f : {"a\\x.log", "b\\y.txt", "b\\s\\z.dat", "c\\d\\w.bin", "e\\v.tmp"}) Write(area + "\\" + f);
+        ASSERT_TRUE(vt::MakeFolderLink(canary, area + "\\b\\link"));
+        SetValue(HKEY_CURRENT_USER, kKey + "\\Fuzz\\Keep", "k", "x", REG_SZ);
+        std::string text = (rng() % 3 == 0) ? "\xEF\xBB\xBF" : "";
+        for (int e = 0; e < 4; ++e) {
+            text += "[Fuzz " + std::to_string(e) + "]\r\n";
+            for (int k = 0; k < 6; ++k) {
+                std::string line = templates[rng() % templates.size()];
+                // A third of the lines get one or two changes, so that most entries still load and run.
+                for (int m = rng() % 3 == 0 ? 1 + rng() % 2 : 0; m > 0; --m) {
+                    const size_t at = rng() % (line.size() + 1);
+                    if (rng() % 2)
+                        line.insert(line.begin() + at, pool[rng() % sizeof pool]);
+                    else if (at < line.size() && std::string("\\*.|;").find(line[at]) == std::string::npos)
+                        line.erase(at, 1);
+                }
+                text += line + (rng() % 5 ? "\r\n" : "\n");
+            }
+        }
+        TheRuleDatabase() = ParseRules(text);
+        for (const Rule& r : TheRuleDatabase().rules) TheRuleSelection().SetTicked(r.name, true);
+        RemovalSink sink(rng() % 2 == 0);
+        RemovalBinding bind(sink);
+        RunSelectedRules();
+        ASSERT_EQ(vt::ReadFileBytes(canary + "\\c.log"), "canary") << "round " << round;
+        ASSERT_EQ(ReadStringValue(HKEY_CURRENT_USER, kKey + "Canary", "v"), "canary") << "round " << round;
+        loaded += TheRuleDatabase().rules.size();
+        // The link goes before the area is emptied: nothing here removes a tree through a link.
+        ASSERT_TRUE(vt::RemoveLink(area + "\\b\\link"));
+    }
+    EXPECT_GT(loaded, 40u) << "the mutations left too few entries to run";
+    RemoveTree(canary);
+    DeleteKeyTree(HKEY_CURRENT_USER, kKey + "Canary");
 }
 
 }  // namespace

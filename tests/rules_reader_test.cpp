@@ -113,14 +113,29 @@ TEST(RulesReader, CategoryCodesByName) {
     const struct {
         int code;
         const char* name;
-    } cases[] = {{3001, "Internet Explorer"}, {3005, "Microsoft Edge (legacy)"}, {3006, "Microsoft Edge"},
-                 {3021, "Applications"},      {3022, "Internet"},                {3023, "Multimedia"},
-                 {3024, "Utilities"},         {3025, "Windows"},                 {3026, "Firefox"},
-                 {3027, "Opera"},             {3028, "Safari"},                  {3029, "Google Chrome"},
-                 {3030, "Thunderbird"},       {3031, "Windows Store"},           {3033, "Vivaldi"},
-                 {3034, "Brave"},             {3035, "Opera GX"},                {3036, "Spotify"},
-                 {3039, "Arc"},               {3040, "iTunes"},                  {3042, "WhatsApp"},
-                 {3032, "Other"},             {0, "Other"}};
+    } cases[] = {{3001, "Internet Explorer"},
+                 {3005, "Microsoft Edge (legacy)"},
+                 {3006, "Microsoft Edge"},
+                 {3021, "Applications"},
+                 {3022, "Internet"},
+                 {3023, "Multimedia"},
+                 {3024, "Utilities"},
+                 {3025, "Windows"},
+                 {3026, "Firefox"},
+                 {3027, "Opera"},
+                 {3028, "Safari"},
+                 {3029, "Google Chrome"},
+                 {3030, "Thunderbird"},
+                 {3031, "Windows Store"},
+                 {3033, "Vivaldi"},
+                 {3034, "Brave"},
+                 {3035, "Opera GX"},
+                 {3036, "Spotify"},
+                 {3039, "Arc"},
+                 {3040, "iTunes"},
+                 {3042, "WhatsApp"},
+                 {3032, "Other"},
+                 {0, "Other"}};
     for (const auto& c : cases) {
         Rule r;
         r.langSecRef = c.code;
@@ -189,9 +204,15 @@ TEST(RulesReader, WildcardMatching) {
         const wchar_t* name;
         bool match;
     } cases[] = {
-        {L"*", L"anything.txt", true},    {L"*.*", L"no_extension", true}, {L"*.log", L"A.LOG", true},
-        {L"*.log", L"a.log.txt", false},  {L"a?c", L"abc", true},          {L"a?c", L"ac", false},
-        {L"*cache*", L"MyCacheFile", true}, {L"data_*.db", L"data_1.db", true}, {L"data_*.db", L"data.db", false},
+        {L"*", L"anything.txt", true},
+        {L"*.*", L"no_extension", true},
+        {L"*.log", L"A.LOG", true},
+        {L"*.log", L"a.log.txt", false},
+        {L"a?c", L"abc", true},
+        {L"a?c", L"ac", false},
+        {L"*cache*", L"MyCacheFile", true},
+        {L"data_*.db", L"data_1.db", true},
+        {L"data_*.db", L"data.db", false},
         {L"\u00e9t\u00e9*", L"\u00c9T\u00c9.txt", true},
         {L"*a*a*a*a*a*a*a*a*b", L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
     };

@@ -141,9 +141,17 @@ protected:
 };
 
 // The tree every file case starts from (relative to base).
-const char* const kTree[] = {"A\\a.log",          "A\\b.tmp",          "A\\keep.log",      "A\\c.txt",
-                             "A\\Sub\\d.log",     "A\\Sub\\Deep\\e.log", "A\\Sub\\Saved\\f.dat", "A\\Sub\\Saved\\g.log",
-                             "Prof1\\cache\\x.tmp", "Prof2\\cache\\y.tmp", "Other\\cache\\z.tmp"};
+const char* const kTree[] = {"A\\a.log",
+                             "A\\b.tmp",
+                             "A\\keep.log",
+                             "A\\c.txt",
+                             "A\\Sub\\d.log",
+                             "A\\Sub\\Deep\\e.log",
+                             "A\\Sub\\Saved\\f.dat",
+                             "A\\Sub\\Saved\\g.log",
+                             "Prof1\\cache\\x.tmp",
+                             "Prof2\\cache\\y.tmp",
+                             "Other\\cache\\z.tmp"};
 
 TEST_F(RulesRunTest, FileKeysFlagsPatternsExclusionsAndWildcards) {
     const std::string A = "%LocalAppData%\\VlRules\\A";
@@ -180,13 +188,15 @@ TEST_F(RulesRunTest, FileKeysFlagsPatternsExclusionsAndWildcards) {
          {"FileKey1=" + A + "|*|REMOVESELF", "ExcludeKey1=PATH|" + A + "\\Sub\\"},
          {"A\\a.log", "A\\keep.log", "A\\b.tmp", "A\\c.txt"}},
         {"every exclusion applies to every key",
-         {"FileKey1=" + A + "|*.log", "FileKey2=" + A + "\\Sub|*.log|RECURSE", "ExcludeKey1=PATH|" + A + "\\|keep.log;d.log"},
+         {"FileKey1=" + A + "|*.log", "FileKey2=" + A + "\\Sub|*.log|RECURSE",
+          "ExcludeKey1=PATH|" + A + "\\|keep.log;d.log"},
          {"A\\a.log", "A\\Sub\\Deep\\e.log", "A\\Sub\\Saved\\g.log"}},
         {"wildcard in a folder name",
          {"FileKey1=%LocalAppData%\\VlRules\\Prof*\\cache|*.tmp"},
          {"Prof1\\cache\\x.tmp", "Prof2\\cache\\y.tmp"}},
         {"wildcard in a folder name and in an exclusion",
-         {"FileKey1=%LocalAppData%\\VlRules\\Prof?\\cache|*.tmp", "ExcludeKey1=PATH|%LocalAppData%\\VlRules\\Prof2\\*\\"},
+         {"FileKey1=%LocalAppData%\\VlRules\\Prof?\\cache|*.tmp",
+          "ExcludeKey1=PATH|%LocalAppData%\\VlRules\\Prof2\\*\\"},
          {"Prof1\\cache\\x.tmp"}},
         {"a folder that is not there", {"FileKey1=%LocalAppData%\\VlRules\\Missing|*.*|REMOVESELF"}, {}},
     };
@@ -240,7 +250,8 @@ TEST_F(RulesRunTest, VariablesProgramFilesAndVirtualStore) {
     ASSERT_NE(pf, pf86);
     const std::string store = local + "\\VirtualStore\\";
     const std::string user = UserName();
-    const std::vector<std::string> gone = {pf + "\\VlRulesApp\\a.log", pf86 + "\\VlRulesApp\\b.log",
+    const std::vector<std::string> gone = {pf + "\\VlRulesApp\\a.log",
+                                           pf86 + "\\VlRulesApp\\b.log",
                                            store + pf.substr(3) + "\\VlRulesApp\\c.log",
                                            store + pf86.substr(3) + "\\VlRulesApp\\d.log",
                                            Known(CSIDL_APPDATA) + "\\VlRulesApp\\e.log",
@@ -248,19 +259,24 @@ TEST_F(RulesRunTest, VariablesProgramFilesAndVirtualStore) {
     const std::vector<std::string> kept = {pf + "\\VlRulesApp\\a.txt", base + "\\other\\f.log"};
     for (const auto& f : gone) Write(f);
     for (const auto& f : kept) Write(f);
-    RunRules("[Vars]\r\nFileKey1=%ProgramFiles%\\VlRulesApp|*.log\r\nFileKey2=%appdata%\\VlRulesApp|*.log\r\n"
-             "FileKey3=%LocalAppData%\\VlRules\\%UserName%|*.log\r\n");
+    RunRules(
+        "[Vars]\r\nFileKey1=%ProgramFiles%\\VlRulesApp|*.log\r\nFileKey2=%appdata%\\VlRulesApp|*.log\r\n"
+        "FileKey3=%LocalAppData%\\VlRules\\%UserName%|*.log\r\n");
     for (const auto& f : gone) EXPECT_FALSE(Exists(f)) << f;
     for (const auto& f : kept) EXPECT_TRUE(Exists(f)) << f;
-    for (const std::string& folder : {pf + "\\VlRulesApp", pf86 + "\\VlRulesApp", store, Known(CSIDL_APPDATA) + "\\VlRulesApp"})
+    for (const std::string& folder :
+         {pf + "\\VlRulesApp", pf86 + "\\VlRulesApp", store, Known(CSIDL_APPDATA) + "\\VlRulesApp"})
         RemoveTree(folder);
 }
 
 TEST_F(RulesRunTest, GuardedFoldersAreRefusedWithARow) {
     const std::string docs = Known(CSIDL_PERSONAL), appData = Known(CSIDL_APPDATA), windows = Known(CSIDL_WINDOWS);
-    const std::vector<std::string> canaries = {docs + "\\canary.vltest", appData + "\\canary.vltest",
-                                               windows + "\\canary.vltest", local + "\\canary.vltest",
-                                               Known(CSIDL_PROFILE) + "\\canary.vltest", "C:\\canary.vltest"};
+    const std::vector<std::string> canaries = {docs + "\\canary.vltest",
+                                               appData + "\\canary.vltest",
+                                               windows + "\\canary.vltest",
+                                               local + "\\canary.vltest",
+                                               Known(CSIDL_PROFILE) + "\\canary.vltest",
+                                               "C:\\canary.vltest"};
     for (const auto& c : canaries) Write(c);
     const struct {
         const char* label;
@@ -294,8 +310,9 @@ TEST_F(RulesRunTest, LinksAreNeverFollowed) {
     Write(base + "\\L\\own.log");
     ASSERT_TRUE(vt::MakeFolderLink(outside, base + "\\L\\Link"));
     ASSERT_TRUE(vt::MakeFolderLink(outside, base + "\\Root"));
-    RunRules("[Links]\r\nFileKey1=%LocalAppData%\\VlRules\\L|*|REMOVESELF\r\n"
-             "FileKey2=%LocalAppData%\\VlRules\\Root|*.log\r\nFileKey3=%LocalAppData%\\VlRules\\*|*.log|RECURSE\r\n");
+    RunRules(
+        "[Links]\r\nFileKey1=%LocalAppData%\\VlRules\\L|*|REMOVESELF\r\n"
+        "FileKey2=%LocalAppData%\\VlRules\\Root|*.log\r\nFileKey3=%LocalAppData%\\VlRules\\*|*.log|RECURSE\r\n");
     EXPECT_TRUE(Exists(outside + "\\target.log"));
     EXPECT_FALSE(Exists(base + "\\L\\own.log"));
     EXPECT_TRUE(Exists(base + "\\L")) << "a folder holding a link is not empty";
@@ -304,7 +321,9 @@ TEST_F(RulesRunTest, LinksAreNeverFollowed) {
 }
 
 TEST_F(RulesRunTest, RegistryKeysValuesAndExclusions) {
-    auto set = [](const std::string& key, const std::string& name) { SetValue(HKEY_CURRENT_USER, key, name, "x", REG_SZ); };
+    auto set = [](const std::string& key, const std::string& name) {
+        SetValue(HKEY_CURRENT_USER, key, name, "x", REG_SZ);
+    };
     auto reset = [&] {
         DeleteKeyTree(HKEY_CURRENT_USER, kKey);
         set(kKey + "\\Tree", "TreeValue");
@@ -321,12 +340,14 @@ TEST_F(RulesRunTest, RegistryKeysValuesAndExclusions) {
         std::vector<std::string> keys;
         std::vector<std::string> gone;  // below kKey: "Key" or "Key,value"
     } cases[] = {
-        {"a key and all below it", {"RegKey1=" + K + "\\Tree"},
+        {"a key and all below it",
+         {"RegKey1=" + K + "\\Tree"},
          {"Tree", "Tree,TreeValue", "Tree\\Sub", "Tree\\Sub\\Deep", "Tree\\Sub\\Deep,d", "Tree\\Keep", "Tree\\Keep,k",
           "Tree\\Keep\\Below", "Tree\\Keep\\Below,b"}},
         {"one value", {"RegKey1=" + K + "\\Values|Last"}, {"Values,Last"}},
         {"a value that is not there", {"RegKey1=" + K + "\\Values|Nothing", "RegKey2=" + K + "\\Missing"}, {}},
-        {"a kept key below", {"RegKey1=" + K + "\\Tree", "ExcludeKey1=REG|" + K + "\\Tree\\Keep"},
+        {"a kept key below",
+         {"RegKey1=" + K + "\\Tree", "ExcludeKey1=REG|" + K + "\\Tree\\Keep"},
          {"Tree,TreeValue", "Tree\\Sub", "Tree\\Sub\\Deep", "Tree\\Sub\\Deep,d"}},
         {"a kept key keeps its values", {"RegKey1=" + K + "\\Values|Last", "ExcludeKey1=REG|" + K + "\\Values"}, {}},
         {"a long root name", {"RegKey1=HKEY_CURRENT_USER\\" + kKey + "\\Beside"}, {"Beside", "Beside,s"}},
@@ -354,8 +375,8 @@ TEST_F(RulesRunTest, Detection) {
     Write(base + "\\Prof1\\cache\\x.tmp");
     CreateKey(HKEY_CURRENT_USER, kKey + "\\Det");
     HKEY view32 = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\VlRulesTest32", 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                              nullptr, &view32, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\VlRulesTest32", 0, nullptr, 0,
+                              KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &view32, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(view32);
     const RuleVariables vars = CurrentRuleVariables();
@@ -414,7 +435,9 @@ TEST_F(RulesRunTest, TheFileBesideTheProgram) {
 
 TEST_F(RulesRunTest, ATickedEntryThatIsNotDetectedDoesNothing) {
     Write(base + "\\U\\u.log");
-    RunRules("[Undetected]\r\nDetectFile=%LocalAppData%\\VlRules\\NotInstalled\r\nFileKey1=%LocalAppData%\\VlRules\\U|*.log\r\n");
+    RunRules(
+        "[Undetected]\r\nDetectFile=%LocalAppData%\\VlRules\\NotInstalled\r\nFileKey1=%LocalAppData%\\VlRules\\U|*."
+        "log\r\n");
     EXPECT_TRUE(Exists(base + "\\U\\u.log"));
     ASSERT_EQ(TheLog().Rows().size(), 1u);
     EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_RuNotDetected"));
@@ -437,8 +460,11 @@ TEST_F(RulesRunTest, PreviewNamesWhatTheCleanRemoves) {
         "[Everything *]\r\nFileKey1=%LocalAppData%\\VlRules\\A|*.*|REMOVESELF\r\n"
         "FileKey2=%LocalAppData%\\VlRules\\A\\Sub|*.log|RECURSE\r\n"
         "FileKey3=%LocalAppData%\\VlRules\\Prof*\\cache|*.tmp\r\n"
-        "RegKey1=HKCU\\" + kKey + "\\Tree\r\nRegKey2=HKCU\\" + kKey + "\\Values|Last\r\n"
-        "ExcludeKey1=PATH|%LocalAppData%\\VlRules\\A\\Sub\\Saved\\|*.dat\r\nExcludeKey2=REG|HKCU\\" + kKey + "\\Tree\\Keep\r\n";
+        "RegKey1=HKCU\\" +
+        kKey + "\\Tree\r\nRegKey2=HKCU\\" + kKey +
+        "\\Values|Last\r\n"
+        "ExcludeKey1=PATH|%LocalAppData%\\VlRules\\A\\Sub\\Saved\\|*.dat\r\nExcludeKey2=REG|HKCU\\" +
+        kKey + "\\Tree\\Keep\r\n";
     std::set<std::string> filesBefore, keysBefore;
     Walk(base, filesBefore);
     WalkKeys(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", kKey, keysBefore);
@@ -487,7 +513,9 @@ TEST_F(RulesRunTest, StopEndsTheRunBetweenEntries) {
         for (const LogRow& r : TheLog().Rows())
             if (r.task == firstDone) vl::Run().abort = true;
     });
-    RunRules("[First]\r\nFileKey1=%LocalAppData%\\VlRules\\First|*.log\r\n[Second]\r\nFileKey1=%LocalAppData%\\VlRules\\Second|*.log\r\n");
+    RunRules(
+        "[First]\r\nFileKey1=%LocalAppData%\\VlRules\\First|*.log\r\n[Second]\r\nFileKey1=%LocalAppData%"
+        "\\VlRules\\Second|*.log\r\n");
     EXPECT_FALSE(Exists(base + "\\First\\a.log"));
     EXPECT_TRUE(Exists(base + "\\Second\\b.log"));
 }
@@ -497,8 +525,9 @@ TEST_F(RulesRunTest, BrokenEntriesAreRowsAndTheRestRuns) {
     // A fresh reading (no file beside the test program), then the text in its place: its problems are
     // reported once, by the step.
     LoadRuleDatabase();
-    TheRuleDatabase() = ParseRules("[Broken\r\nFileKey1=%LocalAppData%\\VlRules\\Good|*.log\r\n"
-                                   "[Good]\r\nFileKey1=%LocalAppData%\\VlRules\\Good|*.log\r\n");
+    TheRuleDatabase() = ParseRules(
+        "[Broken\r\nFileKey1=%LocalAppData%\\VlRules\\Good|*.log\r\n"
+        "[Good]\r\nFileKey1=%LocalAppData%\\VlRules\\Good|*.log\r\n");
     TheRuleSelection().SetTicked("Good", true);
     TheRuleSelection().SetTicked("Broken", true);
     RunSelectedRules();
@@ -531,8 +560,9 @@ TEST_F(RulesRunTest, StoredTicksDriveTheCommandLine) {
     Write(base + "\\Player\\a.log");
     Write(base + "\\Tool\\b.log");
     const std::string ini = JoinPath(ExeFolder(), "winapp2.ini");
-    Write(ini, "\xEF\xBB\xBF[Sample Player *]\r\nLangSecRef=3023\r\nFileKey1=%LocalAppData%\\VlRules\\Player|*.log\r\n\r\n"
-               "[Unticked Tool]\r\nFileKey1=%LocalAppData%\\VlRules\\Tool|*.log\r\n");
+    Write(ini,
+          "\xEF\xBB\xBF[Sample Player *]\r\nLangSecRef=3023\r\nFileKey1=%LocalAppData%\\VlRules\\Player|*.log\r\n\r\n"
+          "[Unticked Tool]\r\nFileKey1=%LocalAppData%\\VlRules\\Tool|*.log\r\n");
     const vt::ProcessResult preview = vt::RunProcess(JoinPath(ExeFolder(), "Velloran.exe"), "/preview");
     EXPECT_EQ(preview.exitCode, 0u) << preview.err;
     EXPECT_NE(preview.out.find("Sample Player: " + base + "\\Player\\a.log\t"), std::string::npos) << preview.out;
@@ -555,15 +585,23 @@ TEST_F(RulesRunTest, GeneratedFilesTouchNothingOutsideTheirArea) {
     Write(canary + "\\c.log", "canary");
     SetValue(HKEY_CURRENT_USER, kKey + "Canary", "v", "canary", REG_SZ);
     const std::string A = "%LocalAppData%\\VlRules\\Fuzz";
-    const std::vector<std::string> templates = {
-        "FileKey1=" + A + "\\a|*.log", "FileKey2=" + A + "\\b|*.*|RECURSE", "FileKey3=" + A + "\\c||REMOVESELF",
-        "FileKey4=" + A + "\\*|*.tmp;*.log|RECURSE", "RegKey1=HKCU\\" + kKey + "\\Fuzz", "RegKey2=HKCU\\" + kKey + "|v",
-        "ExcludeKey1=PATH|" + A + "\\b\\|*.dat", "ExcludeKey2=REG|HKCU\\" + kKey + "\\Fuzz\\Keep",
-        "Detect=HKCU\\" + kKey, "DetectFile=" + A + "\\a", "LangSecRef=3021", "Warning=w", "DetectOS=5.0|"};
+    const std::vector<std::string> templates = {"FileKey1=" + A + "\\a|*.log",
+                                                "FileKey2=" + A + "\\b|*.*|RECURSE",
+                                                "FileKey3=" + A + "\\c||REMOVESELF",
+                                                "FileKey4=" + A + "\\*|*.tmp;*.log|RECURSE",
+                                                "RegKey1=HKCU\\" + kKey + "\\Fuzz",
+                                                "RegKey2=HKCU\\" + kKey + "|v",
+                                                "ExcludeKey1=PATH|" + A + "\\b\\|*.dat",
+                                                "ExcludeKey2=REG|HKCU\\" + kKey + "\\Fuzz\\Keep",
+                                                "Detect=HKCU\\" + kKey,
+                                                "DetectFile=" + A + "\\a",
+                                                "LangSecRef=3021",
+                                                "Warning=w",
+                                                "DetectOS=5.0|"};
     // Never a backslash, a wildcard, a dot, a bar, a semicolon or a line end: a line grows odd, but never names
     // another folder level, more files, or a folder above its own.
-    const char pool[] = {'\0', '\t', '\x01', '\x1B', '\x7F', '\xEF', '\xBB', '\xBF', '\xFF', '\xFE', '\xE9', '\x80',
-                         ' ',  ',',  '%',    '=',    '[',    ']',    'A'};
+    const char pool[] = {'\0',   '\t',   '\x01', '\x1B', '\x7F', '\xEF', '\xBB', '\xBF', '\xFF', '\xFE',
+                         '\xE9', '\x80', ' ',    ',',    '%',    '=',    '[',    ']',    'A'};
     std::mt19937 rng(20261213);
     size_t loaded = 0;
     for (int round = 0; round < 60; ++round) {

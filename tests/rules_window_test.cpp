@@ -43,7 +43,8 @@ std::string ListText(HWND list, int row) {
 }
 
 int StateImage(HWND list, int row) {
-    return static_cast<int>((SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) >> 12);
+    return static_cast<int>((SendMessageW(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) >>
+                            12);
 }
 
 class RulesWindowTest : public ::testing::Test {
@@ -118,7 +119,8 @@ TEST_F(RulesWindowTest, DetectedEntriesByCategoryAndTheWarningAskedOnTicking) {
     Start();
     HWND list = panel->List();
     // Categories in order, each entry under its own; the undetected and the broken entries are not shown.
-    const std::vector<std::string> expected = {"Applications", "Alpha Tool", "Gamma Editor", "Multimedia", "Beta Player"};
+    const std::vector<std::string> expected = {"Applications", "Alpha Tool", "Gamma Editor", "Multimedia",
+                                               "Beta Player"};
     ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(ListText(list, static_cast<int>(i)), expected[i]) << i;
     EXPECT_TRUE(panel->IsHeading(0));

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <stdio.h>
 
-int wmain(int argc, wchar_t **argv) {
+int wmain(int argc, wchar_t** argv) {
     STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi;
     LARGE_INTEGER f, t0, t1;
@@ -23,7 +23,8 @@ int wmain(int argc, wchar_t **argv) {
     for (i = 0; i < 12000; ++i) {
         window = FindWindowW(L"VelloranMain", NULL);
         /* Open: shown, and its thread past the load, answering messages. */
-        if (window && IsWindowVisible(window) && SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result))
+        if (window && IsWindowVisible(window) &&
+            SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result))
             break;
         window = NULL;
         Sleep(5);

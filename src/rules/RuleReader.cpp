@@ -132,8 +132,11 @@ std::string FullKey(std::string_view text) {
     static const struct {
         const char* shortName;
         const char* longName;
-    } kRoots[] = {{"HKCU", "HKEY_CURRENT_USER"},  {"HKLM", "HKEY_LOCAL_MACHINE"},  {"HKU", "HKEY_USERS"},
-                  {"HKCR", "HKEY_CLASSES_ROOT"},  {"HKCC", "HKEY_CURRENT_CONFIG"}};
+    } kRoots[] = {{"HKCU", "HKEY_CURRENT_USER"},
+                  {"HKLM", "HKEY_LOCAL_MACHINE"},
+                  {"HKU", "HKEY_USERS"},
+                  {"HKCR", "HKEY_CLASSES_ROOT"},
+                  {"HKCC", "HKEY_CURRENT_CONFIG"}};
     const size_t slash = text.find('\\');
     if (slash == std::string_view::npos) return {};
     const std::string_view root = TrimView(text.substr(0, slash));
@@ -151,7 +154,7 @@ struct Reader {
     RuleDatabase db;
     Rule current;
     bool inEntry = false;
-    bool broken = false;  // the entry in progress has a problem: its keys are skipped
+    bool broken = false;                // the entry in progress has a problem: its keys are skipped
     std::map<std::string, bool> names;  // upper-cased names taken so far
 
     void Problem(int line, const std::string& entry, const std::string& what) {
@@ -188,10 +191,12 @@ struct Reader {
         if (!inEntry) return Problem(line, "", "a line outside any entry: " + std::string(text.substr(0, 80)));
         if (broken) return;
         const size_t eq = text.find('=');
-        if (eq == std::string_view::npos) return Break(line, "a line that is no key=value: " + std::string(text.substr(0, 80)));
+        if (eq == std::string_view::npos)
+            return Break(line, "a line that is no key=value: " + std::string(text.substr(0, 80)));
         const std::string_view key = TrimView(text.substr(0, eq));
         const std::string_view value = TrimView(text.substr(eq + 1));
-        if (value.size() > kRuleValueLimit) return Break(line, "a value longer than " + std::to_string(kRuleValueLimit) + " characters");
+        if (value.size() > kRuleValueLimit)
+            return Break(line, "a value longer than " + std::to_string(kRuleValueLimit) + " characters");
         const std::string what = std::string(key) + "=" + std::string(value.substr(0, 120));
 
         if (EqualsAscii(key, "LangSecRef")) {
@@ -269,9 +274,11 @@ struct Reader {
                 // A value given after the key keeps the key all the same: the whole key is what is kept.
             } else if (EqualsAscii(parts[0], "FILE") || EqualsAscii(parts[0], "PATH")) {
                 ex.kind = EqualsAscii(parts[0], "FILE") ? ExcludeKind::File : ExcludeKind::Path;
-                if (parts.size() < 2 || parts.size() > 3) return Break(line, "an ExcludeKey of too many parts: " + what);
+                if (parts.size() < 2 || parts.size() > 3)
+                    return Break(line, "an ExcludeKey of too many parts: " + what);
                 ex.folder = parts[1];
-                while (ex.folder.size() > 3 && (ex.folder.back() == '\\' || ex.folder.back() == '/')) ex.folder.pop_back();
+                while (ex.folder.size() > 3 && (ex.folder.back() == '\\' || ex.folder.back() == '/'))
+                    ex.folder.pop_back();
                 if (ex.kind == ExcludeKind::File && parts.size() == 2) {
                     // FILE|folder\name: the name is the last part of the path.
                     const size_t cut = ex.folder.find_last_of("\\/");
@@ -354,13 +361,27 @@ RuleDatabase ReadRuleFile(const std::string& path) {
 std::string RuleCategory(const Rule& rule) {
     if (!rule.section.empty()) return rule.section;
     static const std::map<int, const char*> kNames = {
-        {3001, "Internet Explorer"}, {3005, "Microsoft Edge (legacy)"}, {3006, "Microsoft Edge"},
-        {3021, "Applications"},      {3022, "Internet"},                {3023, "Multimedia"},
-        {3024, "Utilities"},         {3025, "Windows"},                 {3026, "Firefox"},
-        {3027, "Opera"},             {3028, "Safari"},                  {3029, "Google Chrome"},
-        {3030, "Thunderbird"},       {3031, "Windows Store"},           {3033, "Vivaldi"},
-        {3034, "Brave"},             {3035, "Opera GX"},                {3036, "Spotify"},
-        {3039, "Arc"},               {3040, "iTunes"},                  {3042, "WhatsApp"},
+        {3001, "Internet Explorer"},
+        {3005, "Microsoft Edge (legacy)"},
+        {3006, "Microsoft Edge"},
+        {3021, "Applications"},
+        {3022, "Internet"},
+        {3023, "Multimedia"},
+        {3024, "Utilities"},
+        {3025, "Windows"},
+        {3026, "Firefox"},
+        {3027, "Opera"},
+        {3028, "Safari"},
+        {3029, "Google Chrome"},
+        {3030, "Thunderbird"},
+        {3031, "Windows Store"},
+        {3033, "Vivaldi"},
+        {3034, "Brave"},
+        {3035, "Opera GX"},
+        {3036, "Spotify"},
+        {3039, "Arc"},
+        {3040, "iTunes"},
+        {3042, "WhatsApp"},
     };
     auto it = kNames.find(rule.langSecRef);
     return it == kNames.end() ? "Other" : it->second;

@@ -185,7 +185,8 @@ void CleanFileKeyFolder(const std::string& folderText, const FileKey& fk, const 
         return;
     }
     if (!(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    if (const char* guard = RuleGuardProblem(folder, vars)) return AddFailureRow(folder, Text(guard, "Skipped: a protected folder"));
+    if (const char* guard = RuleGuardProblem(folder, vars))
+        return AddFailureRow(folder, Text(guard, "Skipped: a protected folder"));
     bool link = false;
     if (DWORD e = IsFolderLink(extended, link)) return AddFailureRow(folder, SystemErrorText(e));
     if (link) return AddLogRow(folder, LangText("KESH_SDLinkKept"));
@@ -198,7 +199,9 @@ void CleanFileKeyFolder(const std::string& folderText, const FileKey& fk, const 
 void RunFileKey(const FileKey& fk, const Exclusions& kept, const RuleVariables& vars) {
     std::string problem;
     const std::vector<ExpandedPath> paths = ExpandRulePath(fk.folder, vars, &problem);
-    if (paths.empty()) return AddFailureRow(fk.folder, Text("KESH_RuNoFolder", "Skipped: a variable has no folder on this computer: ") + problem);
+    if (paths.empty())
+        return AddFailureRow(fk.folder,
+                             Text("KESH_RuNoFolder", "Skipped: a variable has no folder on this computer: ") + problem);
     for (const ExpandedPath& p : paths) {
         std::vector<std::string> folders = {p.path};
         if (p.fromProgramFiles)

@@ -49,9 +49,7 @@ bool RuleSelection::Ticked(const std::string& name) const {
     return it != ticks_.end() && it->second.second;
 }
 
-void RuleSelection::SetTicked(const std::string& name, bool ticked) {
-    ticks_[ToUpperSystem(name)] = {name, ticked};
-}
+void RuleSelection::SetTicked(const std::string& name, bool ticked) { ticks_[ToUpperSystem(name)] = {name, ticked}; }
 
 size_t RuleSelection::TickedCount() const {
     size_t n = 0;
@@ -93,7 +91,8 @@ void LoadRuleSettings() {
 void SaveRuleSettings() {
     // A preview stores nothing.
     if (Previewing()) return;
-    for (const auto& [upper, tick] : TheRuleSelection().All()) SaveSetting(kApplications, tick.first, tick.second ? "1" : "0");
+    for (const auto& [upper, tick] : TheRuleSelection().All())
+        SaveSetting(kApplications, tick.first, tick.second ? "1" : "0");
 }
 
 }  // namespace vl

@@ -18,10 +18,11 @@ namespace vl {
 namespace {
 
 const char* const kVariableNames[] = {
-    "APPDATA",       "LOCALAPPDATA", "LOCALLOWAPPDATA", "PROGRAMFILES", "COMMONPROGRAMFILES", "PROGRAMDATA",
-    "COMMONAPPDATA", "ALLUSERSPROFILE", "USERPROFILE",  "DOCUMENTS",    "MUSIC",              "PICTURES",
-    "VIDEO",         "PUBLIC",       "WINDIR",          "SYSTEMROOT",   "SYSTEMDRIVE",        "HOMEDRIVE",
-    "TEMP",          "TMP",          "USERNAME",
+    "APPDATA",     "LOCALAPPDATA",  "LOCALLOWAPPDATA", "PROGRAMFILES", "COMMONPROGRAMFILES",
+    "PROGRAMDATA", "COMMONAPPDATA", "ALLUSERSPROFILE", "USERPROFILE",  "DOCUMENTS",
+    "MUSIC",       "PICTURES",      "VIDEO",           "PUBLIC",       "WINDIR",
+    "SYSTEMROOT",  "SYSTEMDRIVE",   "HOMEDRIVE",       "TEMP",         "TMP",
+    "USERNAME",
 };
 
 std::string NoTrailingBackslash(std::string path) {
@@ -49,7 +50,8 @@ std::pair<int, int> KernelVersion() {
     info.dwOSVersionInfoSize = sizeof info;
     // The kernel's own version: the compatibility layer would tell older programs an older one.
     if (HMODULE ntdll = GetModuleHandleW(L"ntdll.dll")) {
-        if (auto get = reinterpret_cast<RtlGetVersionFn>(GetProcAddress(ntdll, "RtlGetVersion")); get && get(&info) == 0)
+        if (auto get = reinterpret_cast<RtlGetVersionFn>(GetProcAddress(ntdll, "RtlGetVersion"));
+            get && get(&info) == 0)
             return {static_cast<int>(info.dwMajorVersion), static_cast<int>(info.dwMinorVersion)};
     }
     return {0, 0};
@@ -195,7 +197,8 @@ std::vector<ExpandedPath> ExpandRulePath(const std::string& text, const RuleVari
         std::vector<ExpandedPath> next;
         for (const ExpandedPath& p : out)
             for (const std::string& value : it->second)
-                next.push_back({p.path + value, p.fromProgramFiles || name == "PROGRAMFILES" || name == "COMMONPROGRAMFILES"});
+                next.push_back(
+                    {p.path + value, p.fromProgramFiles || name == "PROGRAMFILES" || name == "COMMONPROGRAMFILES"});
         out = std::move(next);
         from = end + 1;
     }
@@ -291,7 +294,8 @@ bool DetectKeyMatches(const std::string& key) {
     // by default.
     if (parsed.root != HKEY_LOCAL_MACHINE) return false;
     HKEY handle = nullptr;
-    if (RegOpenKeyExW(parsed.root, Widen(parsed.subkey).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &handle) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(parsed.root, Widen(parsed.subkey).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &handle) !=
+        ERROR_SUCCESS)
         return false;
     RegCloseKey(handle);
     return true;
@@ -344,9 +348,9 @@ const char* RuleGuardProblem(const std::string& folder, const RuleVariables& var
     // The program folders, the shared data folder and the user's own shell folders, and what holds them.
     const std::string normalized = NormalizedFolderPath(folder);
     if (normalized.empty()) return nullptr;
-    for (const char* name : {"PROGRAMFILES", "COMMONPROGRAMFILES", "PROGRAMDATA", "ALLUSERSPROFILE", "APPDATA",
-                             "LOCALAPPDATA", "LOCALLOWAPPDATA", "DOCUMENTS", "MUSIC", "PICTURES", "VIDEO", "PUBLIC",
-                             "USERPROFILE", "TEMP"}) {
+    for (const char* name :
+         {"PROGRAMFILES", "COMMONPROGRAMFILES", "PROGRAMDATA", "ALLUSERSPROFILE", "APPDATA", "LOCALAPPDATA",
+          "LOCALLOWAPPDATA", "DOCUMENTS", "MUSIC", "PICTURES", "VIDEO", "PUBLIC", "USERPROFILE", "TEMP"}) {
         auto it = vars.folders.find(name);
         if (it == vars.folders.end()) continue;
         for (const std::string& guarded : it->second) {
@@ -358,7 +362,8 @@ const char* RuleGuardProblem(const std::string& folder, const RuleVariables& var
         }
     }
     for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_FAVORITES, CSIDL_STARTMENU})
-        if (const std::string g = NormalizedFolderPath(SpecialFolderPath(csidl)); !g.empty() && StartsWithNoCase(g, normalized))
+        if (const std::string g = NormalizedFolderPath(SpecialFolderPath(csidl));
+            !g.empty() && StartsWithNoCase(g, normalized))
             return "KESH_RuGuarded";
     return nullptr;
 }

@@ -65,10 +65,10 @@ bool ApplicationsPanel::Create(HWND parent, const RECT& rect, int id, HWND summa
     const Place place = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
     if (!CreateWnd({kClassName}, WS_EX_CONTROLPARENT, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, "", place, parent, id))
         return false;
-    list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                                LVS_NOSORTHEADER,
-                            0, 0, place.width, place.height, hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    list_ = CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0, 0,
+        place.width, place.height, hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!list_) return false;
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES,
                  LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
@@ -290,7 +290,8 @@ bool ImportRuleFile(const std::string& chosen) {
     if (!bytes) return fail(chosen + "\r\n" + SystemErrorText(error));
     const RuleDatabase db = ParseRules(*bytes);
     // A file that holds no entry is no database: nothing replaces the one there.
-    if (db.rules.empty()) return fail(Text("KESH_RuImportBad", "The chosen file holds no entry of the winapp2.ini format."));
+    if (db.rules.empty())
+        return fail(Text("KESH_RuImportBad", "The chosen file holds no entry of the winapp2.ini format."));
     auto full = ResolveFullPath(chosen);
     auto installed = ResolveFullPath(target);
     if (full && installed && EqualsNoCase(Narrow(*full), Narrow(*installed))) {

@@ -303,6 +303,17 @@ TEST_F(RulesRunTest, GuardedFoldersAreRefusedWithARow) {
     for (const auto& c : canaries) DeleteFileW(Widen(c).c_str());
 }
 
+// REMOVESELF on the temporary folder empties it and leaves the folder itself.
+TEST_F(RulesRunTest, TheTemporaryFolderIsEmptiedNotRemoved) {
+    wchar_t buf[MAX_PATH + 1];
+    std::string temp = Narrow(std::wstring(buf, GetTempPathW(MAX_PATH + 1, buf)));
+    while (temp.size() > 3 && temp.back() == '\\') temp.pop_back();
+    Write(temp + "\\VlRulesSub\\a.tmp");
+    RunRules("[Temp]\r\nFileKey1=%Temp%|*.*|REMOVESELF\r\n");
+    EXPECT_FALSE(Exists(temp + "\\VlRulesSub"));
+    EXPECT_TRUE(Exists(temp));
+}
+
 TEST_F(RulesRunTest, LinksAreNeverFollowed) {
     const std::string outside = vt::OutsideTheDrives() + "\\rules-links";
     MakeFolders(outside);

@@ -193,7 +193,13 @@ void CleanFileKeyFolder(const std::string& folderText, const FileKey& fk, const 
     if (TheRemovals().Gone(folder)) return;
     std::wstring path = extended;
     if (path.back() != L'\\') path += L'\\';
-    CleanFolder(folder, path, fk, kept, fk.flag == FileKeyFlag::RemoveSelf);
+    // A folder a variable stands for itself (the temporary folder: the only one the guard lets through) is
+    // emptied, never removed: programs expect it to be there.
+    bool variableFolder = false;
+    for (const auto& [name, folders] : vars.folders)
+        for (const std::string& f : folders)
+            variableFolder |= IsFullPath(f) && EqualsNoCase(AddBackslash(f), AddBackslash(folder));
+    CleanFolder(folder, path, fk, kept, fk.flag == FileKeyFlag::RemoveSelf && !variableFolder);
 }
 
 void RunFileKey(const FileKey& fk, const Exclusions& kept, const RuleVariables& vars) {

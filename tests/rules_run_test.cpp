@@ -297,7 +297,12 @@ TEST_F(RulesRunTest, GuardedFoldersAreRefusedWithARow) {
         RunRules(std::string("[Guarded]\r\n") + c.key + "\r\n");
         for (const auto& f : canaries) EXPECT_TRUE(Exists(f)) << f;
         bool refused = false;
-        for (const LogRow& r : TheLog().Rows()) refused |= r.failed && r.task.rfind("Guarded: ", 0) == 0;
+        // Refused as a protected place, not for any other reason.
+        const std::string guards[] = {LangText("KESH_RuGuarded"), LangText("KESH_SDRoot"), LangText("KESH_SDSystem"),
+                                      LangText("KESH_SDProfiles")};
+        for (const LogRow& r : TheLog().Rows())
+            refused |= r.failed && r.task.rfind("Guarded: ", 0) == 0 &&
+                       std::find(std::begin(guards), std::end(guards), r.status) != std::end(guards);
         EXPECT_TRUE(refused);
     }
     for (const auto& c : canaries) DeleteFileW(Widen(c).c_str());

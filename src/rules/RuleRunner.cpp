@@ -212,7 +212,9 @@ void RunFileKey(const FileKey& fk, const Exclusions& kept, const RuleVariables& 
         std::vector<std::string> folders = {p.path};
         if (p.fromProgramFiles)
             if (std::string store = VirtualStorePath(p.path, vars); !store.empty()) folders.push_back(store);
-        for (const std::string& f : folders) {
+        for (std::string f : folders) {
+            // "%SystemDrive%\\" comes out as "C:", which alone would name the drive's current folder.
+            if (f.size() == 2 && f[1] == ':') f += '\\';
             if (!IsFullPath(f)) {
                 AddFailureRow(f, LangText("KESH_SDNotFull"));
                 continue;

@@ -85,6 +85,9 @@ bool MatchLowered(std::wstring_view p, std::wstring_view n) {
     return pi == p.size();
 }
 
+// "C:" + "x" -> "C:\\x": a drive alone would name its current folder, not its root.
+std::string Join(const std::string& folder, const std::string& name) { return AddBackslash(folder) + name; }
+
 bool HasWild(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 bool IsLinkFolder(DWORD attributes) {
@@ -239,16 +242,16 @@ std::vector<std::string> ExpandFolderWildcards(const std::string& path) {
         std::vector<std::string> next;
         for (const std::string& folder : current) {
             if (!HasWild(part)) {
-                next.push_back(folder + "\\" + part);
+                next.push_back(Join(folder, part));
                 continue;
             }
             std::vector<DirEntry> entries;
-            if (ListFolder(folder, entries) != 0) continue;
+            if (ListFolder(AddBackslash(folder), entries) != 0) continue;
             const std::wstring wpart = Widen(part);
             for (const DirEntry& e : entries) {
                 // A link is never followed: what it leads to was not named.
                 if (!e.IsFolder() || IsLinkFolder(e.attributes)) continue;
-                if (RuleWildcardMatch(wpart, e.name)) next.push_back(folder + "\\" + Narrow(e.name));
+                if (RuleWildcardMatch(wpart, e.name)) next.push_back(Join(folder, Narrow(e.name)));
             }
         }
         current = std::move(next);
@@ -273,11 +276,11 @@ bool DetectFileMatches(const std::string& text, const RuleVariables& vars) {
         const std::string last = path.substr(cut + 1);
         for (const std::string& folder : ExpandFolderWildcards(path.substr(0, cut))) {
             if (!HasWild(last)) {
-                if (PathExists(folder + "\\" + last)) return true;
+                if (PathExists(Join(folder, last))) return true;
                 continue;
             }
             std::vector<DirEntry> entries;
-            if (ListFolder(folder, entries) != 0) continue;
+            if (ListFolder(AddBackslash(folder), entries) != 0) continue;
             const std::wstring wlast = Widen(last);
             for (const DirEntry& e : entries)
                 if (RuleWildcardMatch(wlast, e.name)) return true;

@@ -27,9 +27,14 @@ bool RunHostTool(const std::string& tool, const std::string& arguments) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-    WaitForSingleObject(pi.hProcess, 10000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
+    // For a Unix program Wine may hand back handles that are no handles of the child: closing them could close
+    // one of this process's own (its HKEY_CURRENT_USER, say). Only the child's own handles are waited on and closed.
+    if (pi.dwProcessId != 0 && GetProcessId(pi.hProcess) == pi.dwProcessId &&
+        GetThreadId(pi.hThread) == pi.dwThreadId) {
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
     return true;
 }
 

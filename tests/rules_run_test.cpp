@@ -308,6 +308,39 @@ TEST_F(RulesRunTest, GuardedFoldersAreRefusedWithARow) {
     for (const auto& c : canaries) DeleteFileW(Widen(c).c_str());
 }
 
+// Paths over 260 characters and names outside the code page, in folders, files and registry keys.
+TEST_F(RulesRunTest, LongPathsAndNamesOutsideTheCodePage) {
+    const std::string name = "\xE6\x97\xA5\xE6\x9C\xAC Caf\xC3\xA9";  // Japanese and an accent
+    std::wstring deep = L"\\\\?\\" + Widen(base + "\\" + name);
+    CreateDirectoryW(deep.c_str(), nullptr);
+    for (int i = 0; i < 6; ++i) {
+        deep += L"\\" + std::wstring(50, static_cast<wchar_t>(L'a' + i));
+        ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+    }
+    ASSERT_GT(deep.size(), 300u);
+    const std::wstring file = deep + L"\\" + Widen(name) + L".log";
+    HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Widen(kKey + "\\" + name).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(L"v"), 4);
+    RegSetValueExW(key, L"x", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"v"), 4);
+    RegCloseKey(key);
+    RunRules("\xEF\xBB\xBF[Unicode]\r\nFileKey1=%LocalAppData%\\VlRules\\" + name + "|*.log|REMOVESELF\r\n" +
+             "RegKey1=HKCU\\" + kKey + "\\" + name + "|" + name + "\r\n");
+    EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(Exists(base + "\\" + name));
+    HKEY check;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, Widen(kKey + "\\" + name).c_str(), 0, KEY_READ, &check), ERROR_SUCCESS);
+    EXPECT_NE(RegQueryValueExW(check, Widen(name).c_str(), nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(check, L"x", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    RegCloseKey(check);
+    for (const LogRow& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+}
+
 // REMOVESELF on the temporary folder empties it and leaves the folder itself.
 TEST_F(RulesRunTest, TheTemporaryFolderIsEmptiedNotRemoved) {
     wchar_t buf[MAX_PATH + 1];

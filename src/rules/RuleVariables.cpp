@@ -8,6 +8,7 @@
 
 #include "engine/GuardedFolders.h"
 #include "platform/Files.h"
+#include "platform/Handles.h"
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
 #include "registry/Registry.h"
@@ -296,12 +297,9 @@ bool DetectKeyMatches(const std::string& key) {
     // A 32-bit program keeps its machine-wide keys in the 32-bit view, which this 64-bit program does not see
     // by default.
     if (parsed.root != HKEY_LOCAL_MACHINE) return false;
-    HKEY handle = nullptr;
-    if (RegOpenKeyExW(parsed.root, Widen(parsed.subkey).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &handle) !=
-        ERROR_SUCCESS)
-        return false;
-    RegCloseKey(handle);
-    return true;
+    UniqueKey handle;
+    return RegOpenKeyExW(parsed.root, Widen(parsed.subkey).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, handle.put()) ==
+           ERROR_SUCCESS;
 }
 
 bool SpecialDetected(const std::string& name, const RuleVariables& vars) {

@@ -54,10 +54,7 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-ApplicationsPanel::~ApplicationsPanel() {
-    Destroy();
-    if (bold_) DeleteObject(bold_);
-}
+ApplicationsPanel::~ApplicationsPanel() { Destroy(); }
 
 bool ApplicationsPanel::Create(HWND parent, const RECT& rect, int id, HWND summary) {
     InitCommonControlClasses(ICC_LISTVIEW_CLASSES);
@@ -266,9 +263,9 @@ LRESULT ApplicationsPanel::OnNotify(const NMHDR* header) {
                         if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
                         GetObjectW(font, sizeof lf, &lf);
                         lf.lfWeight = FW_BOLD;
-                        bold_ = CreateFontIndirectW(&lf);
+                        bold_.reset(CreateFontIndirectW(&lf));
                     }
-                    SelectObject(draw->nmcd.hdc, bold_);
+                    SelectObject(draw->nmcd.hdc, bold_.get());
                     draw->clrTextBk = RGB(226, 236, 248);
                     return CDRF_NEWFONT;
                 }
@@ -286,6 +283,9 @@ bool ImportRuleFile(const std::string& chosen) {
         return false;
     };
     DWORD error = 0;
+    if (auto attrs = QueryAttributes(ApiPath(chosen), &error);
+        attrs && ((static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow) > kRuleFileLimit)
+        return fail(Text("KESH_RuImportBad", "The chosen file holds no entry of the winapp2.ini format."));
     auto bytes = ReadWholeFile(chosen, &error);
     if (!bytes) return fail(chosen + "\r\n" + SystemErrorText(error));
     const RuleDatabase db = ParseRules(*bytes);

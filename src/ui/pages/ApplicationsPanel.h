@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Handles.h"
 #include "ui/Wnd.h"
 
 namespace vl {
@@ -45,7 +46,7 @@ private:
 
     HWND list_ = nullptr;
     HWND summary_ = nullptr;
-    HFONT bold_ = nullptr;
+    UniqueGdi bold_;  // the headings' font, made from the list's own
     std::vector<Row> rows_;
     bool filled_ = false;
     bool updating_ = false;

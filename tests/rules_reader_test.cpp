@@ -194,6 +194,11 @@ TEST(RulesReader, BrokenEntriesAreLeftOutAndTheRestLoads) {
     ASSERT_EQ(stray.problems.size(), 1u);
     EXPECT_EQ(stray.problems[0].line, 1);
     EXPECT_EQ(stray.rules.size(), 1u);
+    // Versions as DetectOS gives them.
+    for (const char* v : {"6.1|", "|6.3", "10.0|", "6.2|10.0", "10.0.19041|", "|"})
+        EXPECT_EQ(ParseRules(std::string("[A]\r\nDetectOS=") + v + "\r\n").rules.size(), 1u) << v;
+    for (const char* v : {"x|", "6.|", "10.0.|", "-1|"})
+        EXPECT_EQ(ParseRules(std::string("[A]\r\nDetectOS=") + v + "\r\n").rules.size(), 0u) << v;
     // Nine wildcards are still a pattern.
     EXPECT_EQ(ParseRules("[A]\r\nFileKey1=%Temp%\\A|?????????\r\n").rules.size(), 1u);
 }

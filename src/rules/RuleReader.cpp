@@ -306,7 +306,14 @@ struct Reader {
 std::optional<std::pair<int, int>> ParseOsVersion(const std::string& text) {
     const std::string t = Trim(text);
     const size_t dot = t.find('.');
-    const std::string major = t.substr(0, dot), minor = dot == std::string::npos ? "0" : t.substr(dot + 1);
+    const std::string major = t.substr(0, dot);
+    std::string minor = dot == std::string::npos ? "0" : t.substr(dot + 1);
+    // A build number after the minor version ("10.0.19041") says nothing the kernel's two numbers do not.
+    if (const size_t build = minor.find('.'); build != std::string::npos) {
+        if (minor.find_first_not_of("0123456789", build + 1) != std::string::npos || build + 1 == minor.size())
+            return std::nullopt;
+        minor.resize(build);
+    }
     auto digits = [](const std::string& s) {
         return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos;
     };

@@ -418,6 +418,40 @@ TEST_F(RulesRunTest, RegistryKeysValuesAndExclusions) {
     }
 }
 
+// A machine key named under Software is also cleaned in the 32-bit view, where 32-bit programs keep it; an
+// exclusion keeps it there too.
+TEST_F(RulesRunTest, MachineKeysInThe32BitView) {
+    auto make = [](const wchar_t* key, const wchar_t* value) {
+        HKEY h;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &h,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(h, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(L"v"), 4);
+        RegCloseKey(h);
+    };
+    auto exists = [](const wchar_t* key) {
+        HKEY h;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ | KEY_WOW64_32KEY, &h) != ERROR_SUCCESS) return false;
+        RegCloseKey(h);
+        return true;
+    };
+    make(L"Software\\VlRules32\\Recent", L"a");
+    make(L"Software\\VlRules32\\Keep", L"b");
+    make(L"Software\\VlRules32\\Settings", L"Last");
+    RunRules(
+        "[Machine]\r\nRegKey1=HKLM\\Software\\VlRules32\\Recent\r\nRegKey2=HKLM\\Software\\VlRules32\\Keep\r\n"
+        "RegKey3=HKLM\\Software\\VlRules32\\Settings|Last\r\nExcludeKey1=REG|HKLM\\Software\\VlRules32\\Keep\r\n");
+    EXPECT_FALSE(exists(L"Software\\VlRules32\\Recent"));
+    EXPECT_TRUE(exists(L"Software\\VlRules32\\Keep"));
+    HKEY h;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\VlRules32\\Settings", 0, KEY_READ | KEY_WOW64_32KEY, &h),
+              ERROR_SUCCESS);
+    EXPECT_NE(RegQueryValueExW(h, L"Last", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    RegCloseKey(h);
+    for (const LogRow& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\WOW6432Node\\VlRules32");
+}
+
 TEST_F(RulesRunTest, Detection) {
     Write(base + "\\Det\\app.exe");
     MakeFolders(base + "\\Det\\Folder");

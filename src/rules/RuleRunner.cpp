@@ -52,6 +52,16 @@ std::vector<std::wstring> LoweredParts(const std::string& path) {
     return parts;
 }
 
+// A 32-bit program's machine-wide keys lie in the 32-bit view: "HKEY_LOCAL_MACHINE\\Software\\X" is also
+// "HKEY_LOCAL_MACHINE\\Software\\WOW6432Node\\X" for this 64-bit program. "" for any other key.
+std::string ThirtyTwoBitCopy(const std::string& key) {
+    static const std::string kSoftware = "HKEY_LOCAL_MACHINE\\SOFTWARE\\";
+    if (key.size() <= kSoftware.size() || !StartsWithNoCase(key, kSoftware)) return {};
+    const std::string rest = key.substr(kSoftware.size());
+    if (StartsWithNoCase(rest, "WOW6432Node\\") || EqualsNoCase(rest, "WOW6432Node")) return {};
+    return key.substr(0, kSoftware.size()) + "WOW6432Node\\" + rest;
+}
+
 // What an entry keeps: files by folder and name, keys with all below them.
 class Exclusions {
 public:
@@ -59,6 +69,7 @@ public:
         for (const ExcludeKey& ex : rule.excludes) {
             if (ex.kind == ExcludeKind::Registry) {
                 keys_.push_back(ToUpperSystem(ex.key));
+                if (std::string copy = ThirtyTwoBitCopy(ex.key); !copy.empty()) keys_.push_back(ToUpperSystem(copy));
                 continue;
             }
             std::vector<std::wstring> patterns;
@@ -322,11 +333,16 @@ void RunRule(const Rule& rule, const RuleVariables& vars) {
             RunFileKey(fk, kept, vars);
         }
         for (const RegKey& rk : rule.regKeys) {
-            if (Run().Stopping()) break;
-            if (rk.hasValue)
-                DeleteValueUnlessKept(rk, kept);
-            else
-                DeleteKeyExcept(rk.key, kept);
+            RegKey copyOf = rk;
+            copyOf.key = ThirtyTwoBitCopy(rk.key);
+            const RegKey& copy = copyOf;
+            for (const RegKey* k : {&rk, &copy}) {
+                if (Run().Stopping() || k->key.empty()) continue;
+                if (k->hasValue)
+                    DeleteValueUnlessKept(*k, kept);
+                else
+                    DeleteKeyExcept(k->key, kept);
+            }
             DoEvents();
         }
         entryLog.RemoveObserver(&forward);

@@ -16,7 +16,7 @@ using namespace vl;
 
 namespace {
 
-// The 25 steps as the run must consider them.
+// The steps as the run must consider them: the 25 of old, then the application rules.
 const struct {
     const char* name;
     Gate gate;
@@ -48,6 +48,7 @@ const struct {
     {"EraseFolderList", Gate::AbortOnly, nullptr},
     {"EraseFileList", Gate::AbortOnly, nullptr},
     {"RunSelectedPlugins", Gate::Always, nullptr},
+    {"RunSelectedRules", Gate::Always, nullptr},
 };
 
 // Each test runs over a context of its own: its settings, log and run state start fresh.
@@ -146,7 +147,8 @@ TEST_F(RunDriver, NothingSelectedStillRunsTheUngatedSteps) {
     Clean();
     EXPECT_EQ(calls_,
               (std::vector<std::string>{"CloseAllBrowsers", "ClearFirefoxData", "ClearOperaData", "ClearChromeData",
-                                        "ClearBrowserProfiles", "EraseFolderList", "EraseFileList", "RunSelectedPlugins"}));
+                                        "ClearBrowserProfiles", "EraseFolderList", "EraseFileList", "RunSelectedPlugins",
+                                        "RunSelectedRules"}));
     EXPECT_EQ(log.Rows().back().task, "Finished");
 }
 

@@ -196,6 +196,8 @@ std::string UsageText() {
            "  Velloran.exe /clean [/report FILE]   runs one cleaning with the stored settings, without a window or\r\n"
            "                                       a question; each log row goes to standard output as\r\n"
            "                                       TASK<TAB>STATUS; /report also saves the cleaning report\r\n"
+           "                                       (the stored settings include the entries ticked among the\r\n"
+           "                                       application rules of winapp2.ini beside the program)\r\n"
            "  Velloran.exe /preview [/report FILE] shows what /clean would remove, and removes nothing: a row per\r\n"
            "                                       file, folder, registry key or value, cache entry...\r\n"
            "                                       (\"would erase\", \"would delete\"), a summary row per item\r\n"

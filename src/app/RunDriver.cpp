@@ -20,6 +20,7 @@
 #include "platform/Dialogs.h"
 #include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
+#include "rules/RuleRun.h"
 
 namespace vl {
 
@@ -136,6 +137,7 @@ const std::vector<RunStep>& RunSteps() {
         {"EraseFolderList", Gate::AbortOnly, nullptr, [] { EraseFolderList(); }, "KESH_PvDirs"},
         {"EraseFileList", Gate::AbortOnly, nullptr, [] { EraseFileList(); }, "KESH_PvFiles"},
         {"RunSelectedPlugins", Gate::Always, nullptr, [] { RunSelectedPlugins(); }, "KESH_Plugin"},
+        {"RunSelectedRules", Gate::Always, nullptr, [] { RunSelectedRules(); }, "KESH_RuStep"},
     };
     return steps;
 }

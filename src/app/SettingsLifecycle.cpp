@@ -19,6 +19,7 @@
 #include "platform/Text.h"
 #include "platform/Dialogs.h"
 #include "plugins/Plugins.h"
+#include "rules/Rules.h"
 
 namespace vl {
 
@@ -139,6 +140,9 @@ void LoadEraseSettings() {
     // The boxes and the deletion-level option show the model directly.
     EnsureFolder(PluginsFolder());
     LoadPlugins();
+    // The application rules beside the program, and which of them are ticked.
+    LoadRuleDatabase();
+    LoadRuleSettings();
     SecureLists& lists = TheSecureLists();
     lists.files.clear();
     lists.dirs.clear();
@@ -188,6 +192,10 @@ void SaveGeneralSettings() {
 void SaveAllSettings() {
     try {
         SavePluginSettings();
+    } catch (...) {
+    }
+    try {
+        SaveRuleSettings();
     } catch (...) {
     }
     try {

@@ -11,12 +11,13 @@
 #include "lang/TextsMain.h"
 #include "lang/TextsPlugins.h"
 #include "lang/TextsPreview.h"
+#include "lang/TextsRules.h"
 #include "lang/TextsSecure.h"
 #include "lang/TextsWindows.h"
 
 namespace {
 const std::span<const LangEntry> kTables[] = {kTextsMain,    kTextsWindows, kTextsSecure, kTextsBrowsers,
-                                              kTextsPlugins, kTextsCookies, kTextsPreview};
+                                              kTextsPlugins, kTextsCookies, kTextsPreview, kTextsRules};
 }
 
 extern "C" __declspec(dllexport) short __stdcall GetValueForID(const char* key, char* buffer, short /*reserved*/) {

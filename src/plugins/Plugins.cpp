@@ -129,10 +129,19 @@ void SavePluginSettings() {
 }
 
 bool ImportPlugin(HWND) {
+    std::string chosen;
     try {
-        std::string chosen =
-            TheDialogs().OpenFile(LangText("KESH_PF") + "(*.eep)|*.eep", OFN_HIDEREADONLY | OFN_EXPLORER);
-        if (Trim(chosen).empty()) return false;
+        chosen = TheDialogs().OpenFile(LangText("KESH_PF") + "(*.eep)|*.eep", OFN_HIDEREADONLY | OFN_EXPLORER);
+    } catch (...) {
+        ShowImportFailure();
+        return false;
+    }
+    if (Trim(chosen).empty()) return false;
+    return ImportPluginFile(chosen);
+}
+
+bool ImportPluginFile(const std::string& chosen) {
+    try {
         size_t slash = chosen.find_last_of("\\/");
         std::string leaf = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
         std::string target = JoinPath(PluginsFolder(), leaf);

@@ -53,6 +53,8 @@ void RunSelectedPlugins();
 // Asks for a plug-in file and copies it into the plugins folder, replacing one of the same name, then
 // reloads the list. Returns false when the import failed (the user has been told) or was cancelled.
 bool ImportPlugin(HWND owner);  // the dialog is owned by the active window
+// The same for a file already chosen (the page's Import also takes other kinds of files).
+bool ImportPluginFile(const std::string& chosen);
 // Opens the page where more plug-ins can be downloaded.
 void OpenPluginDownloadPage(HWND owner);
 // The address that page lives at; configurable.

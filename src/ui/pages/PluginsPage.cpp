@@ -9,13 +9,19 @@ namespace vl {
 void PluginsPage::CreateControls() {
     const int w = width(), h = height();
     controls::Label(hwnd(), kIdLabel7, "Select a plugin to clear program's Recent files, logs etc. ", {0, 3, w, 20});
-    list_.Create(hwnd(), RECT{0, 26, w, h - 44}, kIdPluginList);
+    // The plug-ins above, the application rules (often hundreds of entries) below with the larger share.
+    list_.Create(hwnd(), RECT{0, 26, w, 138}, kIdPluginList);
+    HWND summary = controls::Label(hwnd(), kIdApplicationsLabel, "", {0, 146, w, 20});
+    applications_.Create(hwnd(), RECT{0, 168, w, h - 44}, kIdApplications, summary);
     const char* const captions[] = {"&Select all", "&Deselect all", "Import", "Download"};
     for (int i = 0; i < 4; ++i)
         controls::PushButton(hwnd(), kIdSelectAllPlugins + i, captions[i], {i * 120, h - 36, 110, 30});
 }
 
-void PluginsPage::ApplyTexts() { list_.ApplyTexts(); }
+void PluginsPage::ApplyTexts() {
+    list_.ApplyTexts();
+    applications_.ApplyTexts();
+}
 
 void PluginsPage::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;
@@ -28,7 +34,7 @@ void PluginsPage::OnCommand(int id, int code) {
             ThePluginList().DeselectAll();
             break;
         case kIdImport:
-            ImportPlugin(owner);
+            ImportPluginOrRules(owner, &applications_);
             break;
         case kIdDownload:
             OpenPluginDownloadPage(owner);

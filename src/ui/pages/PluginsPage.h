@@ -1,6 +1,7 @@
 #pragma once
-// Page 5, the plug-ins: the list of installed plug-ins and its buttons.
+// Page 5, the plug-ins: the list of installed plug-ins and its buttons, and below it the application rules.
 #include "ui/PluginListView.h"
+#include "ui/pages/ApplicationsPanel.h"
 #include "ui/pages/Page.h"
 
 namespace vl {
@@ -15,6 +16,8 @@ public:
         kIdDeSelectAllPlugins,
         kIdImport,
         kIdDownload,
+        kIdApplicationsLabel,
+        kIdApplications,
     };
 
     PluginsPage() : Page(kIndex) {}
@@ -25,12 +28,14 @@ public:
 
     PluginListView& list() { return list_; }
     const PluginListView& list() const { return list_; }
+    ApplicationsPanel& applications() { return applications_; }
 
 protected:
     void CreateControls() override;
 
 private:
     PluginListView list_;
+    ApplicationsPanel applications_;
 };
 
 }  // namespace vl

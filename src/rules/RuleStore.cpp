@@ -1,0 +1,98 @@
+// The database the program read, which entries are ticked, and where the ticks are kept.
+#include <windows.h>
+
+#include "core/CleaningLog.h"
+#include "core/Language.h"
+#include "core/Removal.h"
+#include "core/Settings.h"
+#include "platform/AppPaths.h"
+#include "platform/Handles.h"
+#include "platform/Text.h"
+#include "rules/Rules.h"
+
+namespace vl {
+
+namespace {
+bool gProblemsReported = false;
+}
+
+std::string RuleFilePath() { return JoinPath(ExeFolder(), "winapp2.ini"); }
+
+RuleDatabase& TheRuleDatabase() {
+    static RuleDatabase db;
+    return db;
+}
+
+void LoadRuleDatabase() {
+    TheRuleDatabase() = ReadRuleFile(RuleFilePath());
+    gProblemsReported = false;
+}
+
+void ReportRuleProblems() {
+    if (gProblemsReported) return;
+    gProblemsReported = true;
+    const RuleDatabase& db = TheRuleDatabase();
+    std::string prefix = LangText("KESH_RuFile");
+    if (prefix.empty()) prefix = "winapp2.ini";
+    for (const RuleProblem& p : db.problems) {
+        std::string task = prefix;
+        if (p.line) task += ", line " + std::to_string(p.line);
+        if (!p.entry.empty()) task += ": [" + p.entry + "]";
+        std::string status = LangText("KESH_RuBroken");
+        if (status.empty()) status = "Not loaded: ";
+        AddFailureRow(task, status + p.what);
+    }
+}
+
+bool RuleSelection::Ticked(const std::string& name) const {
+    auto it = ticks_.find(ToUpperSystem(name));
+    return it != ticks_.end() && it->second.second;
+}
+
+void RuleSelection::SetTicked(const std::string& name, bool ticked) { ticks_[ToUpperSystem(name)] = {name, ticked}; }
+
+size_t RuleSelection::TickedCount() const {
+    size_t n = 0;
+    for (const auto& [key, tick] : ticks_) n += tick.second ? 1 : 0;
+    return n;
+}
+
+RuleSelection& TheRuleSelection() {
+    static RuleSelection selection;
+    return selection;
+}
+
+void LoadRuleSettings() {
+    RuleSelection& selection = TheRuleSelection();
+    selection.Clear();
+    // One key, read in one walk over its values: thousands of entries cost one open.
+    UniqueKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(SettingsStoreKey() + "\\" + kApplications).c_str(), 0, KEY_QUERY_VALUE,
+                      key.put()) != ERROR_SUCCESS)
+        return;
+    std::vector<wchar_t> name(16384);
+    std::vector<BYTE> data(64);
+    for (DWORD i = 0;; ++i) {
+        DWORD nameLength = static_cast<DWORD>(name.size()), type = 0, size = static_cast<DWORD>(data.size());
+        LSTATUS rc = RegEnumValueW(key.get(), i, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+        if (rc == ERROR_NO_MORE_ITEMS) break;
+        // A value too large for a tick is no tick.
+        if (rc == ERROR_MORE_DATA) continue;
+        if (rc != ERROR_SUCCESS) break;
+        std::wstring text;
+        if (type == REG_SZ || type == REG_EXPAND_SZ) {
+            text.assign(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t));
+            while (!text.empty() && text.back() == L'\0') text.pop_back();
+        }
+        selection.SetTicked(Narrow(std::wstring_view(name.data(), nameLength)), Trim(Narrow(text)) == "1");
+    }
+}
+
+void SaveRuleSettings() {
+    // A preview stores nothing.
+    if (Previewing()) return;
+    for (const auto& [upper, tick] : TheRuleSelection().All())
+        SaveSetting(kApplications, tick.first, tick.second ? "1" : "0");
+}
+
+}  // namespace vl

@@ -42,7 +42,9 @@ protected:
     void SetUp() override {
         vt::ResetSettingsStore();
         vt::StoreAllCleanItemsOff();
+        // What a windowed test left beside the program: the command line must be seen to write neither.
         DeleteFileW(L"C:\\velloran\\debug.txt");
+        DeleteFileW(L"C:\\velloran\\Velloran.exe.manifest");
     }
 };
 

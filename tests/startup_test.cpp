@@ -669,6 +669,38 @@ TEST_F(RunningWindowTest, TheRunShowsItsPageBeforeItsFirstStepAndStartAndPreview
     EXPECT_TRUE(IsWindowEnabled(window->control(MainWindow::kIdPreview)));
 }
 
+TEST_F(RunningWindowTest, ALaterStartDuringARunComesForwardAtOnceAndItsFilesWaitForTheEnd) {
+    const std::string a = "C:\\velloran\\during a run.txt";
+    ASSERT_TRUE(vt::WriteFileBytes(a, "a"));
+    Start();
+    ShowWindow(window->hwnd(), SW_HIDE);
+    bool cameForward = false;
+    size_t askedDuringRun = 0;
+    int yields = 0;
+    SetYieldHook([&] {
+        ++yields;
+        if (yields == 1) {
+            std::wstring text = L"/sh" + Widen(a);
+            COPYDATASTRUCT data = {0x564C5348, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)), text.data()};
+            SendMessageW(window->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        } else if (yields == 3) {
+            cameForward = IsWindowVisible(window->hwnd()) != FALSE;
+            askedDuringRun = prompts.shown.size();
+        }
+    });
+    prompts.answers = {IDYES, IDOK, IDNO};  // start; the end message; queue the file
+    Click(MainWindow::kIdStart);
+    SetYieldHook(nullptr);
+    vt::PumpMessages();
+    EXPECT_TRUE(cameForward);
+    EXPECT_EQ(askedDuringRun, 1u);  // only the start's question
+    ASSERT_GE(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[1].text, kSuccessMessage);
+    EXPECT_NE(prompts.shown[2].flags & MB_YESNOCANCEL, 0u);  // then the files' question
+    EXPECT_TRUE(ListBoxHas(window->control(SecureDeletionPage::kIdFiles), a));
+    DeleteFileW(Widen(a).c_str());
+}
+
 TEST_F(RunningWindowTest, EscStopsTheRunWhicheverControlHasTheFocus) {
     Start();
     int yields = 0;

@@ -290,15 +290,21 @@ bool MainWindow::HandOver(const std::string& argument) {
 }
 
 void MainWindow::TakeHandOvers() {
-    if (!loaded_ || unloaded_ || busy_ || takingHandOvers_ || handOvers_.empty() || !hwnd()) return;
+    if (!loaded_ || unloaded_ || takingHandOvers_ || !hwnd()) return;
     takingHandOvers_ = true;
-    Quietly([&] {
-        // Wherever the program was (in the tray, hidden on purpose): back, in front.
-        BringBack();
-        HWND front = GetLastActivePopup(hwnd());
-        SetForegroundWindow(front ? front : hwnd());
-    });
-    while (!handOvers_.empty() && !unloaded_) {
+    if (bringForward_) {
+        bringForward_ = false;
+        Quietly([&] {
+            // Wherever the program was (in the tray, hidden on purpose): back, and in front with whatever
+            // window of it is open (a question, the cookie manager).
+            BringBack();
+            HWND front = GetLastActivePopup(hwnd());
+            SetForegroundWindow(front ? front : hwnd());
+        });
+    }
+    // Files wait while a run goes or one of the program's windows or questions is open: the run's end or
+    // the window's return takes them.
+    while (!handOvers_.empty() && !unloaded_ && !busy_ && IsWindowEnabled(hwnd())) {
         const std::string argument = Trim(handOvers_.front());
         handOvers_.erase(handOvers_.begin());
         if (argument.compare(0, 3, "/sh") != 0) continue;
@@ -961,12 +967,17 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
                 text.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
             while (!text.empty() && text.back() == L'\0') text.pop_back();
             handOvers_.push_back(Narrow(text));
+            bringForward_ = true;
             PostMessageW(hwnd(), kHandOverMessage, 0, 0);
             return TRUE;
         }
         case kHandOverMessage:
             TakeHandOvers();
             return 0;
+        case WM_ENABLE:
+            // Back from one of the program's own windows: files handed over meanwhile.
+            if (wp && !handOvers_.empty()) PostMessageW(hwnd(), kHandOverMessage, 0, 0);
+            break;
         case WM_CREATE:
             CreateControls();
             StartAutomation();

@@ -226,6 +226,7 @@ private:
     std::vector<std::string> handOvers_;
     HWND lastFocus_ = nullptr;  // the control that had the keyboard when another window was activated
     bool takingHandOvers_ = false;
+    bool bringForward_ = false;
 };
 
 }  // namespace vl

@@ -5,14 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "app/MainWindow.h"
+#include "app/RunDriver.h"
 #include "cookies/CookieManager.h"
+#include "core/CleaningLog.h"
+#include "core/Settings.h"
 #include "core/DebugLog.h"
 #include "core/RunState.h"
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
+#include "support/AppHarness.h"
+#include "support/RealInput.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/UrlCacheFixture.h"
 #include "ui/CookiesWindow.h"
+#include "ui/TrayIcon.h"
+#include "ui/controls/Factory.h"
 
 using namespace vl;
 using namespace vt;
@@ -196,7 +205,7 @@ TEST_F(CookieManagerModel, LoadingWritesItsStepsAndTakesTheTexts) {
     EXPECT_NE(log.find("File: frmCookies\r\nFunction: LoadCookes\r\nMsg: I am in LoadCookes"), std::string::npos);
     EXPECT_NE(log.find("Function: cmdRemoveAllCookies_Click\r\nMsg: Revove All"), std::string::npos);
 
-    EXPECT_EQ(m.Texts().addAll, "Add &all");
+    EXPECT_EQ(m.Texts().addAll, "A&dd all");
     EXPECT_EQ(m.Texts().description, "Add freindly cookies to keep list. Cookies in keep list are not eliminated");
     EXPECT_EQ(m.Texts().apply, "Apply");
 }
@@ -252,6 +261,169 @@ TEST_F(CookieManagerModel, WindowMirrorsTheListsAndItsButtonsActOnThem) {
     EXPECT_FALSE(IsWindow(w));
     EXPECT_FALSE(CookieManagerLoaded());
     EXPECT_EQ(KeepFile(), "root@kept.com[1].txt\r\n" + cookies[1] + "\r\n");
+}
+
+// ---- The window under a user's mouse and keyboard ------------------------------------------------
+
+int SelectedRow(HWND window, int id) {
+    return static_cast<int>(SendMessageW(GetDlgItem(window, id), LB_GETCURSEL, 0, 0));
+}
+
+POINT RowCentre(HWND window, int id, int row) {
+    RECT r{};
+    SendMessageW(GetDlgItem(window, id), LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// "root@two.com[1].txt" is the key of the entry "Cookie:root@two.com/".
+std::string EntryOfKey(const std::string& key) { return "Cookie:" + key.substr(0, key.find('[')) + "/"; }
+
+class CookieWindowInput : public CookieManagerModel {
+protected:
+    void SetUp() override {
+        CookieManagerModel::SetUp();
+        PlantCookies({"one.com", "two.com", "three.com"});
+        window = CreateCookieWindow(nullptr);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(vt::BringToFront(window));
+        cookies = TheCookieManager().Cookies();
+        ASSERT_EQ(cookies.size(), 3u);
+    }
+    void TearDown() override {
+        if (IsWindow(window)) DestroyWindow(window);
+        CookieManagerModel::TearDown();
+    }
+    HWND Item(int id) const { return GetDlgItem(window, id); }
+    HWND window = nullptr;
+    TextList cookies;
+};
+
+TEST_F(CookieWindowInput, AClickedRowIsKeptByAddAndACleaningSparesIt) {
+    vt::ClickAt(Item(kIdCookies), RowCentre(window, kIdCookies, 1));
+    EXPECT_EQ(SelectedRow(window, kIdCookies), 1);  // the click's selection stays
+
+    vt::Click(Item(kIdAddToSafe));
+    EXPECT_EQ(ListBoxItems(window, kIdSafeList), (TextList{cookies[1]}));
+    EXPECT_EQ(ListBoxItems(window, kIdCookies), (TextList{cookies[0], cookies[2]}));
+    EXPECT_EQ(SelectedRow(window, kIdCookies), 1);  // on the next row, for the next Add
+
+    vt::Click(Item(kIdOk));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(KeepFile(), cookies[1] + "\r\n");
+
+    // A cleaning of the cookies, with the manager as the next start finds it (loaded from the file).
+    UnloadCookieManager();
+    ClearIECookies();
+    EXPECT_TRUE(CacheHas(EntryOfKey(cookies[1])));
+    EXPECT_FALSE(CacheHas(EntryOfKey(cookies[0])));
+    EXPECT_FALSE(CacheHas(EntryOfKey(cookies[2])));
+}
+
+TEST_F(CookieWindowInput, ArrowKeysDoubleClicksAndDistinctAccessKeysMoveRows) {
+    // Every button has an access key of its own.
+    std::string keys;
+    for (int id = kIdAddToSafe; id <= kIdApply; ++id) {
+        const std::string caption = controls::Caption(Item(id));
+        const size_t amp = caption.find('&');
+        if (amp == std::string::npos || amp + 1 >= caption.size()) continue;
+        const char key = static_cast<char>(tolower(static_cast<unsigned char>(caption[amp + 1])));
+        EXPECT_EQ(keys.find(key), std::string::npos) << caption << " shares its access key";
+        keys += key;
+    }
+    EXPECT_EQ(keys.size(), 4u);  // Add, Add all, Remove, Remove All
+
+    vt::ClickAt(Item(kIdCookies), RowCentre(window, kIdCookies, 0));
+    vt::PressKey(VK_DOWN);
+    vt::PressKey(VK_DOWN);
+    EXPECT_EQ(SelectedRow(window, kIdCookies), 2);
+    vt::PressKey(VK_UP);
+    vt::PressKey('A', {VK_MENU});  // "&Add": the selected row only
+    EXPECT_EQ(ListBoxItems(window, kIdSafeList), (TextList{cookies[1]}));
+
+    // A double-click moves a row to the other list, both ways.
+    vt::ClickAt(Item(kIdCookies), RowCentre(window, kIdCookies, 1), true);
+    EXPECT_EQ(ListBoxItems(window, kIdSafeList), (TextList{cookies[1], cookies[2]}));
+    vt::ClickAt(Item(kIdSafeList), RowCentre(window, kIdSafeList, 0), true);
+    EXPECT_EQ(ListBoxItems(window, kIdSafeList), (TextList{cookies[2]}));
+    EXPECT_EQ(ListBoxItems(window, kIdCookies), (TextList{cookies[0], cookies[1]}));
+
+    // "&Remove" takes the selected kept row back; "A&dd all" keeps everything.
+    vt::ClickAt(Item(kIdSafeList), RowCentre(window, kIdSafeList, 0));
+    vt::PressKey('R', {VK_MENU});
+    EXPECT_TRUE(ListBoxItems(window, kIdSafeList).empty());
+    vt::PressKey('D', {VK_MENU});
+    EXPECT_TRUE(ListBoxItems(window, kIdCookies).empty());
+    EXPECT_EQ(ListBoxItems(window, kIdSafeList).size(), 3u);
+    EXPECT_TRUE(KeepFile().empty());  // nothing is saved before OK or Apply
+}
+
+// ---- Closing the program while the manager's loops yield -------------------------------------------
+
+class CloseWhileBusy : public CookieManagerModel {
+protected:
+    void SetUp() override {
+        CookieManagerModel::SetUp();
+        vt::ResetSettingsStore();
+        vt::StoreAllCleanItemsOff();
+        TheSettings() = Settings{};
+        TheLog().Clear();
+    }
+    vt::ScriptedDialogs prompts;
+};
+
+TEST_F(CloseWhileBusy, ClosingTheMainWindowMidLoopEndsTheManagerAfterItsLoop) {
+    // Enough of both lists that every loop yields a few times.
+    for (int i = 0; i < 24; ++i) {
+        const std::string host = "host" + std::to_string(i) + ".com";
+        ASSERT_FALSE(AddCookieEntry("Cookie:root@" + host + "/", "root@" + host + "[1].txt", "v=1").name.empty());
+    }
+    std::string keep;
+    for (int i = 0; i < 24; ++i) keep += "root@kept" + std::to_string(i) + ".com[1].txt\r\n";
+
+    // Each way the program ends, during one of the loops that yield.
+    struct Case {
+        const char* closing;
+        int loop;  // the button that starts it
+        std::function<void(MainWindow&)> close;
+    };
+    const Case cases[] = {
+        {"close box", kIdRefresh, [](MainWindow& w) { SendMessageW(w.hwnd(), WM_CLOSE, 0, 0); }},
+        {"Exit", kIdAddAll, [](MainWindow& w) { SendMessageW(w.hwnd(), WM_COMMAND, MainWindow::kMnuExit, 0); }},
+        {"tray Exit", kIdRemoveAllCookies,
+         [](MainWindow& w) { SendMessageW(w.hwnd(), WM_COMMAND, MainWindow::kMnuRCExit, 0); }},
+        {"session end", kIdAddAll,
+         [](MainWindow& w) {
+             SendMessageW(w.hwnd(), WM_QUERYENDSESSION, 0, 0);
+             SendMessageW(w.hwnd(), WM_ENDSESSION, TRUE, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closing);
+        SetKeepFile(keep);
+        UnloadCookieManager();
+        MainWindow::Options options;
+        options.quitWhenGone = false;
+        std::unique_ptr<MainWindow> main = MainWindow::Create(GetModuleHandleW(nullptr), options);
+        ASSERT_TRUE(main);
+        vt::PumpMessages();
+        HWND cookiesWindow = CreateCookieWindow(main->hwnd());
+        ASSERT_NE(cookiesWindow, nullptr);
+
+        int yields = 0;
+        SetYieldHook([&] {
+            if (++yields == 3 && main->alive()) c.close(*main);
+        });
+        SendMessageW(cookiesWindow, WM_COMMAND, MAKEWPARAM(c.loop, BN_CLICKED), 0);
+        SetYieldHook(nullptr);
+
+        EXPECT_GE(yields, 3);
+        EXPECT_FALSE(main->alive());
+        EXPECT_FALSE(IsWindow(cookiesWindow));
+        EXPECT_FALSE(CookieManagerLoaded());  // gone once its loop returned, unsaved
+        EXPECT_EQ(KeepFile(), keep);
+        main.reset();
+        vt::PumpMessages();
+    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "ui/Skin.h"
 #include "ui/controls/Factory.h"
 #include "support/AppHarness.h"
+#include "support/RealInput.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
@@ -522,6 +523,90 @@ TEST_F(PagesTest, MinutesBoxTakesDigitsStepsWithinItsRangeAndRefusesOthersOnLeav
     vt::PumpMessages();
     EXPECT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(TheSettings().Get(kScheduling, "ScheduleMin"), "45");
+}
+
+// Another program with a window: Wine's notepad, ended with the test.
+class OtherProgram {
+public:
+    OtherProgram() {
+        STARTUPINFOW si = {sizeof si};
+        wchar_t cmd[] = L"notepad.exe";
+        if (!CreateProcessW(nullptr, cmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi_)) return;
+        WaitForInputIdle(pi_.hProcess, 10000);
+        for (int i = 0; i < 100 && !hwnd_; ++i) {
+            EnumWindows(
+                [](HWND w, LPARAM self) -> BOOL {
+                    auto* me = reinterpret_cast<OtherProgram*>(self);
+                    DWORD pid = 0;
+                    GetWindowThreadProcessId(w, &pid);
+                    if (pid != me->pi_.dwProcessId || !IsWindowVisible(w)) return TRUE;
+                    me->hwnd_ = w;
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(this));
+            if (!hwnd_) Sleep(100);
+        }
+    }
+    ~OtherProgram() {
+        if (!pi_.hProcess) return;
+        TerminateProcess(pi_.hProcess, 0);
+        WaitForSingleObject(pi_.hProcess, 10000);
+        CloseHandle(pi_.hProcess);
+        CloseHandle(pi_.hThread);
+    }
+    HWND hwnd() const { return hwnd_; }
+
+private:
+    PROCESS_INFORMATION pi_ = {};
+    HWND hwnd_ = nullptr;
+};
+
+TEST_F(PagesTest, ATypedIntervalIsKeptThroughAltF4AndAnotherProgramAsksNothing) {
+    using O = OptionsPage;
+    vt::StoreSetting(kScheduling, "NoSchedule", "1");
+    vt::StoreSetting(kScheduling, "ScheduleMinutes", "1");
+    vt::StoreSetting(kScheduling, "ScheduleMin", "10");
+    Start();
+    window->Navigate(4);
+    ASSERT_TRUE(vt::BringToFront(window->hwnd()));
+    auto retype = [&](const wchar_t* text) {
+        vt::Click(Control(O::kIdMinutes));
+        ASSERT_EQ(GetFocus(), Control(O::kIdMinutes));
+        vt::PressKey(VK_END);
+        for (int i = 0; i < 4; ++i) vt::PressKey(VK_BACK);
+        vt::TypeText(text);
+    };
+
+    // Typed, then the window closed at once: the number is what the next start shows.
+    retype(L"30");
+    vt::PressKey(VK_F4, {VK_MENU});
+    ASSERT_FALSE(window->alive());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(GetSetting(kScheduling, "ScheduleMin", "?"), "30");
+    Restart();
+    EXPECT_EQ(Text(Control(O::kIdMinutes)), "30");
+
+    // Out of range, then over to another program: no message; back in the window, leaving the box asks.
+    window->Navigate(4);
+    ASSERT_TRUE(vt::BringToFront(window->hwnd()));
+    retype(L"0");
+    EXPECT_EQ(TheSettings().Get(kScheduling, "ScheduleMin"), "30");
+    OtherProgram other;
+    ASSERT_NE(other.hwnd(), nullptr);
+    ASSERT_TRUE(vt::BringToFront(other.hwnd()));
+    vt::PumpMessages();
+    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_TRUE(vt::BringToFront(window->hwnd()));
+    EXPECT_EQ(GetFocus(), Control(O::kIdMinutes));
+    vt::PressKey(VK_TAB);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, LangText("KESH_RangVal"));
+
+    // Closed with the number still out of range: the interval before it is saved, and shown next time.
+    vt::PressKey(VK_F4, {VK_MENU});
+    ASSERT_FALSE(window->alive());
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(GetSetting(kScheduling, "ScheduleMin", "?"), "30");
 }
 
 TEST_F(PagesTest, PickedDailyTimeIsSaved) {

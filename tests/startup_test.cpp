@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/Manifest.h"
 #include "app/RunDriver.h"
+#include "app/SettingsLifecycle.h"
 #include "core/CleaningLog.h"
 #include "core/DebugLog.h"
 #include "core/Language.h"
@@ -21,6 +22,7 @@
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
 #include "support/AppHarness.h"
+#include "support/RealInput.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/LogActions.h"
@@ -38,6 +40,22 @@ std::string WindowText(HWND hwnd) {
 }
 
 bool Visible(HWND hwnd) { return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE); }
+
+bool ListBoxHas(HWND list, const std::string& text) {
+    return SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>(Widen(text).c_str())) != LB_ERR;
+}
+
+// The shell knows the main window's icon.
+bool IconShown(HWND window) {
+    NOTIFYICONDATAW icon = {};
+    icon.cbSize = sizeof icon;
+    icon.hWnd = window;
+    icon.uID = 1;
+    icon.uFlags = NIF_TIP;
+    wcscpy(icon.szTip, L"Velloran");
+    return Shell_NotifyIconW(NIM_MODIFY, &icon) != FALSE;
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -379,6 +397,8 @@ TEST_F(MainWindowTest, ShellHandOverIsAnsweredAtTheFirstActivationOnly) {
         EXPECT_NE(prompts.shown[0].flags & MB_YESNOCANCEL, 0u);
         EXPECT_EQ(!vt::PathExists(a) && !vt::PathExists(b), c.erased) << c.answer;
         EXPECT_EQ(ListContains(TheSecureLists().files, a) && ListContains(TheSecureLists().files, b), c.queued);
+        // The page shows them at once, not at its next refresh.
+        EXPECT_EQ(ListBoxHas(window->control(SecureDeletionPage::kIdFiles), b), c.queued);
         if (!c.queued) EXPECT_TRUE(TheSecureLists().files.empty());
         // A later activation asks nothing.
         size_t asked = prompts.shown.size();
@@ -391,6 +411,77 @@ TEST_F(MainWindowTest, ShellHandOverIsAnsweredAtTheFirstActivationOnly) {
         DeleteFileW(Widen(b).c_str());
     }
     startupArgument.clear();
+}
+
+TEST_F(MainWindowTest, ALaterStartBringsTheWindowForwardAndItsFilesShowAtOnce) {
+    const std::string a = "C:\\velloran\\handed a.txt";
+    ASSERT_TRUE(vt::WriteFileBytes(a, "a"));
+    vt::StoreSetting(kStartup, "LoadMin", "1");  // in the tray
+    Start();
+    ASSERT_FALSE(IsWindowVisible(window->hwnd()));
+    auto handOver = [&](const std::wstring& text, ULONG_PTR kind = 0x564C5348) {
+        COPYDATASTRUCT data = {kind, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)),
+                               const_cast<wchar_t*>(text.c_str())};
+        LRESULT taken = SendMessageW(window->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        vt::PumpMessages();
+        return taken;
+    };
+    // Somebody else's data is not a hand-over.
+    EXPECT_EQ(handOver(L"/sh" + Widen(a), 42), FALSE);
+    EXPECT_FALSE(IsWindowVisible(window->hwnd()));
+
+    // A plain second start: the window comes up, nothing is asked.
+    EXPECT_EQ(handOver(L""), TRUE);
+    EXPECT_TRUE(IsWindowVisible(window->hwnd()));
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // The shell's files: asked, queued, on the page at once.
+    ShowWindow(window->hwnd(), SW_HIDE);
+    prompts.answers = {IDNO};
+    EXPECT_EQ(handOver(L"/sh" + Widen(a)), TRUE);
+    EXPECT_TRUE(IsWindowVisible(window->hwnd()));
+    ASSERT_FALSE(prompts.shown.empty());
+    EXPECT_TRUE(ListContains(TheSecureLists().files, a));
+    EXPECT_TRUE(ListBoxHas(window->control(SecureDeletionPage::kIdFiles), a));
+    EXPECT_TRUE(vt::PathExists(a));
+    DeleteFileW(Widen(a).c_str());
+}
+
+TEST_F(MainWindowTest, TheShellStartingAnewGetsTheIconBackUnlessTheProgramWasHidden) {
+    vt::StoreSetting(kStartup, "DonotShowMessBox", "1");
+    Start();
+    const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+    ASSERT_TRUE(IconShown(window->hwnd()));
+    // The shell restarts and knows the icon no more.
+    NOTIFYICONDATAW gone = {};
+    gone.cbSize = sizeof gone;
+    gone.hWnd = window->hwnd();
+    gone.uID = 1;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &gone));
+    ASSERT_FALSE(IconShown(window->hwnd()));
+    SendMessageW(window->hwnd(), taskbarCreated, 0, 0);
+    EXPECT_TRUE(IconShown(window->hwnd()));
+
+    // Hidden on purpose: the icon stays away.
+    window->HideProgram(false);
+    ASSERT_FALSE(IconShown(window->hwnd()));
+    SendMessageW(window->hwnd(), taskbarCreated, 0, 0);
+    EXPECT_FALSE(IconShown(window->hwnd()));
+}
+
+TEST_F(MainWindowTest, NoMessageBoxWhileTheSessionEnds) {
+    // The start-with-Windows entry cannot be written anywhere: saving would say so.
+    const HKEY refusing = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x7FFF0000));
+    SetAutoStartRootsForTesting(refusing, refusing);
+    vt::StoreSetting(kStartup, "LoadStartup", "1");
+    Start();
+    SendMessageW(window->hwnd(), WM_QUERYENDSESSION, 0, 0);
+    SendMessageW(window->hwnd(), WM_ENDSESSION, TRUE, 0);
+    SetAutoStartRootsForTesting(nullptr, nullptr);
+    EXPECT_FALSE(window->alive());
+    EXPECT_TRUE(prompts.shown.empty());
+    // Not lost: the debug log has it.
+    EXPECT_NE(vt::ReadFileBytes(DebugLogPath()).find(LangText("KESH_AutoStartFail")), std::string::npos);
 }
 
 TEST_F(MainWindowTest, StartButtonAsksThenRunsAndTheLogListMirrorsTheLog) {
@@ -540,6 +631,74 @@ TEST_F(RunningWindowTest, DuringARunAbortWorksAndASecondStartIsRefused) {
     EXPECT_FALSE(IsWindowEnabled(window->control(MainWindow::kIdAbort)));
     EXPECT_FALSE(Visible(window->progress().hwnd()));
     EXPECT_FALSE(window->busy());
+}
+
+TEST_F(RunningWindowTest, TheRunShowsItsPageBeforeItsFirstStepAndStartAndPreviewAreOff) {
+    Start();
+    window->Navigate(4);  // the Options page on show
+    ASSERT_TRUE(vt::BringToFront(window->hwnd()));
+    HWND list = window->logList().hwnd();
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    bool logPage = false, painted = false, startOff = false, previewOff = false;
+    steps_ = {{"Looks", Gate::Always, nullptr, [&] {
+                   // Before the step's first yield: what the screen shows now is what stays for its length.
+                   logPage = window->pageVisible(MainPage::kIndex) && !window->pageVisible(OptionsPage::kIndex);
+                   painted = true;
+                   for (HWND w : {window->hwnd(), GetParent(list), list, header})
+                       if (GetUpdateRect(w, nullptr, FALSE)) painted = false;
+                   startOff = !IsWindowEnabled(window->control(MainWindow::kIdStart));
+                   previewOff = !IsWindowEnabled(window->control(MainWindow::kIdPreview));
+               }}};
+    prompts.answers = {IDYES};
+    vt::Click(window->control(MainWindow::kIdStart));
+    ASSERT_EQ(prompts.shown.size(), 2u);  // the question, the end message
+    EXPECT_TRUE(logPage);
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(startOff);
+    EXPECT_TRUE(previewOff);
+    EXPECT_TRUE(IsWindowEnabled(window->control(MainWindow::kIdStart)));
+    EXPECT_TRUE(IsWindowEnabled(window->control(MainWindow::kIdPreview)));
+
+    // The same for a preview.
+    window->Navigate(4);
+    vt::PumpMessages();
+    vt::Click(window->control(MainWindow::kIdPreview));
+    EXPECT_TRUE(logPage);
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(startOff && previewOff);
+    EXPECT_TRUE(IsWindowEnabled(window->control(MainWindow::kIdPreview)));
+}
+
+TEST_F(RunningWindowTest, ALaterStartDuringARunComesForwardAtOnceAndItsFilesWaitForTheEnd) {
+    const std::string a = "C:\\velloran\\during a run.txt";
+    ASSERT_TRUE(vt::WriteFileBytes(a, "a"));
+    Start();
+    ShowWindow(window->hwnd(), SW_HIDE);
+    bool cameForward = false;
+    size_t askedDuringRun = 0;
+    int yields = 0;
+    SetYieldHook([&] {
+        ++yields;
+        if (yields == 1) {
+            std::wstring text = L"/sh" + Widen(a);
+            COPYDATASTRUCT data = {0x564C5348, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)), text.data()};
+            SendMessageW(window->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        } else if (yields == 3) {
+            cameForward = IsWindowVisible(window->hwnd()) != FALSE;
+            askedDuringRun = prompts.shown.size();
+        }
+    });
+    prompts.answers = {IDYES, IDOK, IDNO};  // start; the end message; queue the file
+    Click(MainWindow::kIdStart);
+    SetYieldHook(nullptr);
+    vt::PumpMessages();
+    EXPECT_TRUE(cameForward);
+    EXPECT_EQ(askedDuringRun, 1u);  // only the start's question
+    ASSERT_GE(prompts.shown.size(), 3u);
+    EXPECT_EQ(prompts.shown[1].text, kSuccessMessage);
+    EXPECT_NE(prompts.shown[2].flags & MB_YESNOCANCEL, 0u);  // then the files' question
+    EXPECT_TRUE(ListBoxHas(window->control(SecureDeletionPage::kIdFiles), a));
+    DeleteFileW(Widen(a).c_str());
 }
 
 TEST_F(RunningWindowTest, EscStopsTheRunWhicheverControlHasTheFocus) {

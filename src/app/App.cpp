@@ -171,7 +171,13 @@ int RunUnattendedErase(const CommandLine& cl) {
     return rc;
 }
 
+// One window program per user session: a second start hands its "/sh" files to the first, which comes
+// forward, instead of adding a second tray icon and a second scheduler.
+constexpr wchar_t kRunningMutex[] = L"Local\\Velloran.Window";
+
 int RunWindow(HINSTANCE instance, int show, const CommandLine& cl) {
+    UniqueHandle running(CreateMutexW(nullptr, FALSE, kRunningMutex));
+    if (running && GetLastError() == ERROR_ALREADY_EXISTS && MainWindow::HandOver(cl.shellArgument)) return 0;
     MainWindow::Options options;
     options.show = show;
     options.startupArgument = cl.shellArgument;

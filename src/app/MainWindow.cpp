@@ -14,6 +14,7 @@
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
@@ -197,6 +198,38 @@ void Quietly(Fn&& fn) {
     }
 }
 
+// A later start's hand-over (WM_COPYDATA), and the window's note to itself to take it once the sender's
+// call has returned (taking it may ask a question).
+constexpr ULONG_PTR kHandOverData = 0x564C5348;
+constexpr UINT kHandOverMessage = WM_APP + 2;
+
+// The shell announces itself with this when it starts (again): every program adds its icon anew.
+UINT TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+// While the Windows session ends nothing may wait for a person: a question gets its safe answer and a
+// notice goes to the debug log instead of the screen.
+class SessionEndDialogs : public Dialogs {
+public:
+    int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
+        Quietly([&] { DebugLog("not shown at session end: " + caption + ": " + text, "form Query unload", kModule); });
+        switch (flags & MB_TYPEMASK) {
+            case MB_YESNO:
+                return IDNO;
+            case MB_OK:
+                return IDOK;
+            default:
+                return IDCANCEL;
+        }
+    }
+    std::string OpenFile(const std::string&, unsigned) override { return {}; }
+    std::optional<std::string> SaveFile(const std::string&) override { return std::nullopt; }
+    std::string PickFolder(const std::string&) override { return {}; }
+    void OpenAddress(const std::string&) override {}
+};
+
 bool IsOwnWindow(HWND hwnd) {
     if (!hwnd) return false;
     DWORD pid = 0;
@@ -231,6 +264,61 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance, const Options
         UpdateWindow(window->hwnd());
     }
     return window;
+}
+
+bool MainWindow::HandOver(const std::string& argument) {
+    std::wstring text = Widen(argument);
+    COPYDATASTRUCT data = {kHandOverData, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)), text.data()};
+    // The first start may still be making its window: a few seconds for it to come.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        for (HWND w = FindWindowExW(nullptr, nullptr, kClass, nullptr); w;
+             w = FindWindowExW(nullptr, w, kClass, nullptr)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(w, &pid);
+            if (pid == GetCurrentProcessId()) continue;
+            // This start is what the user just did: it may hand the foreground on to the window it wakes.
+            AllowSetForegroundWindow(pid);
+            DWORD_PTR answer = FALSE;
+            if (SendMessageTimeoutW(w, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 10000,
+                                    &answer) &&
+                answer == TRUE)
+                return true;
+        }
+        Sleep(100);
+    }
+    return false;
+}
+
+void MainWindow::TakeHandOvers() {
+    if (!loaded_ || unloaded_ || takingHandOvers_ || !hwnd()) return;
+    takingHandOvers_ = true;
+    if (bringForward_) {
+        bringForward_ = false;
+        Quietly([&] {
+            // Wherever the program was (in the tray, hidden on purpose): back, and in front with whatever
+            // window of it is open (a question, the cookie manager).
+            BringBack();
+            HWND front = GetLastActivePopup(hwnd());
+            SetForegroundWindow(front ? front : hwnd());
+        });
+    }
+    // Files wait while a run goes or one of the program's windows or questions is open: the run's end or
+    // the window's return takes them.
+    while (!handOvers_.empty() && !unloaded_ && !busy_ && IsWindowEnabled(hwnd())) {
+        const std::string argument = Trim(handOvers_.front());
+        handOvers_.erase(handOvers_.begin());
+        if (argument.compare(0, 3, "/sh") != 0) continue;
+        const std::string paths = Trim(argument.substr(3));
+        Quietly([&] {
+            if (!paths.empty()) QueueOrEraseFiles(paths);
+            securePage_.ShowLists();
+        });
+    }
+    takingHandOvers_ = false;
+}
+
+void MainWindow::PaintNow() {
+    if (hwnd() && IsWindowVisible(hwnd())) RedrawWindow(hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 MainWindow::~MainWindow() {
@@ -430,9 +518,14 @@ void MainWindow::RunStarted() {
     busy_ = true;
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     EnableWindow(control(kIdAbort), TRUE);
+    // One run at a time, and the buttons say so.
+    EnableWindow(control(kIdStart), FALSE);
+    EnableWindow(control(kIdPreview), FALSE);
     mainPage_.ShowLogButtons(false);
     // Esc reaches the abort through the log list while the run yields.
     if (IsWindowVisible(hwnd()) && GetActiveWindow() == hwnd()) SetFocus(mainPage_.log().hwnd());
+    // The first cleaner may keep the loop away for a while: the page shows its log and buttons first.
+    PaintNow();
 }
 
 void MainWindow::RunFinished(const RunSummary&) {
@@ -442,17 +535,28 @@ void MainWindow::RunFinished(const RunSummary&) {
     mainPage_.log().Flush();
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     EnableWindow(control(kIdAbort), FALSE);
+    EnableWindow(control(kIdStart), TRUE);
+    EnableWindow(control(kIdPreview), TRUE);
     mainPage_.ShowLogButtons(true);
     EnableWindow(hwnd(), TRUE);
     // A run empties the secure-deletion lists as it erases them.
     securePage_.ShowLists();
+    // What later starts handed over during the run.
+    if (!handOvers_.empty()) PostMessageW(hwnd(), kHandOverMessage, 0, 0);
 }
 
 void MainWindow::ShowLogPage() {
     if (unloaded_ || !hwnd()) return;
-    ResetPages();
+    // The settings are saved next: the minutes box must hold what is saved.
+    Quietly([&] { optionsPage_.CommitMinutes(); });
+    // The log page stays up when it is on show already: hiding it first would blank the page area.
+    for (Page* page : pages_)
+        if (page != &mainPage_ && page->hwnd()) ShowWindow(page->hwnd(), SW_HIDE);
+    for (HWND link : links_)
+        if (link) EnableWindow(link, TRUE);
     EnableWindow(links_[0], FALSE);
     ShowPage(MainPage::kIndex);
+    PaintNow();
 }
 
 void MainWindow::StartProgress() {
@@ -676,6 +780,8 @@ void MainWindow::Load() {
         ShowPage(MainPage::kIndex);
     });
     loaded_ = true;
+    // Later starts that came while the window loaded.
+    if (!handOvers_.empty()) PostMessageW(hwnd(), kHandOverMessage, 0, 0);
 }
 
 // ---- Activation and resize -----------------------------------------------------------------------
@@ -692,6 +798,8 @@ void MainWindow::Activate() {
         options_.startupArgument.clear();
         std::string paths = Trim(argument.substr(3));
         if (!paths.empty()) QueueOrEraseFiles(paths);
+        // The queued files show on their page at once.
+        securePage_.ShowLists();
     });
     Step(proc, [&] { LoadPlugins(); });
     Step(proc, [&] {
@@ -736,6 +844,7 @@ void MainWindow::Unload() {
     unloaded_ = true;
     const char* const proc = "form unload";
     Step(proc, [&] { Log("unloading main form", proc); });
+    Step(proc, [&] { optionsPage_.CommitMinutes(); });
     Step(proc, [&] { SaveAllSettings(); });
     Step(proc, [&] { tray_.Remove(); });
     Step(proc, [&] { StopAutomation(); });
@@ -846,7 +955,30 @@ void MainWindow::OnCommand(int id, int code) {
 // ---- Window procedure ----------------------------------------------------------------------------
 
 LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == TaskbarCreatedMessage() && msg != 0) {
+        if (loaded_ && !unloaded_) tray_.Restore();
+        return 0;
+    }
     switch (msg) {
+        case WM_COPYDATA: {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+            if (!data || data->dwData != kHandOverData || unloaded_) return FALSE;
+            std::wstring text;
+            if (data->lpData && data->cbData >= sizeof(wchar_t))
+                text.assign(static_cast<const wchar_t*>(data->lpData), data->cbData / sizeof(wchar_t));
+            while (!text.empty() && text.back() == L'\0') text.pop_back();
+            handOvers_.push_back(Narrow(text));
+            bringForward_ = true;
+            PostMessageW(hwnd(), kHandOverMessage, 0, 0);
+            return TRUE;
+        }
+        case kHandOverMessage:
+            TakeHandOvers();
+            return 0;
+        case WM_ENABLE:
+            // Back from one of the program's own windows: files handed over meanwhile.
+            if (wp && !handOvers_.empty()) PostMessageW(hwnd(), kHandOverMessage, 0, 0);
+            break;
         case WM_CREATE:
             CreateControls();
             StartAutomation();
@@ -869,9 +1001,17 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
                     needsActivation_ = false;
                     Activate();
                 }
+                // Back from another program, the keyboard is where the user left it, as in a dialog box.
+                if (lastFocus_ && IsWindow(lastFocus_) && IsChild(hwnd(), lastFocus_) && IsWindowVisible(lastFocus_) &&
+                    IsWindowEnabled(lastFocus_) && !IsIconic(hwnd())) {
+                    SetFocus(lastFocus_);
+                    return 0;
+                }
             } else {
                 HWND other = reinterpret_cast<HWND>(lp);
                 if (IsOwnWindow(other) && !IsSystemDialog(other)) needsActivation_ = true;
+                HWND focus = GetFocus();
+                lastFocus_ = focus && IsChild(hwnd(), focus) ? focus : nullptr;
             }
             break;
         case WM_SHOWWINDOW:
@@ -911,7 +1051,13 @@ LRESULT MainWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return TRUE;  // never refuses the end of the session
         case WM_ENDSESSION:
             // The shut-down cleaning runs only when the session really ends, and before we answer.
-            if (wp) Close(kUnloadSessionEnding);
+            if (wp) {
+                SessionEndDialogs quiet;
+                Dialogs* previous = &TheDialogs();
+                SetDialogs(&quiet);
+                Close(kUnloadSessionEnding);
+                SetDialogs(previous);
+            }
             return 0;
         case WM_DESTROY:
             Unload();

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/RunDriver.h"
 #include "automation/HotKeys.h"
@@ -44,6 +45,10 @@ public:
     // hidden in the tray). nullptr when the window cannot be created.
     static std::unique_ptr<MainWindow> Create(HINSTANCE instance, const Options& options);
     ~MainWindow() override;
+
+    // A second start of the program: brings the window of the one already running in this session forward
+    // and hands it `argument` (the shell's "/sh" hand-over, or nothing). False when no such window answers.
+    static bool HandOver(const std::string& argument);
 
     // The lifecycle steps.
     static void Initialize();
@@ -179,6 +184,11 @@ private:
     bool OnAutomationCommand(int id);
     // The cleaning at the end of the Windows session: no question and no box, nothing that waits.
     void RunAtSessionEnd();
+    // What later starts of the program handed over: the window comes forward, "/sh" files are queued or
+    // erased. Waits while the window loads or a run goes.
+    void TakeHandOvers();
+    // Paints the frame and the page on show now, before long work keeps the loop away.
+    void PaintNow();
 
     Options options_;
     HFONT font_ = nullptr;
@@ -213,6 +223,10 @@ private:
     int activations_ = 0;
     HotKeyPoll hotKeys_;
     bool inSchedulerTick_ = false;
+    std::vector<std::string> handOvers_;
+    HWND lastFocus_ = nullptr;  // the control that had the keyboard when another window was activated
+    bool takingHandOvers_ = false;
+    bool bringForward_ = false;
 };
 
 }  // namespace vl

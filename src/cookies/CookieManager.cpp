@@ -73,7 +73,14 @@ void CookieManager::Changed() {
 
 void CookieManager::LoadCookies() {
     if (busy_) return;
-    BusyScope busy(busy_);
+    {
+        BusyScope busy(busy_);
+        Reload();
+    }
+    EndOfLoop();
+}
+
+void CookieManager::Reload() {
     DebugLog("I am in LoadCookes", kLoadProc, kModule);
     keepList_.clear();
     DebugLog("load saflist item", kLoadProc, kModule);
@@ -83,7 +90,7 @@ void CookieManager::LoadCookies() {
     DebugLog("FindFirstURLCacheEntry", kLoadProc, kModule);
     // The list must be whole whatever the run's abort flag says: it is not a cleaning step.
     WalkUrlCache(
-        kCookiePattern, nullptr,
+        kCookiePattern, [this] { return unloadRequested_; },
         [this](const CacheEntry& entry) {
             if (!IsCookieEntryName(entry.name)) return;
             std::string key = CookieKey(entry.localFile);
@@ -123,8 +130,13 @@ void CookieManager::LoadCookies() {
         }
         cookies_ = std::move(left);
     }
-    Changed();
+    if (!unloadRequested_) Changed();
     DebugLog("Going OUt from loadcookies", kLoadProc, kModule);
+}
+
+void CookieManager::EndOfLoop() {
+    if (!unloadRequested_) return;
+    Instance().reset();  // deletes this: nothing of it is touched after
 }
 
 void CookieManager::LangLoad() {
@@ -156,26 +168,32 @@ bool CookieManager::AddToSafe(int index) { return !busy_ && Move(cookies_, keepL
 
 void CookieManager::AddAll() {
     if (busy_) return;
-    BusyScope busy(busy_);
-    // The window is told once at the end: refilling both lists per entry would cost the square of it.
-    while (!cookies_.empty()) {
-        Move(cookies_, keepList_, 0, false);
-        DoEvents();
+    {
+        BusyScope busy(busy_);
+        // The window is told once at the end: refilling both lists per entry would cost the square of it.
+        while (!cookies_.empty() && !unloadRequested_) {
+            Move(cookies_, keepList_, 0, false);
+            DoEvents();
+        }
+        if (!unloadRequested_) Changed();
     }
-    Changed();
+    EndOfLoop();
 }
 
 bool CookieManager::RemoveCookie(int index) { return !busy_ && Move(keepList_, cookies_, index); }
 
 void CookieManager::RemoveAll() {
     if (busy_) return;
-    BusyScope busy(busy_);
-    DebugLog("Revove All Cookies click", "cmdRemoveAllCookies_Click", kModule);
-    while (!keepList_.empty()) {
-        Move(keepList_, cookies_, 0, false);
-        DoEvents();
+    {
+        BusyScope busy(busy_);
+        DebugLog("Revove All Cookies click", "cmdRemoveAllCookies_Click", kModule);
+        while (!keepList_.empty() && !unloadRequested_) {
+            Move(keepList_, cookies_, 0, false);
+            DoEvents();
+        }
+        if (!unloadRequested_) Changed();
     }
-    Changed();
+    EndOfLoop();
 }
 
 void CookieManager::SaveKeepList() const { SaveListFile(keepList_, KeepListPath()); }
@@ -188,7 +206,16 @@ CookieManager& TheCookieManager() {
 
 bool CookieManagerLoaded() { return Instance() != nullptr; }
 
-void UnloadCookieManager() { Instance().reset(); }
+void UnloadCookieManager() {
+    auto& manager = Instance();
+    if (manager && manager->busy_) {
+        // Deleted under its own running loop it would crash the program; the loop ends it instead.
+        manager->unloadRequested_ = true;
+        manager->onChanged = nullptr;
+        return;
+    }
+    manager.reset();
+}
 
 void LoadCookies() {
     if (!CookieManagerLoaded()) {

@@ -42,6 +42,9 @@ public:
     // True while a reload or a move of all entries yields to the message loop; the window takes no
     // other command meanwhile.
     bool Busy() const { return busy_; }
+    // True once the manager was asked to go while one of its loops ran: the loop stops at its next item
+    // and the manager goes when it returns.
+    bool Unloading() const { return unloadRequested_; }
 
     // Lets the window repaint while long moves and the cache walk go on.
     std::function<void()> onChanged;
@@ -49,20 +52,29 @@ public:
     static std::string KeepListPath();
 
 private:
+    void Reload();
     void SaveKeepList() const;
     bool Move(TextList& from, TextList& to, int index, bool notify = true);
     void Changed();
+    // The end of a loop that yields: the manager goes now if it was asked to meanwhile. Must be the last
+    // thing a member does.
+    void EndOfLoop();
+
+    friend void UnloadCookieManager();
 
     TextList cookies_;
     TextList keepList_;
     CookieManagerTexts texts_;
     bool busy_ = false;
+    bool unloadRequested_ = false;
 };
 
 // The one manager of the process, loaded on first use (the start-up loads it unseen).
 CookieManager& TheCookieManager();
 bool CookieManagerLoaded();
 // Discards the manager with its unsaved changes (closing the window from its title bar, program end).
+// While one of its loops yields (a reload, Add all, Remove all) the manager is discarded when that loop
+// returns, not under it.
 void UnloadCookieManager();
 
 // Rebuilds the manager's lists; loads the manager when it is not loaded.

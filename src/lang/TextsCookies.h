@@ -13,7 +13,7 @@ inline constexpr LangEntry kTextsCookies[] = {
     {"KESH_CCook", "Current Cookies"},
     {"KESH_Keep", "Keep List"},
     {"KESH_Add", "&Add"},
-    {"KESH_AddAll", "Add &all"},
+    {"KESH_AddAll", "A&dd all"},
     {"KESH_Rem", "&Remove"},
     {"KESH_RemAll", "Re&move All"},
     {"KESH_OK", "OK"},

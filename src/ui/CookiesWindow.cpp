@@ -13,16 +13,23 @@ namespace vl {
 
 namespace {
 
+int Selected(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
+
+// Refills a list and keeps its selection where it was (on the next row once the selected one moved
+// away), so that Add or Remove pressed again goes on down the list.
 void FillList(HWND list, const TextList& entries) {
+    const int selected = Selected(list);
+    const int top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     for (const std::string& e : entries)
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(e).c_str()));
+    const int count = static_cast<int>(entries.size());
+    if (selected >= 0 && count > 0) SendMessageW(list, LB_SETCURSEL, selected < count ? selected : count - 1, 0);
+    if (top > 0 && top < count) SendMessageW(list, LB_SETTOPINDEX, top, 0);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
-
-int Selected(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
 
 }  // namespace
 
@@ -50,7 +57,14 @@ void CookiesWindow::OnFinalMessage() {
     if (CookieManagerLoaded()) TheCookieManager().onChanged = nullptr;
     if (font_) DeleteObject(font_);
     font_ = nullptr;
-    if (ownsItself_) delete this;
+    // Destroyed while one of its own messages still runs (the main window closed while Add all yields):
+    // the object goes when that message returns.
+    if (ownsItself_) {
+        if (depth_ > 0)
+            deleteWhenDone_ = true;
+        else
+            delete this;
+    }
 }
 
 void CookiesWindow::Mirror() {
@@ -97,14 +111,17 @@ void CookiesWindow::Build() {
 }
 
 void CookiesWindow::OnCommand(int id, int code) {
+    // A list's own notices (selection, focus) change nothing: refilling the lists there would wipe the
+    // selection the click or the arrow key just made.
+    if ((id == kIdCookies || id == kIdSafeList) && code != LBN_DBLCLK) return;
     CookieManager& m = TheCookieManager();
     if (m.Busy()) return;  // a reload or a move of all entries is still yielding
     switch (id) {
         case kIdCookies:
-            if (code == LBN_DBLCLK) m.AddToSafe(Selected(cookies_));
+            m.AddToSafe(Selected(cookies_));
             break;
         case kIdSafeList:
-            if (code == LBN_DBLCLK) m.RemoveCookie(Selected(safeList_));
+            m.RemoveCookie(Selected(safeList_));
             break;
         case kIdAddToSafe:
             m.AddToSafe(Selected(cookies_));
@@ -137,10 +154,18 @@ void CookiesWindow::OnCommand(int id, int code) {
         default:
             return;
     }
-    Mirror();
+    // The loops yield: the window, or the manager, may have gone meanwhile.
+    if (alive()) Mirror();
 }
 
 LRESULT CookiesWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    ++depth_;
+    const LRESULT result = Handle(msg, wp, lp);
+    if (--depth_ == 0 && deleteWhenDone_) delete this;  // nothing of it is touched after
+    return result;
+}
+
+LRESULT CookiesWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_CREATE:
             Build();
@@ -150,8 +175,7 @@ LRESULT CookiesWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             OnCommand(LOWORD(wp), HIWORD(wp));
             return 0;
         case WM_CLOSE:
-            // From the title bar: the window goes with its unsaved changes.
-            if (CookieManagerLoaded() && TheCookieManager().Busy()) return 0;
+            // From the title bar: the window goes with its unsaved changes (a loop still yielding stops first).
             UnloadCookieManager();
             Destroy();
             return 0;
@@ -166,6 +190,8 @@ void ShowCookieManager(HWND owner) {
     if (!hwnd) return;
     if (owner) EnableWindow(owner, FALSE);
     ShowWindow(hwnd, SW_SHOW);
+    // The keyboard starts in the current cookies: the arrow keys pick a row, Alt+A keeps it.
+    SetFocus(GetDlgItem(hwnd, kIdCookies));
     MSG msg;
     while (IsWindow(hwnd)) {
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);

@@ -41,11 +41,14 @@ private:
     void Build();
     void Mirror();
     void OnCommand(int id, int code);
+    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
 
     HWND cookies_ = nullptr;
     HWND safeList_ = nullptr;
     HFONT font_ = nullptr;
     bool ownsItself_ = false;
+    int depth_ = 0;  // messages of this window running (a command may yield and take others meanwhile)
+    bool deleteWhenDone_ = false;
 };
 
 }  // namespace vl

@@ -25,6 +25,7 @@ void TrayIcon::Fill(HWND window, HICON icon) {
 
 bool TrayIcon::Add() {
     if (!data_.hWnd) return false;
+    wanted_ = true;
     if (Shell_NotifyIconW(NIM_ADD, &data_)) {
         added_ = true;
     } else {
@@ -55,7 +56,7 @@ void TrayIcon::RemoveWhileClosing() {
             Shell_NotifyIconW(NIM_DELETE, &data_);
         }
     }
-    added_ = false;
+    added_ = wanted_ = false;
     data_.hWnd = nullptr;
 }
 
@@ -70,9 +71,11 @@ void TrayIcon::FinishRemoval() {
 bool TrayIcon::Remove() {
     if (!data_.hWnd) return false;
     bool ok = Shell_NotifyIconW(NIM_DELETE, &data_) != FALSE;
-    added_ = false;
+    added_ = wanted_ = false;
     return ok;
 }
+
+bool TrayIcon::Restore() { return wanted_ && Add(); }
 
 std::wstring TrayIcon::tip() const { return data_.szTip; }
 

@@ -28,12 +28,16 @@ public:
     void RemoveWhileClosing();
     void FinishRemoval();
     bool Remove();
+    // The shell started anew (Explorer restarted, or it was not up yet when the program started): the icon
+    // comes back unless the program was hidden on purpose.
+    bool Restore();
     bool added() const { return added_; }
     std::wstring tip() const;
 
 private:
     NOTIFYICONDATAW data_ = {};
     bool added_ = false;
+    bool wanted_ = false;       // added and not removed since, whatever the shell did with it
     HANDLE removal_ = nullptr;  // the thread of a removal under way
 };
 

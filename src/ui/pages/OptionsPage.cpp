@@ -57,12 +57,21 @@ protected:
                 if (!(wp >= '0' && wp <= '9') && wp != VK_BACK && wp != VK_RETURN) return 0;
                 if (wp == VK_RETURN) return 0;
                 break;
-            case WM_KILLFOCUS:
-                PostMessageW(hwnd(), kValidateMessage, 0, 0);
+            case WM_SETFOCUS:
+                page_.BeginMinutesEdit();
                 break;
-            case kValidateMessage:
-                page_.ValidateMinutes();
+            case WM_KILLFOCUS:
+                // Judged once the focus has moved: only a move to another control of this window is leaving
+                // the box; a switch to another program (no window of ours) asks nothing.
+                PostMessageW(hwnd(), kValidateMessage, wp, 0);
+                break;
+            case kValidateMessage: {
+                HWND next = reinterpret_cast<HWND>(wp);
+                if (next && IsWindow(next) && next != hwnd() && GetFocus() == next &&
+                    GetAncestor(next, GA_ROOT) == GetAncestor(hwnd(), GA_ROOT))
+                    page_.ValidateMinutes();
                 return 0;
+            }
         }
         return DefaultProc(msg, wp, lp);
     }
@@ -140,6 +149,7 @@ void OptionsPage::ShowSettings() {
     SetWindowTextW(control(kIdMinutes), Widen(std::to_string(NumericValue(s.Get(kScheduling, "ScheduleMin")))).c_str());
     const int minutes = Minutes();
     SendMessageW(control(kIdUpDown), UDM_SETPOS32, 0, minutes == 0 ? 10 : minutes);
+    BeginMinutesEdit();
 
     int hour = 9, minute = 0;
     if (!ParseTimeOfDay(s.Get(kScheduling, "ScheduledTime"), hour, minute)) {
@@ -198,6 +208,36 @@ void OptionsPage::SetMinutes(int minutes) {
     SetWindowTextW(control(kIdMinutes), Widen(std::to_string(minutes)).c_str());
     SendMessageW(control(kIdUpDown), UDM_SETPOS32, 0, minutes);
     TheSettings().Set(kScheduling, "ScheduleMin", std::to_string(minutes));
+    BeginMinutesEdit();
+}
+
+void OptionsPage::BeginMinutesEdit() { minutesBefore_ = TheSettings().Get(kScheduling, "ScheduleMin"); }
+
+bool OptionsPage::MinutesInRange() const {
+    const int minutes = Minutes();
+    return minutes >= kMinMinutes && minutes <= kMaxMinutes;
+}
+
+void OptionsPage::MinutesTyped() {
+    HWND box = control(kIdMinutes);
+    // Only what the user types or pastes; the program's own writes into the box are taken where made.
+    if (!box || GetFocus() != box) return;
+    // Each number in range is the interval at once, so that closing the window right after typing keeps
+    // it; a number out of range leaves the interval the box had before this edit.
+    if (MinutesInRange()) {
+        SendMessageW(control(kIdUpDown), UDM_SETPOS32, 0, Minutes());
+        TheSettings().Set(kScheduling, "ScheduleMin", std::to_string(Minutes()));
+    } else {
+        TheSettings().Set(kScheduling, "ScheduleMin", minutesBefore_);
+    }
+}
+
+void OptionsPage::CommitMinutes() {
+    HWND box = control(kIdMinutes);
+    if (!box || !IsWindowEnabled(box) || MinutesInRange()) return;
+    // Saved without a word (the window may be closing): the box shows the interval that is kept.
+    TheSettings().Set(kScheduling, "ScheduleMin", minutesBefore_);
+    SetWindowTextW(box, Widen(std::to_string(NumericValue(minutesBefore_))).c_str());
 }
 
 void OptionsPage::MinutesKey(UINT key) {
@@ -211,6 +251,7 @@ void OptionsPage::ValidateMinutes() {
     if (!box || !IsWindowEnabled(box)) return;
     const int minutes = Minutes();
     if (minutes < kMinMinutes || minutes > kMaxMinutes) {
+        TheSettings().Set(kScheduling, "ScheduleMin", minutesBefore_);
         TheDialogs().Ask(LangText("KESH_RangVal"), LangText("KESH_ValOut"), MB_OK | MB_ICONINFORMATION);
         SetFocus(box);
         SendMessageW(box, EM_SETSEL, 0, -1);
@@ -218,11 +259,11 @@ void OptionsPage::ValidateMinutes() {
     }
     SendMessageW(control(kIdUpDown), UDM_SETPOS32, 0, minutes);
     TheSettings().Set(kScheduling, "ScheduleMin", std::to_string(minutes));
+    BeginMinutesEdit();
 }
 
 void OptionsPage::OnCommand(int id, int code) {
-    // A number typed into the minutes box is taken when the box is left (ValidateMinutes), not while it is
-    // typed: "7" on the way to "75" is no interval the user chose.
+    if (id == kIdMinutes && code == EN_CHANGE) return MinutesTyped();
     if (code != BN_CLICKED) return;
     if (startup_.Owns(id)) startup_.Clicked(*this, id);
     if (id == kIdScheduling) SchedulingClicked();

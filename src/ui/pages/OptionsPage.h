@@ -1,6 +1,7 @@
 #pragma once
 // Page 6, the options: start-up and scheduling.
 #include <memory>
+#include <string>
 
 #include "ui/pages/BoxArray.h"
 #include "ui/pages/Page.h"
@@ -27,6 +28,9 @@ public:
     ~OptionsPage() override;
 
     void ShowSettings() override;
+    // Before the settings are saved: a number out of range in the minutes box gives way, without a
+    // message, to the interval the box had before it was typed.
+    void CommitMinutes();
     void OnCommand(int id, int code) override;
     LRESULT OnNotify(const NMHDR& header) override;
 
@@ -45,9 +49,14 @@ private:
     // Leaving the minutes box: a number out of range is refused and the focus stays.
     void ValidateMinutes();
     void MinutesKey(UINT key);
+    void MinutesTyped();
+    bool MinutesInRange() const;
+    // The interval as the current edit of the box found it.
+    void BeginMinutesEdit();
 
     BoxArray startup_;
     std::unique_ptr<MinutesBox> minutes_;
+    std::string minutesBefore_;
 };
 
 }  // namespace vl

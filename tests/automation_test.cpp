@@ -488,7 +488,7 @@ TEST_F(AutomationTest, HideAndPanicHideEverythingAndTellHowToComeBackUnlessAsked
         if (c.noShow)
             vt::StoreSetting(kStartup, "DonotShowMessBox", c.noShow);
         else
-            DeleteValue(HKEY_CURRENT_USER, SettingsStoreKey() + "\\" + kStartup, "DonotShowMessBox");
+            (void)DeleteValue(HKEY_CURRENT_USER, SettingsStoreKey() + "\\" + kStartup, "DonotShowMessBox");
         session.calls.clear();
         Notice notice = WatchNotice([&] { Command(c.id); });
         EXPECT_EQ(notice.shown, c.notice) << c.id << " " << (c.noShow ? c.noShow : "missing");

@@ -131,8 +131,8 @@ class FuzzTest : public PluginFixture {
 protected:
     void SetUp() override {
         PluginFixture::SetUp();
-        DeleteKeyTree(HKEY_CURRENT_USER, kFuzzKey);
-        DeleteKeyTree(HKEY_CURRENT_USER, kCanaryKey);
+        (void)DeleteKeyTree(HKEY_CURRENT_USER, kFuzzKey);
+        (void)DeleteKeyTree(HKEY_CURRENT_USER, kCanaryKey);
         TheSettings().noOverWrites = 1;
         appDataArea = TheStartupInfo().localAppData + "\\VellorandFuzz\\";
         // Canaries: beside the area on disk and in the registry, and behind a link inside the area.
@@ -147,8 +147,8 @@ protected:
     }
     void TearDown() override {
         RemoveLink(kArea + "sub\\link");
-        DeleteKeyTree(HKEY_CURRENT_USER, kFuzzKey);
-        DeleteKeyTree(HKEY_CURRENT_USER, kCanaryKey);
+        (void)DeleteKeyTree(HKEY_CURRENT_USER, kFuzzKey);
+        (void)DeleteKeyTree(HKEY_CURRENT_USER, kCanaryKey);
         TheSecureLists() = {};
         PluginFixture::TearDown();
     }

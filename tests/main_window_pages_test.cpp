@@ -165,7 +165,7 @@ TEST_F(PagesTest, BoxesShowTheirSettingsAndAClickIsSaved) {
         {WindowsHistoriesPage::kIdCleanSettings + 9, kCleanSettings, "EmailHistory", false},
         {WindowsHistoriesPage::kIdCleanSettings + 0, kCleanSettings, "RecentDocs", true},
         {BrowsersPage::kIdIESettings + 7, kCleanSettings, "IEAutoPass", false},
-        {BrowsersPage::kIdIESettings + 5, kCleanSettings, "IndexDatFiles", true},
+        {BrowsersPage::kIdIESettings + 5, kCleanSettings, "IndexDatFiles", false},  // unticked at first
         {NetscapePage::kIdNetScape + 5, kCleanSettings, "NSEmailHistory", true},
         {NetscapePage::kIdNetScape + 0, kCleanSettings, "NSCache", true},
         {OptionsPage::kIdStartup + 1, kStartup, "LoadMin", false},

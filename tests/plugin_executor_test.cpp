@@ -20,10 +20,10 @@ class PluginExecutorTest : public PluginFixture {
 protected:
     void SetUp() override {
         PluginFixture::SetUp();
-        DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+        (void)DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
     }
     void TearDown() override {
-        DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+        (void)DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
         PluginFixture::TearDown();
     }
     // Writes a ticked plug-in, loads the list and runs.
@@ -42,14 +42,14 @@ protected:
 // The worked example of the format: every effect it names, and nothing beside them.
 TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
     const std::string base = "Software\\SampleWorks\\Sample Editor";
-    DeleteKeyTree(HKEY_CURRENT_USER, "Software\\SampleWorks");
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
+    (void)DeleteKeyTree(HKEY_CURRENT_USER, "Software\\SampleWorks");
+    (void)DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
     for (const char* sub : {"A", "B", "C"}) CreateKey(HKEY_CURRENT_USER, base + "\\Recent Sessions\\" + sub);
     SetString(HKEY_CURRENT_USER, base + "\\Recent Sessions", "SessionCount");
     SetString(HKEY_CURRENT_USER, base + "\\Recent Files", "File1");
     SetString(HKEY_CURRENT_USER, base + "\\Recent Files", "File2");
     SetString(HKEY_CURRENT_USER, base + "\\Recent Files", "");
-    CreateKey(HKEY_CURRENT_USER, base + "\\Recent Files\\Pinned");
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, base + "\\Recent Files\\Pinned").Ok()) << "seeding";
     for (const char* v : {"LastFile", "LastFile1", "LastFile49", "LastFile50", "Theme"})
         SetString(HKEY_CURRENT_USER, base + "\\Settings", v);
     for (const char* v : {"Default", "Default1", "Default49", "Default50", ""}) SetString(HKEY_LOCAL_MACHINE, base, v);
@@ -106,8 +106,8 @@ TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
     EXPECT_EQ(last.task, PluginRowTask("Sample Editor"));
     EXPECT_TRUE(StartsWith(last.status, "Completed : ")) << last.status;
     EXPECT_NE(last.status.find(" @ "), std::string::npos) << last.status;
-    DeleteKeyTree(HKEY_CURRENT_USER, "Software\\SampleWorks");
-    DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
+    (void)DeleteKeyTree(HKEY_CURRENT_USER, "Software\\SampleWorks");
+    (void)DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
     DeleteFileW(Widen(otherTmp).c_str());
 }
 
@@ -139,11 +139,11 @@ TEST_F(PluginExecutorTest, ValueEntryNamesAndCounting) {
 TEST_F(PluginExecutorTest, KeyListsRootsAndGaps) {
     for (const char* sub : {"A", "B", "C"}) CreateKey(HKEY_CURRENT_USER, Key("Keys\\" + std::string(sub)));
     SetString(HKEY_CURRENT_USER, Key("Keys"), "kept");
-    CreateKey(HKEY_CURRENT_USER, Key("Lower\\Child"));
-    CreateKey(HKEY_CURRENT_USER, Key("AfterGap\\Child"));
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Key("Lower\\Child")).Ok()) << "seeding";
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Key("AfterGap\\Child")).Ok()) << "seeding";
     SetString(HKEY_CURRENT_USER, Key("Values1"), "v");
     SetString(HKEY_CURRENT_USER, Key("Values3"), "v");
-    CreateKey(HKEY_CURRENT_USER, Key("Values1\\Sub"));
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Key("Values1\\Sub")).Ok()) << "seeding";
     RunOne("Keys",
            {"DelRegKeyList1=" + Entry("Keys"), "DelRegKeyList2=hkey_current_user\\" + Key("Lower"),
             "DelRegKeyList3=HKCU\\" + Key("Lower"), "DelRegKeyList5=" + Entry("AfterGap"),
@@ -186,7 +186,7 @@ TEST_F(PluginExecutorTest, BareRootsAreSkippedWithARow) {
         EXPECT_EQ(rows[i].task, value);
         EXPECT_EQ(rows[i].status, LangText(entries[i].second)) << value;
     }
-    DeleteValue(HKEY_CURRENT_USER, "", "VellorandRootCanary");
+    (void)DeleteValue(HKEY_CURRENT_USER, "", "VellorandRootCanary");
 }
 
 // Placeholders in any letter case; gaps end the file list.

@@ -72,7 +72,7 @@ TEST_F(PluginListTest, EmptyFolderGivesEmptyList) {
 // own code page, and a run follows the selection.
 TEST_F(PluginListTest, SelectionIsSavedIntoTheFiles) {
     const std::string key = "Software\\VellorandListTest";
-    DeleteKeyTree(HKEY_CURRENT_USER, key);
+    (void)DeleteKeyTree(HKEY_CURRENT_USER, key);
     SetString(HKEY_CURRENT_USER, key + "\\One", "v");
     SetString(HKEY_CURRENT_USER, key + "\\Two", "v");
     const std::string accented = "Caf\xC3\xA9 notes";  // UTF-8 inside; the file holds the code page's bytes
@@ -112,7 +112,7 @@ TEST_F(PluginListTest, SelectionIsSavedIntoTheFiles) {
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, key + "\\One", "v"));
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, key + "\\Two", "v"));
     EXPECT_EQ(TheLog().Rows().size(), 2u);
-    DeleteKeyTree(HKEY_CURRENT_USER, key);
+    (void)DeleteKeyTree(HKEY_CURRENT_USER, key);
 }
 
 // A Unicode (UTF-16) plug-in file is read and written in that form.

@@ -64,7 +64,7 @@ TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
                 SetString(HKEY_CURRENT_USER, sub, "KeepValue");
             } else {
                 for (const char* v : {"File1", "File2", "MRU0", "URL0"}) SetString(HKEY_CURRENT_USER, sub, v, "C:\\x");
-                CreateKey(HKEY_CURRENT_USER, sub + "\\KeepKey");
+                EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, sub + "\\KeepKey").Ok()) << "seeding";
             }
             SetString(HKEY_CURRENT_USER, sub.substr(0, sub.rfind('\\')), "SiblingValue");
         }

@@ -55,7 +55,7 @@ void MakeFile(const std::string& path, const std::string& bytes) {
 }
 
 void Seed(HKEY root, const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
-    CreateKey(root, key);
+    EXPECT_TRUE(CreateKey(root, key).Ok()) << "seeding";
     for (const auto& [name, data] : values) SetValue(root, key, name, data, REG_SZ);
 }
 
@@ -309,7 +309,7 @@ protected:
         SetSettingsEverywhere("0");
         // Traces an earlier test's preview left.
         for (const char* key : {kRunMru, kDocFind, kFilesNamed, kStreamMru, kTypedUrls, kFormStorage})
-            DeleteKeyTree(HKEY_CURRENT_USER, key);
+            (void)DeleteKeyTree(HKEY_CURRENT_USER, key);
         // Plug-ins of an earlier test are not this one's.
         WIN32_FIND_DATAW f;
         HANDLE h = FindFirstFileW(Widen(PluginsFolder() + "\\*.eep").c_str(), &f);
@@ -468,7 +468,7 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
     // The key list takes A and stops at B, which has a subkey of its own; the value list takes every value,
     // and the value entry then finds its two gone.
     for (const char* k : {"A", "B\\Deep", "C"})
-        CreateKey(HKEY_CURRENT_USER, std::string("Software\\EqApp\\Keys\\") + k);
+        EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, std::string("Software\\EqApp\\Keys\\") + k).Ok()) << "seeding";
     WritePlugin("EqApp", {"DelRegKeyList1=HKEY_CURRENT_USER\\Software\\EqApp\\Keys",
                           "DelRegValueList1=HKEY_CURRENT_USER\\Software\\EqApp",
                           "DelRegValue1=HKEY_CURRENT_USER\\Software\\EqApp,Last", "DelFile1=C:\\eq\\app\\*.log"});

@@ -109,7 +109,7 @@ protected:
         base = local + "\\VlRules";
         RemoveTree(base);
         MakeFolders(base);
-        DeleteKeyTree(HKEY_CURRENT_USER, kKey);
+        (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
         TheLog().Clear();
         vl::Run() = RunState{};
         SetYieldHook(nullptr);
@@ -120,7 +120,7 @@ protected:
         SetYieldHook(nullptr);
         vl::Run() = RunState{};
         RemoveTree(base);
-        DeleteKeyTree(HKEY_CURRENT_USER, kKey);
+        (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
     }
     // Loads the text as the database, ticks every entry and runs the step.
     void RunRules(const std::string& text, bool preview = false) {
@@ -371,10 +371,10 @@ TEST_F(RulesRunTest, LinksAreNeverFollowed) {
 
 TEST_F(RulesRunTest, RegistryKeysValuesAndExclusions) {
     auto set = [](const std::string& key, const std::string& name) {
-        SetValue(HKEY_CURRENT_USER, key, name, "x", REG_SZ);
+        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, key, name, "x", REG_SZ).Ok()) << "seeding";
     };
     auto reset = [&] {
-        DeleteKeyTree(HKEY_CURRENT_USER, kKey);
+        (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
         set(kKey + "\\Tree", "TreeValue");
         set(kKey + "\\Tree\\Sub\\Deep", "d");
         set(kKey + "\\Tree\\Keep", "k");
@@ -456,7 +456,7 @@ TEST_F(RulesRunTest, Detection) {
     Write(base + "\\Det\\app.exe");
     MakeFolders(base + "\\Det\\Folder");
     Write(base + "\\Prof1\\cache\\x.tmp");
-    CreateKey(HKEY_CURRENT_USER, kKey + "\\Det");
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, kKey + "\\Det").Ok()) << "seeding";
     HKEY view32 = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"Software\\VlRulesTest32", 0, nullptr, 0,
                               KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &view32, nullptr),
@@ -536,9 +536,9 @@ TEST_F(RulesRunTest, ATickedEntryThatIsNotDetectedDoesNothing) {
 // A preview changes nothing and names exactly what the clean then removes.
 TEST_F(RulesRunTest, PreviewNamesWhatTheCleanRemoves) {
     for (const char* f : kTree) Write(base + "\\" + f);
-    SetValue(HKEY_CURRENT_USER, kKey + "\\Tree\\Sub", "v", "x", REG_SZ);
-    SetValue(HKEY_CURRENT_USER, kKey + "\\Tree\\Keep", "k", "x", REG_SZ);
-    SetValue(HKEY_CURRENT_USER, kKey + "\\Values", "Last", "x", REG_SZ);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kKey + "\\Tree\\Sub", "v", "x", REG_SZ).Ok()) << "seeding";
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kKey + "\\Tree\\Keep", "k", "x", REG_SZ).Ok()) << "seeding";
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kKey + "\\Values", "Last", "x", REG_SZ).Ok()) << "seeding";
     const std::string text =
         "[Everything *]\r\nFileKey1=%LocalAppData%\\VlRules\\A|*.*|REMOVESELF\r\n"
         "FileKey2=%LocalAppData%\\VlRules\\A\\Sub|*.log|RECURSE\r\n"
@@ -666,7 +666,7 @@ TEST_F(RulesRunTest, GeneratedFilesTouchNothingOutsideTheirArea) {
     const std::string area = base + "\\Fuzz", canary = local + "\\VlRulesCanary";
     RemoveTree(canary);
     Write(canary + "\\c.log", "canary");
-    SetValue(HKEY_CURRENT_USER, kKey + "Canary", "v", "canary", REG_SZ);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kKey + "Canary", "v", "canary", REG_SZ).Ok()) << "seeding";
     const std::string A = "%LocalAppData%\\VlRules\\Fuzz";
     const std::vector<std::string> templates = {"FileKey1=" + A + "\\a|*.log",
                                                 "FileKey2=" + A + "\\b|*.*|RECURSE",
@@ -691,7 +691,7 @@ TEST_F(RulesRunTest, GeneratedFilesTouchNothingOutsideTheirArea) {
         RemoveTree(area);
         for (const char* f : {"a\\x.log", "b\\y.txt", "b\\s\\z.dat", "c\\d\\w.bin", "e\\v.tmp"}) Write(area + "\\" + f);
         ASSERT_TRUE(vt::MakeFolderLink(canary, area + "\\b\\link"));
-        SetValue(HKEY_CURRENT_USER, kKey + "\\Fuzz\\Keep", "k", "x", REG_SZ);
+        EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kKey + "\\Fuzz\\Keep", "k", "x", REG_SZ).Ok()) << "seeding";
         std::string text = (rng() % 3 == 0) ? "\xEF\xBB\xBF" : "";
         for (int e = 0; e < 4; ++e) {
             text += "[Fuzz " + std::to_string(e) + "]\r\n";
@@ -721,7 +721,7 @@ TEST_F(RulesRunTest, GeneratedFilesTouchNothingOutsideTheirArea) {
     }
     EXPECT_GT(loaded, 40u) << "the mutations left too few entries to run";
     RemoveTree(canary);
-    DeleteKeyTree(HKEY_CURRENT_USER, kKey + "Canary");
+    (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey + "Canary");
 }
 
 }  // namespace

@@ -84,12 +84,12 @@ TEST(ScheduledStart, TheRealProgramCleansOnItsFirstTickOnceTheQuestionIsAnswered
     vt::StoreSetting(kScheduling, "ScheduleMinutes", "1");
     vt::StoreSetting(kScheduling, "ScheduleMin", "1");
     vt::StoreSetting(kCleanSettings, "RunHistory", "1");
-    CreateKey(HKEY_CURRENT_USER, kRunMru);
-    SetValue(HKEY_CURRENT_USER, kRunMru, "a", "notepad\\1", REG_SZ);
-    SetValue(HKEY_CURRENT_USER, kRunMru, "MRUList", "a", REG_SZ);
-    CreateKey(HKEY_CURRENT_USER, kRunMruKeep);
-    SetValue(HKEY_CURRENT_USER, kRunMruKeep, "a", "stay", REG_SZ);
-    SetValue(HKEY_CURRENT_USER, kExplorer, "SchedTestValue", "stay", REG_SZ);
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, kRunMru).Ok()) << "seeding";
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kRunMru, "a", "notepad\\1", REG_SZ).Ok()) << "seeding";
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kRunMru, "MRUList", "a", REG_SZ).Ok()) << "seeding";
+    EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, kRunMruKeep).Ok()) << "seeding";
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kRunMruKeep, "a", "stay", REG_SZ).Ok()) << "seeding";
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kExplorer, "SchedTestValue", "stay", REG_SZ).Ok()) << "seeding";
 
     STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi = {};
@@ -125,8 +125,8 @@ TEST(ScheduledStart, TheRealProgramCleansOnItsFirstTickOnceTheQuestionIsAnswered
     DWORD code = 99;
     GetExitCodeProcess(process.get(), &code);
     EXPECT_EQ(code, 0u);
-    DeleteKeyTree(HKEY_CURRENT_USER, kRunMruKeep);
-    DeleteValue(HKEY_CURRENT_USER, kExplorer, "SchedTestValue");
+    (void)DeleteKeyTree(HKEY_CURRENT_USER, kRunMruKeep);
+    (void)DeleteValue(HKEY_CURRENT_USER, kExplorer, "SchedTestValue");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
         SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Velloran");
-        DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, AutoStartValueName());
+        (void)DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, AutoStartValueName());
         TheSettings() = Settings();
         DisableSchedulerTimer();
     }
@@ -223,7 +223,7 @@ TEST_F(SettingsStore, AutoStartEntryFollowsLoadStartup) {
               "\"" + JoinPath(ExeFolder(), ExeBaseName()) + ".exe\" m");
 
     for (const char* off : {"0", "01", ""}) {
-        SetValue(HKEY_LOCAL_MACHINE, kRunKey, "Velloran - 6.0", "x", REG_SZ);
+        EXPECT_TRUE(SetValue(HKEY_LOCAL_MACHINE, kRunKey, "Velloran - 6.0", "x", REG_SZ).Ok()) << "seeding";
         TheSettings().Set(kStartup, "LoadStartup", off);
         SaveGeneralSettings();
         EXPECT_FALSE(ReadStringValue(HKEY_LOCAL_MACHINE, kRunKey, "Velloran - 6.0").has_value()) << off;
@@ -239,7 +239,7 @@ TEST_F(SettingsStore, AutoStartFallsBackToTheUserAndSaysWhenNothingTook) {
     const HKEY refusing = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x7FFF0000));
     vt::ScriptedDialogs prompts;
     const std::string quoted = "\"" + JoinPath(ExeFolder(), ExeBaseName()) + ".exe\" m";
-    DeleteValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName());
+    (void)DeleteValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName());
     TheSettings().Set(kStartup, "LoadStartup", "1");
 
     SetAutoStartRootsForTesting(refusing, nullptr);
@@ -262,7 +262,7 @@ TEST_F(SettingsStore, AutoStartFallsBackToTheUserAndSaysWhenNothingTook) {
     EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName()).has_value());
 
     // Switched off: gone from both.
-    SetValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName(), "x", REG_SZ);
+    EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName(), "x", REG_SZ).Ok()) << "seeding";
     TheSettings().Set(kStartup, "LoadStartup", "0");
     SaveGeneralSettings();
     EXPECT_FALSE(ReadStringValue(HKEY_LOCAL_MACHINE, kRunKey, AutoStartValueName()).has_value());

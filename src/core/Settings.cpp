@@ -29,7 +29,7 @@ const std::vector<SettingDef> kCatalogue = {
     {kCleanSettings, "NetHistory", "1"},
     {kCleanSettings, "IEAutoComplete", "1"},
     {kCleanSettings, "IEAutoPass", "1"},
-    {kCleanSettings, "IndexDatFiles", "1"},
+    {kCleanSettings, "IndexDatFiles", "0"},
     {kCleanSettings, "NetCookies", "1"},
     {kCleanSettings, "IETempFiles", "1"},
     {kCleanSettings, "NetVisitedUrls", "1"},

@@ -343,6 +343,13 @@ void MainWindow::CreateControls() {
 
     for (Page* page : pages_)
         page->Create(hwnd(), kIdPageFirst + page->index(), {pageLeft, pageTop, kPageWidth, kPageHeight});
+    // Export writes what the window shows; an import is shown as the window shows a start.
+    optionsPage_.saveAll = [] { SaveAllSettings(); };
+    optionsPage_.reloadAll = [this] {
+        ReadAllSettings();
+        LoadGeneralSettings();
+        for (Page* page : pages_) Step("settings import", [&] { page->ShowSettings(); });
+    };
     ScaleChildren(hwnd(), dpi);
 
     if (font_) {
@@ -479,6 +486,7 @@ void MainWindow::ApplyMainWindowTexts() {
         Quietly([&] { controls::SetCaption(images_[i], controls::Caption(links_[i])); });
     Quietly([&] { mainPage_.ApplyTexts(); });
     Quietly([&] { pluginsPage_.ApplyTexts(); });
+    Quietly([&] { optionsPage_.ApplyTexts(); });
     Quietly([&] { controls::SetCaption(hwnd(), LangText("TTL_Kesh")); });
     for (const MenuName& menu : kMenus) {
         Quietly([&] {

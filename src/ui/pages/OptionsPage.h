@@ -1,5 +1,6 @@
 #pragma once
-// Page 6, the options: start-up and scheduling.
+// Page 6, the options: start-up and scheduling; the language, and the settings' export and import.
+#include <functional>
 #include <memory>
 
 #include "ui/pages/BoxArray.h"
@@ -20,15 +21,26 @@ public:
         kIdMinutes,                      // txtminutes
         kIdUpDown,                       // VSUpDown
         kIdLbl3,
+        kIdFrameSettings,
+        kIdLanguageLabel,
+        kIdLanguage,                   // one option per language
+        kIdLanguageNote = kIdLanguage + 4,
+        kIdStoreNote,
+        kIdExport,
+        kIdImport,
     };
     static constexpr int kMinMinutes = 1, kMaxMinutes = 60;
 
     OptionsPage();
     ~OptionsPage() override;
 
+    void ApplyTexts() override;
     void ShowSettings() override;
     void OnCommand(int id, int code) override;
     LRESULT OnNotify(const NMHDR& header) override;
+
+    // Set by the main window: saving every setting to the store, and showing the store's settings again.
+    std::function<void()> saveAll, reloadAll;
 
 protected:
     void CreateControls() override;
@@ -45,6 +57,8 @@ private:
     // Leaving the minutes box: a number out of range is refused and the focus stays.
     void ValidateMinutes();
     void MinutesKey(UINT key);
+    void ExportSettingsFile();
+    void ImportSettingsFile();
 
     BoxArray startup_;
     std::unique_ptr<MinutesBox> minutes_;

@@ -14,7 +14,7 @@ inline constexpr LangEntry kTextsCookies[] = {
     {"KESH_CCook", "Aktuelle Cookies"},
     {"KESH_Keep", "Behalten-Liste"},
     {"KESH_Add", "&Hinzufügen"},
-    {"KESH_AddAll", "&Alle hinzufügen"},
+    {"KESH_AddAll", "&Alle behalten"},
     {"KESH_Rem", "&Entfernen"},
     {"KESH_RemAll", "Alle ent&fernen"},
     {"KESH_OK", "OK"},

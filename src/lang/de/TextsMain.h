@@ -82,7 +82,7 @@ inline constexpr LangEntry kTextsMain[] = {
      "Ihre Privatsphäre, indem es Ihre Internet-Spuren und andere temporäre Internetdateien von Ihrem Computer "
      "entfernt."},
     {"KESH_Lbl3", "Diese Sicherheitsstufe gilt für das sichere Löschen von Dateien und Verläufen."},
-    {"KESH_Lbl4", "Fortschritt der Reinigung:"},
+    {"KESH_Lbl4", "Fortschritt:"},
     {"KESH_Lbl5", "Wählen Sie Plug-ins, um zuletzt verwendete Dateien, Protokolle usw. von Programmen zu löschen."},
     {"KESH_Lbl6", "Wählen Sie die Optionen für die automatische Reinigung."},
 

@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "lang/TextsBrowsers.h"
 #include "lang/TextsCookies.h"
+#include "lang/TextsHeadings.h"
 #include "lang/TextsMain.h"
 #include "lang/TextsPlugins.h"
 #include "lang/TextsPreview.h"
@@ -19,6 +20,7 @@
 #include "lang/TextsWindows.h"
 #include "lang/de/TextsBrowsers.h"
 #include "lang/de/TextsCookies.h"
+#include "lang/de/TextsHeadings.h"
 #include "lang/de/TextsMain.h"
 #include "lang/de/TextsPlugins.h"
 #include "lang/de/TextsPreview.h"
@@ -41,6 +43,7 @@ const Table kTables[] = {
     {"TextsSecure.h", kTextsSecure, de::kTextsSecure},    {"TextsBrowsers.h", kTextsBrowsers, de::kTextsBrowsers},
     {"TextsPlugins.h", kTextsPlugins, de::kTextsPlugins}, {"TextsCookies.h", kTextsCookies, de::kTextsCookies},
     {"TextsPreview.h", kTextsPreview, de::kTextsPreview}, {"TextsSettings.h", kTextsSettings, de::kTextsSettings},
+    {"TextsHeadings.h", kTextsHeadings, de::kTextsHeadings},
 };
 
 using GetValueForIdFn = short(__stdcall*)(const char*, char*, short);

@@ -197,6 +197,44 @@ TEST_F(PortableSettingsTest, AReadOnlyFileGetsOneMessageAndTheProgramGoesOnWithW
     EXPECT_FALSE(vt::PathExists(kIni + ".new"));
 }
 
+// The program itself, started beside Velloran.ini and closed as the user closes it: its start reads the file
+// (the language with it) and its end saves every setting there, and the registry never gets the store's key.
+TEST_F(PortableSettingsTest, APortableRunOfTheProgramKeepsEverySettingInTheFile) {
+    ASSERT_TRUE(vt::WriteFileBytes(kIni, "[Startup]\r\nLanguage=de\r\n[CleanSettings]\r\nRecBin=0\r\n"));
+    STARTUPINFOW si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    std::wstring cmd = L"\"C:\\velloran\\Velloran.exe\"";
+    ASSERT_TRUE(CreateProcessW(L"C:\\velloran\\Velloran.exe", cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &si, &pi));
+    HWND main = nullptr;
+    for (int i = 0; i < 300 && !main; ++i) {
+        HWND found = FindWindowW(L"VelloranMain", nullptr);
+        if (found && IsWindowVisible(found))
+            main = found;
+        else
+            Sleep(100);
+    }
+    std::wstring start(64, L'\0');
+    if (main) start.resize(GetWindowTextW(GetDlgItem(main, MainWindow::kIdStart), start.data(), 64));
+    if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+    const DWORD waited = WaitForSingleObject(pi.hProcess, 60000);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    ASSERT_TRUE(main) << "the main window did not come up";
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    EXPECT_EQ(Narrow(start), "&Reinigung starten");
+
+    const IniFile saved = IniFile::Parse(vt::ReadFileBytes(kIni));
+    for (const SettingDef& d : SettingsCatalogue()) {
+        if (std::string(d.name) == "LastRunTime" || std::string(d.name) == "DonotShowMessBox") continue;
+        EXPECT_TRUE(saved.Find(d.section, d.name)) << d.section << "\\" << d.name;
+    }
+    EXPECT_EQ(saved.Find(kCleanSettings, "RecBin")->value, "0");
+    EXPECT_EQ(saved.Find(kStartup, "Language")->value, "de");
+    EXPECT_FALSE(StoreKeyExists());
+}
+
 TEST(IniFileText, QuotesBlanksAndNamesTheFormatCannotHold) {
     IniFile ini = IniFile::Parse("\xEF\xBB\xBF[A]\nx = \" padded \"\n; c\n");
     ASSERT_TRUE(ini.Find("a", "X"));
@@ -300,7 +338,21 @@ TEST_F(SettingsExchangeTest, TheOptionsPageExportsAndImportsThroughTheDialogs) {
     click(OptionsPage::kIdStartup + 1);  // Load to system tray
     click(OptionsPage::kIdLanguage + 1);
     prompts.saveName = "C:\\velloran\\from window";
-    click(OptionsPage::kIdExport);
+    // This one as the user does it, with the pointer.
+    HWND exportButton = window->control(OptionsPage::kIdExport);
+    SetForegroundWindow(window->hwnd());
+    RECT r;
+    GetWindowRect(exportButton, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ASSERT_EQ(SendInput(2, press, sizeof(INPUT)), 2u);
+    for (int i = 0; i < 100 && prompts.shown.empty(); ++i) {
+        vt::PumpMessages();
+        Sleep(20);
+    }
     ASSERT_EQ(prompts.shown.size(), 1u);
     const IniFile exported = IniFile::Parse(vt::ReadFileBytes("C:\\velloran\\from window.ini"));
     ASSERT_TRUE(exported.Find(kStartup, "LoadMin"));

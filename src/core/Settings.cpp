@@ -349,6 +349,7 @@ struct PortableStore {
     bool pending = false;  // changes made inside a batch, not yet written
     IniFile committed;     // the file as it was before them
     bool lastFlushFailed = false;
+    DWORD readError = 0;
     bool failureTold = false;
     void (*notice)(const std::string&) = MessageBoxNotice;
 };
@@ -381,10 +382,15 @@ void Refresh(PortableStore& store) {
     }
     const uint64_t size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     if (store.haveStamp && CompareFileTime(&data.ftLastWriteTime, &store.stamp) == 0 && size == store.size) return;
-    DWORD error = 0;
-    auto bytes = ReadWholeFile(store.path, &error);
+    // No settings file is this large; reading it whole would only cost memory.
+    constexpr uint64_t kLargest = 16u << 20;
+    DWORD error = ERROR_FILE_TOO_LARGE;
+    auto bytes = size <= kLargest ? ReadWholeFile(store.path, &error) : std::nullopt;
     if (!bytes) {
-        if (!store.haveStamp) store.readFailed = true;
+        if (!store.haveStamp) {
+            store.readFailed = true;
+            store.readError = error;
+        }
         return;
     }
     store.ini = IniFile::Parse(*bytes);
@@ -392,6 +398,14 @@ void Refresh(PortableStore& store) {
     store.stamp = data.ftLastWriteTime;
     store.size = size;
     store.haveStamp = true;
+}
+
+void TellFailure(PortableStore& store, DWORD error) {
+    if (store.failureTold) return;
+    store.failureTold = true;
+    std::string text = LangText("KESH_IniWriteFail");
+    if (text.empty()) text = "The settings file could not be written; changes to the settings are not kept:";
+    store.notice(text + "\r\n" + store.path + "\r\n" + SystemErrorText(error));
 }
 
 bool Flush(PortableStore& store) {
@@ -411,12 +425,7 @@ bool Flush(PortableStore& store) {
     store.lastFlushFailed = true;
     if (store.pending) store.ini = store.committed;
     store.pending = false;
-    if (!store.failureTold) {
-        store.failureTold = true;
-        std::string text = LangText("KESH_IniWriteFail");
-        if (text.empty()) text = "The settings file could not be written; changes to the settings are not kept:";
-        store.notice(text + "\r\n" + store.path + "\r\n" + SystemErrorText(error));
-    }
+    TellFailure(store, error);
     return false;
 }
 
@@ -444,7 +453,10 @@ bool PortableSave(PortableStore& store, const std::string& section, const std::s
                   const std::string& value) {
     Refresh(store);
     // A file that could not be read is not overwritten with defaults.
-    if (store.readFailed) return false;
+    if (store.readFailed) {
+        TellFailure(store, store.readError);
+        return false;
+    }
     if (auto entry = store.ini.Find(section, name); entry && entry->readable && entry->value == value) return true;
     IniFile before = store.ini;
     if (!store.ini.Set(section, name, value)) return false;

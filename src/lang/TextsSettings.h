@@ -26,6 +26,6 @@ inline constexpr LangEntry kTextsSettings[] = {
     {"KESH_ImpSkip", " values of the file were left out: they are not in a form a setting can take."},
     {"KESH_ImpQ", "Import these settings?"},
     {"KESH_IniWriteFail",
-     "Velloran could not write its settings file. It goes on with the settings it read; changes are not kept "
-     "until the file can be written:"},
+     "Velloran could not read or write its settings file. It goes on with the settings it read; changes are not "
+     "kept until the file can be written:"},
 };

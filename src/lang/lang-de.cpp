@@ -3,6 +3,7 @@
 #include "lang/LangLookup.h"
 #include "lang/de/TextsBrowsers.h"
 #include "lang/de/TextsCookies.h"
+#include "lang/de/TextsHeadings.h"
 #include "lang/de/TextsMain.h"
 #include "lang/de/TextsPlugins.h"
 #include "lang/de/TextsPreview.h"
@@ -13,7 +14,7 @@
 namespace {
 const std::span<const LangEntry> kTables[] = {de::kTextsMain,    de::kTextsWindows, de::kTextsSecure,
                                               de::kTextsBrowsers, de::kTextsPlugins, de::kTextsCookies,
-                                              de::kTextsPreview,  de::kTextsSettings};
+                                              de::kTextsPreview,  de::kTextsSettings, de::kTextsHeadings};
 }
 
 extern "C" __declspec(dllexport) short __stdcall GetValueForID(const char* key, char* buffer, short /*reserved*/) {

@@ -3,6 +3,7 @@
 #include "lang/LangLookup.h"
 #include "lang/TextsBrowsers.h"
 #include "lang/TextsCookies.h"
+#include "lang/TextsHeadings.h"
 #include "lang/TextsMain.h"
 #include "lang/TextsPlugins.h"
 #include "lang/TextsPreview.h"
@@ -12,7 +13,7 @@
 
 namespace {
 const std::span<const LangEntry> kTables[] = {kTextsMain,    kTextsWindows, kTextsSecure,  kTextsBrowsers,
-                                              kTextsPlugins, kTextsCookies, kTextsPreview, kTextsSettings};
+                                              kTextsPlugins, kTextsCookies, kTextsPreview, kTextsSettings, kTextsHeadings};
 }
 
 extern "C" __declspec(dllexport) short __stdcall GetValueForID(const char* key, char* buffer, short /*reserved*/) {

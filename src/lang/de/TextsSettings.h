@@ -28,8 +28,8 @@ inline constexpr LangEntry kTextsSettings[] = {
     {"KESH_ImpSkip", " Werte der Datei wurden ausgelassen: ihre Form passt zu keiner Einstellung."},
     {"KESH_ImpQ", "Diese Einstellungen importieren?"},
     {"KESH_IniWriteFail",
-     "Velloran konnte seine Einstellungsdatei nicht schreiben. Es arbeitet mit den gelesenen Einstellungen "
-     "weiter; Änderungen bleiben nicht erhalten, bis die Datei beschreibbar ist:"},
+     "Velloran konnte seine Einstellungsdatei nicht lesen oder schreiben. Es arbeitet mit den gelesenen "
+     "Einstellungen weiter; Änderungen bleiben nicht erhalten, bis die Datei beschreibbar ist:"},
 };
 
 }  // namespace de

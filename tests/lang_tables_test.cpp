@@ -39,10 +39,14 @@ struct Table {
     std::span<const LangEntry> english, german;
 };
 const Table kTables[] = {
-    {"TextsMain.h", kTextsMain, de::kTextsMain},          {"TextsWindows.h", kTextsWindows, de::kTextsWindows},
-    {"TextsSecure.h", kTextsSecure, de::kTextsSecure},    {"TextsBrowsers.h", kTextsBrowsers, de::kTextsBrowsers},
-    {"TextsPlugins.h", kTextsPlugins, de::kTextsPlugins}, {"TextsCookies.h", kTextsCookies, de::kTextsCookies},
-    {"TextsPreview.h", kTextsPreview, de::kTextsPreview}, {"TextsSettings.h", kTextsSettings, de::kTextsSettings},
+    {"TextsMain.h", kTextsMain, de::kTextsMain},
+    {"TextsWindows.h", kTextsWindows, de::kTextsWindows},
+    {"TextsSecure.h", kTextsSecure, de::kTextsSecure},
+    {"TextsBrowsers.h", kTextsBrowsers, de::kTextsBrowsers},
+    {"TextsPlugins.h", kTextsPlugins, de::kTextsPlugins},
+    {"TextsCookies.h", kTextsCookies, de::kTextsCookies},
+    {"TextsPreview.h", kTextsPreview, de::kTextsPreview},
+    {"TextsSettings.h", kTextsSettings, de::kTextsSettings},
     {"TextsHeadings.h", kTextsHeadings, de::kTextsHeadings},
 };
 
@@ -86,7 +90,9 @@ TEST(LanguageTables, EveryEnglishKeyHasAGermanTextInItsMirrorFileAndInTheLibrary
 TEST(LanguageTables, GermanTextsReachTheProgramAndEnglishAnswersTheRest) {
     SetLanguage("de");
     EXPECT_EQ(CurrentLanguage(), "de");
-    EXPECT_EQ(LangText("KESH_mnuOpen"), "\xC3\x96" "ffnen");  // umlauts arrive whole
+    EXPECT_EQ(LangText("KESH_mnuOpen"),
+              "\xC3\x96"
+              "ffnen");  // umlauts arrive whole
     EXPECT_EQ(LangText("KESH_Cmd15"), "&Reinigung starten");
     EXPECT_EQ(LangText("TTL_Kesh"), "Velloran");
     SetLanguage("xx");  // anything unknown is English

@@ -32,9 +32,9 @@ bool RunEntryExists(HKEY root) { return ReadStringValue(root, kRunKey, AutoStart
 
 void SetBinaryValue(const std::string& subkey, const char* name) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Widen(subkey).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, Widen(subkey).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     const BYTE junk[3] = {1, 2, 3};
     RegSetValueExW(key, Widen(name).c_str(), 0, REG_BINARY, junk, 3);
     RegCloseKey(key);
@@ -80,7 +80,8 @@ protected:
 };
 
 TEST_F(PortableSettingsTest, EverySettingOfTheCatalogueRoundTripsThroughTheFileAndNotTheRegistry) {
-    for (const SettingDef& d : SettingsCatalogue()) ASSERT_TRUE(SaveSetting(d.section, d.name, OtherValue(d))) << d.name;
+    for (const SettingDef& d : SettingsCatalogue())
+        ASSERT_TRUE(SaveSetting(d.section, d.name, OtherValue(d))) << d.name;
     // A section the catalogue does not know is carried like any other.
     ASSERT_TRUE(SaveSetting("Applications", "Notepad++ *", "1"));
 
@@ -96,9 +97,9 @@ TEST_F(PortableSettingsTest, EverySettingOfTheCatalogueRoundTripsThroughTheFileA
 
     // The file is plain INI: one section per settings section, Name=value lines.
     const std::string text = vt::ReadFileBytes(kIni);
-    for (const char* line : {"[CleanSettings]\r\n", "[BrowserSettings]\r\n", "[Startup]\r\n", "[Scheduling]\r\n",
-                             "[HotKeyActions]\r\n", "[Applications]\r\n", "\r\nRunHistory=0\r\n",
-                             "\r\nScheduledTime=6:05 PM\r\n", "\r\nNotepad++ *=1\r\n"})
+    for (const char* line :
+         {"[CleanSettings]\r\n", "[BrowserSettings]\r\n", "[Startup]\r\n", "[Scheduling]\r\n", "[HotKeyActions]\r\n",
+          "[Applications]\r\n", "\r\nRunHistory=0\r\n", "\r\nScheduledTime=6:05 PM\r\n", "\r\nNotepad++ *=1\r\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_FALSE(StoreKeyExists());
 }
@@ -148,10 +149,13 @@ TEST_F(PortableSettingsTest, AValueOfTheWrongFormKeepsItsDefaultAndIsNotWrittenB
         {"a control character", std::string("EmailHistory=1\x01", 15)},
         {"a NUL", std::string("EmailHistory=1\0x", 16)},
         {"a quote never closed", "EmailHistory=\"1"},
-        {"bytes that are not UTF-8", "EmailHistory=\xFF\xFE" "1"},
+        {"bytes that are not UTF-8",
+         "EmailHistory=\xFF\xFE"
+         "1"},
     };
     for (const Case& c : cases) {
-        const std::string file = "; kept as it is\r\n[CleanSettings]\r\n" + c.line + "\r\nRecBin = 0 \r\n\r\n[Other]\r\nx=y\r\n";
+        const std::string file =
+            "; kept as it is\r\n[CleanSettings]\r\n" + c.line + "\r\nRecBin = 0 \r\n\r\n[Other]\r\nx=y\r\n";
         ASSERT_TRUE(vt::WriteFileBytes(kIni, file));
         ChooseSettingsStoreForTesting();
         ResetModel();
@@ -192,7 +196,7 @@ TEST_F(PortableSettingsTest, AReadOnlyFileGetsOneMessageAndTheProgramGoesOnWithW
     EXPECT_NE(prompts.shown[0].text.find(kIni), std::string::npos) << prompts.shown[0].text;
     EXPECT_EQ(vt::ReadFileBytes(kIni), file);
     EXPECT_EQ(GetSetting(kCleanSettings, "RecBin", "?"), "0");  // the store still says what the file says
-    EXPECT_EQ(TheSettings().Clean("RecBin"), "1");               // the window keeps what the user chose
+    EXPECT_EQ(TheSettings().Clean("RecBin"), "1");              // the window keeps what the user chose
     EXPECT_FALSE(StoreKeyExists());
     EXPECT_FALSE(vt::PathExists(kIni + ".new"));
 }
@@ -204,8 +208,8 @@ TEST_F(PortableSettingsTest, APortableRunOfTheProgramKeepsEverySettingInTheFile)
     STARTUPINFOW si = {sizeof si};
     PROCESS_INFORMATION pi = {};
     std::wstring cmd = L"\"C:\\velloran\\Velloran.exe\"";
-    ASSERT_TRUE(CreateProcessW(L"C:\\velloran\\Velloran.exe", cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &pi));
+    ASSERT_TRUE(CreateProcessW(L"C:\\velloran\\Velloran.exe", cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &si, &pi));
     HWND main = nullptr;
     for (int i = 0; i < 300 && !main; ++i) {
         HWND found = FindWindowW(L"VelloranMain", nullptr);
@@ -306,8 +310,9 @@ TEST_F(SettingsExchangeTest, ExportThenImportOnAFreshStoreGivesTheSameSettings) 
 
 TEST_F(SettingsExchangeTest, ImportListsOnlyWhatDiffersAndLeavesOutBrokenValues) {
     ASSERT_TRUE(SaveSetting(kCleanSettings, "RecBin", "1"));
-    ASSERT_TRUE(vt::WriteFileBytes(kFile, "[CleanSettings]\r\nrecbin=1\r\nTempFiles=0\r\nClipboard=\"0\r\n"
-                                          "TempFiles=1\r\n[Bad\\Section]\r\nx=1\r\n"));
+    ASSERT_TRUE(vt::WriteFileBytes(kFile,
+                                   "[CleanSettings]\r\nrecbin=1\r\nTempFiles=0\r\nClipboard=\"0\r\n"
+                                   "TempFiles=1\r\n[Bad\\Section]\r\nx=1\r\n"));
     int skipped = 0;
     auto changes = ReadSettingsImport(kFile, nullptr, &skipped);
     ASSERT_TRUE(changes);

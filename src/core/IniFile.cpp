@@ -141,7 +141,8 @@ std::optional<IniFile::Entry> IniFile::Find(std::string_view section, std::strin
         if (auto s = SectionOf(line)) {
             inside = EqualsNoCase(*s, section);
         } else if (inside) {
-            if (auto v = ValueOf(line); v && EqualsNoCase(v->first, name)) return MakeEntry(section, v->first, v->second);
+            if (auto v = ValueOf(line); v && EqualsNoCase(v->first, name))
+                return MakeEntry(section, v->first, v->second);
         }
     }
     return std::nullopt;
@@ -152,7 +153,8 @@ bool IniFile::Set(std::string_view section, std::string_view name, std::string_v
         return !s.empty() && s == TrimBlanks(s) && s.find_first_of("[]=\r\n") == std::string_view::npos &&
                s.find('\0') == std::string_view::npos && s.front() != ';' && s.front() != '#';
     };
-    if (!holdable(section) || !holdable(name) || value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+    if (!holdable(section) || !holdable(name) ||
+        value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         return false;
     const std::string line = std::string(name) + "=" + StoredValue(value);
     bool inside = false;

@@ -12,8 +12,8 @@
 #include "lang/de/TextsWindows.h"
 
 namespace {
-const std::span<const LangEntry> kTables[] = {de::kTextsMain,    de::kTextsWindows, de::kTextsSecure,
-                                              de::kTextsBrowsers, de::kTextsPlugins, de::kTextsCookies,
+const std::span<const LangEntry> kTables[] = {de::kTextsMain,     de::kTextsWindows,  de::kTextsSecure,
+                                              de::kTextsBrowsers, de::kTextsPlugins,  de::kTextsCookies,
                                               de::kTextsPreview,  de::kTextsSettings, de::kTextsHeadings};
 }
 

@@ -12,8 +12,9 @@
 #include "lang/TextsWindows.h"
 
 namespace {
-const std::span<const LangEntry> kTables[] = {kTextsMain,    kTextsWindows, kTextsSecure,  kTextsBrowsers,
-                                              kTextsPlugins, kTextsCookies, kTextsPreview, kTextsSettings, kTextsHeadings};
+const std::span<const LangEntry> kTables[] = {kTextsMain,     kTextsWindows,  kTextsSecure,
+                                              kTextsBrowsers, kTextsPlugins,  kTextsCookies,
+                                              kTextsPreview,  kTextsSettings, kTextsHeadings};
 }
 
 extern "C" __declspec(dllexport) short __stdcall GetValueForID(const char* key, char* buffer, short /*reserved*/) {

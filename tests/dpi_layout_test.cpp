@@ -243,6 +243,18 @@ TEST_P(DpiLayoutTest, EveryPageAndPanelFits) {
         Walk(window->hwnd(), faults);
         EXPECT_TRUE(faults.empty()) << view.what << ":" << Joined(faults);
     }
+    // Kept in Velloran.ini, the options page says so, in a longer text.
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\Velloran.ini", ""));
+    ChooseSettingsStoreForTesting();
+    window->Activate();
+    Command(MainWindow::kIdLinkFirst + 4, STN_CLICKED);
+    std::vector<std::string> portable;
+    Walk(window->hwnd(), portable);
+    EXPECT_TRUE(portable.empty()) << "options, portable:" << Joined(portable);
+    DeleteFileW(L"C:\\velloran\\Velloran.ini");
+    ChooseSettingsStoreForTesting();
+    window->Activate();
+
     // A run shows the progress strip beside its caption; it must stay clear of it.
     window->runObserver().StartProgress();
     Command(MainWindow::kIdLinkFirst + 0, STN_CLICKED);

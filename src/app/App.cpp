@@ -256,8 +256,8 @@ std::string UsageText() {
            "                                       one it changed as SECTION\\NAME: OLD -> NEW\r\n"
            "  Velloran.exe /?                      shows this text\r\n"
            "Exit codes: 0 done; 1 the cleaning was aborted (Ctrl+C) or the file is still there; 2 the command\r\n"
-           "line was not understood; 3 the report could not be written. /export and /import: 0 done; 1 the file could\r\n"
-           "not be read or written.\r\n";
+           "line was not understood; 3 the report could not be written. /export and /import: 0 done; 1 the file\r\n"
+           "could not be read or written, or the settings could not be stored.\r\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {

@@ -336,7 +336,8 @@ void OptionsPage::ExportSettingsFile() {
     if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) path += ".ini";
     std::string why;
     if (ExportSettings(path, &why))
-        TheDialogs().Ask(LangText("KESH_ExpDone") + "\r\n" + path, LangText("KESH_ExpTitle"), MB_OK | MB_ICONINFORMATION);
+        TheDialogs().Ask(LangText("KESH_ExpDone") + "\r\n" + path, LangText("KESH_ExpTitle"),
+                         MB_OK | MB_ICONINFORMATION);
     else
         TheDialogs().Ask(LangText("KESH_ExpFail") + "\r\n" + path + "\r\n" + why, LangText("KESH_ExpTitle"),
                          MB_OK | MB_ICONEXCLAMATION);

@@ -318,7 +318,18 @@ bool ReplaceFileWith(const std::string& path, const std::string& bytes, DWORD& e
             CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!f) {
             error = GetLastError();
-            return false;
+            // A folder that takes no new file may still hold a file that can be written: write it in place.
+            if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+            UniqueFileHandle in(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!in) return false;
+            DWORD written = 0;
+            if (!WriteFile(in.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+                written != bytes.size() || !FlushFileBuffers(in.get())) {
+                error = GetLastError();
+                return false;
+            }
+            return true;
         }
         DWORD written = 0;
         if (!WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||

@@ -322,10 +322,6 @@ LRESULT OptionsPage::OnNotify(const NMHDR& header) {
     return 0;
 }
 
-}  // namespace vl
-
-namespace vl {
-
 void OptionsPage::ExportSettingsFile() {
     // What the window shows is what is exported.
     if (saveAll) saveAll();

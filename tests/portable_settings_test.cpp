@@ -201,6 +201,29 @@ TEST_F(PortableSettingsTest, AReadOnlyFileGetsOneMessageAndTheProgramGoesOnWithW
     EXPECT_FALSE(vt::PathExists(kIni + ".new"));
 }
 
+// A section of thousands of values (one tick per application rule) is written in one save and read in one
+// pass, in either store.
+TEST_F(PortableSettingsTest, AThousandsStrongSectionSavesAndReadsInOnePass) {
+    const ULONGLONG began = GetTickCount64();
+    {
+        SettingsWriteBatch batch;
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_TRUE(SaveSetting("Applications", "Rule " + std::to_string(i) + " *", i % 3 ? "0" : "1"));
+    }
+    for (int i = 0; i < 3000; i += 500)
+        ASSERT_TRUE(SaveSetting("Applications", "Rule " + std::to_string(i) + " *", "0"));
+    ChooseSettingsStoreForTesting();
+    auto values = ReadSettingsSection("applications");
+    ASSERT_EQ(values.size(), 3000u);
+    EXPECT_EQ(values[1].first, "Rule 1 *");
+    EXPECT_EQ(values[1].second, "0");
+    EXPECT_EQ(values[3].second, "1");
+    EXPECT_EQ(values[500].second, "0");
+    EXPECT_EQ(GetSetting("Applications", "RULE 2997 *", "?"), "1");
+    EXPECT_LT(GetTickCount64() - began, 20000u);
+    EXPECT_FALSE(StoreKeyExists());
+}
+
 // The program itself, started beside Velloran.ini and closed as the user closes it: its start reads the file
 // (the language with it) and its end saves every setting there, and the registry never gets the store's key.
 TEST_F(PortableSettingsTest, APortableRunOfTheProgramKeepsEverySettingInTheFile) {
@@ -306,6 +329,22 @@ TEST_F(SettingsExchangeTest, ExportThenImportOnAFreshStoreGivesTheSameSettings) 
     changes = ReadSettingsImport(kFile, &why);
     ASSERT_TRUE(changes);
     EXPECT_TRUE(changes->empty());
+}
+
+TEST_F(SettingsExchangeTest, ASectionIsReadInOnePassWithTheValuesASettingCanBe) {
+    ASSERT_TRUE(SaveSetting("Applications", "Paint *", "1"));
+    SetBinaryValue(SettingsStoreKey() + "\\Applications", "Broken");
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_CURRENT_USER, Widen(SettingsStoreKey() + "\\Applications").c_str(), 0, KEY_SET_VALUE, &key),
+        ERROR_SUCCESS);
+    const DWORD one = 1;
+    RegSetValueExW(key, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+    RegCloseKey(key);
+    std::map<std::string, std::string> values;
+    for (const auto& [name, value] : ReadSettingsSection("Applications")) values[name] = value;
+    EXPECT_EQ(values, (std::map<std::string, std::string>{{"Number", "1"}, {"Paint *", "1"}}));
+    EXPECT_TRUE(ReadSettingsSection("NoSuchSection").empty());
 }
 
 TEST_F(SettingsExchangeTest, ImportListsOnlyWhatDiffersAndLeavesOutBrokenValues) {

@@ -135,17 +135,30 @@ std::vector<IniFile::Entry> IniFile::Entries() const {
     return entries;
 }
 
-std::optional<IniFile::Entry> IniFile::Find(std::string_view section, std::string_view name) const {
-    bool inside = false;
-    for (const std::string& line : lines_) {
-        if (auto s = SectionOf(line)) {
-            inside = EqualsNoCase(*s, section);
-        } else if (inside) {
-            if (auto v = ValueOf(line); v && EqualsNoCase(v->first, name))
-                return MakeEntry(section, v->first, v->second);
+void IniFile::BuildIndex() const {
+    valueLines_.clear();
+    sectionEnds_.clear();
+    std::string section;
+    bool firstBlock = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (auto s = SectionOf(lines_[i])) {
+            section = ToUpperSystem(std::string(*s));
+            firstBlock = sectionEnds_.emplace(section, i + 1).second;
+            continue;
         }
+        if (section.empty()) continue;
+        if (auto v = ValueOf(lines_[i])) valueLines_.emplace(section + "\n" + ToUpperSystem(std::string(v->first)), i);
+        if (firstBlock && !TrimBlanks(lines_[i]).empty()) sectionEnds_[section] = i + 1;
     }
-    return std::nullopt;
+    indexed_ = true;
+}
+
+std::optional<IniFile::Entry> IniFile::Find(std::string_view section, std::string_view name) const {
+    if (!indexed_) BuildIndex();
+    auto it = valueLines_.find(ToUpperSystem(std::string(section)) + "\n" + ToUpperSystem(std::string(name)));
+    if (it == valueLines_.end()) return std::nullopt;
+    auto v = ValueOf(lines_[it->second]);
+    return MakeEntry(section, v->first, v->second);
 }
 
 bool IniFile::Set(std::string_view section, std::string_view name, std::string_view value) {
@@ -156,31 +169,30 @@ bool IniFile::Set(std::string_view section, std::string_view name, std::string_v
     if (!holdable(section) || !holdable(name) ||
         value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
         return false;
+    if (!indexed_) BuildIndex();
     const std::string line = std::string(name) + "=" + StoredValue(value);
-    bool inside = false;
-    size_t sectionEnd = std::string::npos;  // after the last value or header line of the section
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (auto s = SectionOf(lines_[i])) {
-            if (inside) break;
-            inside = EqualsNoCase(*s, section);
-            if (inside) sectionEnd = i + 1;
-        } else if (inside) {
-            if (auto v = ValueOf(lines_[i])) {
-                if (EqualsNoCase(v->first, name)) {
-                    lines_[i] = line;
-                    return true;
-                }
-            }
-            if (!TrimBlanks(lines_[i]).empty()) sectionEnd = i + 1;
-        }
+    const std::string upperSection = ToUpperSystem(std::string(section));
+    const std::string key = upperSection + "\n" + ToUpperSystem(std::string(name));
+    if (auto it = valueLines_.find(key); it != valueLines_.end()) {
+        lines_[it->second] = line;
+        return true;
     }
-    if (sectionEnd != std::string::npos) {
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd), line);
+    if (auto end = sectionEnds_.find(upperSection); end != sectionEnds_.end()) {
+        const size_t at = end->second;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+        // Everything from the new line on moves down one.
+        for (auto& [k, i] : valueLines_)
+            if (i >= at) ++i;
+        for (auto& [k, i] : sectionEnds_)
+            if (i >= at) ++i;
+        valueLines_[key] = at;
         return true;
     }
     if (!lines_.empty() && !TrimBlanks(lines_.back()).empty()) lines_.push_back("");
     lines_.push_back("[" + std::string(section) + "]");
     lines_.push_back(line);
+    sectionEnds_[upperSection] = lines_.size();
+    valueLines_[key] = lines_.size() - 1;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The settings as an INI text: "[Section]" lines and "Name=value" lines below them. Everything else in the
 // file (comments, blank lines, lines of other programs) is kept as it stands when a value is changed, and a
 // value that is not text is never rewritten.
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ private:
     enum class Encoding { Utf8, Utf8Mark, Utf16Mark };
     Encoding encoding_ = Encoding::Utf8;
     std::vector<std::string> lines_;
+
+    // Where each value and each section's end are, so a section of thousands of values is not walked per
+    // value. Keys are the names in capitals; the first line of a name counts, as Windows reads it.
+    void BuildIndex() const;
+    mutable bool indexed_ = false;
+    mutable std::map<std::string, size_t> valueLines_;   // "SECTION\nNAME" -> its line
+    mutable std::map<std::string, size_t> sectionEnds_;  // "SECTION" -> after its first block's last line
 };
 
 }  // namespace vl

@@ -199,6 +199,37 @@ namespace {
 
 // ---- The registry store --------------------------------------------------------------------------
 
+// A registry value as a setting's text: a string up to its first NUL (a multi-string's first string), a
+// number in decimal; nullopt for anything else (binary data, an odd size).
+std::optional<std::string> RegistryText(DWORD type, const BYTE* data, DWORD bytes) {
+    switch (type) {
+        case REG_SZ:
+        case REG_EXPAND_SZ:
+        case REG_MULTI_SZ: {
+            const wchar_t* w = reinterpret_cast<const wchar_t*>(data);
+            size_t n = 0, max = bytes / sizeof(wchar_t);
+            while (n < max && w[n] != L'\0') ++n;
+            return Narrow(std::wstring_view(w, n));
+        }
+        case REG_DWORD:
+        case REG_DWORD_BIG_ENDIAN: {
+            if (bytes != 4) return std::nullopt;
+            DWORD v = 0;
+            memcpy(&v, data, 4);
+            if (type == REG_DWORD_BIG_ENDIAN) v = (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+            return std::to_string(v);
+        }
+        case REG_QWORD: {
+            if (bytes != 8) return std::nullopt;
+            uint64_t v = 0;
+            memcpy(&v, data, 8);
+            return std::to_string(v);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
 std::string RegistryGet(const std::string& section, const std::string& name, const std::string& defaultValue,
                         SettingRead& result) {
     result = SettingRead::Missing;
@@ -220,39 +251,10 @@ std::string RegistryGet(const std::string& section, const std::string& name, con
     if (RegQueryValueExW(key.get(), wname.c_str(), nullptr, &type, data.data(), &bytes) != ERROR_SUCCESS ||
         bytes > size)
         return defaultValue;
-    switch (type) {
-        case REG_SZ:
-        case REG_EXPAND_SZ:
-        case REG_MULTI_SZ: {
-            // Up to the first NUL: the string, or a multi-string's first one.
-            const wchar_t* w = reinterpret_cast<const wchar_t*>(data.data());
-            size_t n = 0, max = bytes / sizeof(wchar_t);
-            while (n < max && w[n] != L'\0') ++n;
-            result = SettingRead::Value;
-            return Narrow(std::wstring_view(w, n));
-        }
-        case REG_DWORD:
-        case REG_DWORD_BIG_ENDIAN:
-            if (bytes != 4) return defaultValue;
-            {
-                DWORD v = 0;
-                memcpy(&v, data.data(), 4);
-                if (type == REG_DWORD_BIG_ENDIAN)
-                    v = (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
-                result = SettingRead::Value;
-                return std::to_string(v);
-            }
-        case REG_QWORD:
-            if (bytes != 8) return defaultValue;
-            {
-                uint64_t v = 0;
-                memcpy(&v, data.data(), 8);
-                result = SettingRead::Value;
-                return std::to_string(v);
-            }
-        default:
-            return defaultValue;
-    }
+    auto text = RegistryText(type, data.data(), bytes);
+    if (!text) return defaultValue;
+    result = SettingRead::Value;
+    return *text;
 }
 
 bool RegistrySave(const std::string& section, const std::string& name, const std::string& value) {
@@ -525,6 +527,35 @@ std::vector<SettingName> StoredSettingNames() {
     std::vector<SettingName> names;
     for (const IniFile::Entry& e : store.ini.Entries()) names.push_back({e.section, e.name});
     return names;
+}
+
+std::vector<std::pair<std::string, std::string>> ReadSettingsSection(const std::string& section) {
+    std::vector<std::pair<std::string, std::string>> values;
+    PortableStore& store = Portable();
+    if (!store.path.empty()) {
+        Refresh(store);
+        for (const IniFile::Entry& e : store.ini.Entries())
+            if (e.readable && EqualsNoCase(e.section, section)) values.emplace_back(e.name, e.value);
+        return values;
+    }
+    // One open and one walk, however many values the key holds.
+    UniqueKey key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(gStoreKey + "\\" + section).c_str(), 0, KEY_QUERY_VALUE, key.put()) !=
+        ERROR_SUCCESS)
+        return values;
+    std::vector<wchar_t> name(16384);
+    std::vector<BYTE> data(4096 + 2 * sizeof(wchar_t));
+    for (DWORD i = 0;; ++i) {
+        DWORD nameLength = static_cast<DWORD>(name.size()), type = 0, size = 4096;
+        LSTATUS rc = RegEnumValueW(key.get(), i, name.data(), &nameLength, nullptr, &type, data.data(), &size);
+        if (rc == ERROR_MORE_DATA) continue;  // larger than any setting
+        if (rc != ERROR_SUCCESS) break;
+        if (nameLength == 0) continue;
+        std::fill(data.begin() + size, data.end(), 0);
+        if (auto text = RegistryText(type, data.data(), size))
+            values.emplace_back(Narrow(std::wstring_view(name.data(), nameLength)), *text);
+    }
+    return values;
 }
 
 bool ExportSettings(const std::string& path, std::string* why) {

@@ -95,6 +95,9 @@ struct SettingName {
     std::string section, name;
 };
 std::vector<SettingName> StoredSettingNames();
+// Every value of one section the store can read, as name and text, in one pass (a section of thousands of
+// values costs one walk of the store).
+std::vector<std::pair<std::string, std::string>> ReadSettingsSection(const std::string& section);
 
 // Export and import: a settings file holds every setting of the catalogue and every other value of the
 // store; importing writes the values that differ from the store's.

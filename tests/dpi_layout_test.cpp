@@ -1,7 +1,7 @@
-// The windows at 150%: run in a prefix whose DPI is 144 (the test's environment asks winerun for it), the
-// main window with each of its pages and browser panels, the cookie manager and the message box are walked:
-// every visible control lies inside its parent's client area, no two siblings overlap unless the layout
-// means them to, and every caption fits its control in the control's own font.
+// The windows at 150% and at 100%: run in a prefix whose DPI is 144 or 96 (the test's environment asks winerun
+// for it), the main window with each of its pages and browser panels, the cookie manager and the message box
+// are walked in every language: every visible control lies inside its parent's client area, no two siblings
+// overlap unless the layout means them to, and every caption fits its control in the control's own font.
 #include <gtest/gtest.h>
 #include <windows.h>
 // needs windows.h first
@@ -26,7 +26,11 @@ using namespace vl;
 
 namespace {
 
-constexpr int kDpi = 144;
+// The prefix's DPI, as winerun was asked to set it.
+const int kDpi = [] {
+    const char* dpi = getenv("VELLORAN_DPI");
+    return dpi && atoi(dpi) > 0 ? atoi(dpi) : 144;
+}();
 
 std::wstring ClassOf(HWND hwnd) {
     wchar_t name[64] = {};
@@ -178,9 +182,10 @@ std::string Joined(const std::vector<std::string>& faults) {
     return all;
 }
 
-class DpiLayoutTest : public ::testing::Test {
+class DpiLayoutTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
+        SetLanguage(GetParam());
         vt::ResetSettingsStore();
         TheLog().Clear();
         vl::Run() = RunState{};
@@ -202,20 +207,20 @@ protected:
     std::unique_ptr<MainWindow> window;
 };
 
-TEST_F(DpiLayoutTest, TheWindowsAreAt144Dpi) {
+TEST_P(DpiLayoutTest, TheWindowsAreAtThePrefixDpi) {
     HDC dc = GetDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), kDpi);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), kDpi);
     ReleaseDC(nullptr, dc);
     EXPECT_EQ(WindowDpi(window->hwnd()), kDpi);
-    // The client area is the 96-DPI one at 150%: 825 by 598 units.
+    // The client area is the 96-DPI one scaled: 825 by 598 units.
     RECT client;
     GetClientRect(window->hwnd(), &client);
     EXPECT_EQ(client.right, Scale(825, kDpi));
     EXPECT_EQ(client.bottom, Scale(598, kDpi));
 }
 
-TEST_F(DpiLayoutTest, EveryPageAndPanelFitsAt150Percent) {
+TEST_P(DpiLayoutTest, EveryPageAndPanelFits) {
     struct Shown {
         int command;
         int code;
@@ -238,6 +243,18 @@ TEST_F(DpiLayoutTest, EveryPageAndPanelFitsAt150Percent) {
         Walk(window->hwnd(), faults);
         EXPECT_TRUE(faults.empty()) << view.what << ":" << Joined(faults);
     }
+    // Kept in Velloran.ini, the options page says so, in a longer text.
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\Velloran.ini", ""));
+    ChooseSettingsStoreForTesting();
+    window->Activate();
+    Command(MainWindow::kIdLinkFirst + 4, STN_CLICKED);
+    std::vector<std::string> portable;
+    Walk(window->hwnd(), portable);
+    EXPECT_TRUE(portable.empty()) << "options, portable:" << Joined(portable);
+    DeleteFileW(L"C:\\velloran\\Velloran.ini");
+    ChooseSettingsStoreForTesting();
+    window->Activate();
+
     // A run shows the progress strip beside its caption; it must stay clear of it.
     window->runObserver().StartProgress();
     Command(MainWindow::kIdLinkFirst + 0, STN_CLICKED);
@@ -247,7 +264,7 @@ TEST_F(DpiLayoutTest, EveryPageAndPanelFitsAt150Percent) {
     window->runObserver().StopProgress();
 }
 
-TEST_F(DpiLayoutTest, TheLogColumnsAndTheCookieManagerAndMessageBoxFit) {
+TEST_P(DpiLayoutTest, TheLogColumnsAndTheCookieManagerAndMessageBoxFit) {
     // The log's columns follow the DPI.
     HWND log = window->logList().hwnd();
     EXPECT_EQ(ListView_GetColumnWidth(log, 0), MulDiv(4500, kDpi, 1440));
@@ -276,5 +293,8 @@ TEST_F(DpiLayoutTest, TheLogColumnsAndTheCookieManagerAndMessageBoxFit) {
         vt::PumpMessages();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DpiLayoutTest, ::testing::Values("en", "de"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

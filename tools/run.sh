@@ -6,7 +6,8 @@
 # window is up; then every page is shown in turn (the browser page once per browser panel) and saved to
 # BUILD/screenshots/page-N.png (page-2-<browser>.png, the cookie manager cookies.png), the whole screen to
 # BUILD/screenshot.png, and everything started here is ended. Then the same pictures are taken at 144 DPI (150%), in a throw-away
-# clone of the template whose LogPixels says so, under BUILD/screenshots/dpi150/.
+# clone of the template whose LogPixels says so, under BUILD/screenshots/dpi150/, and the German window at
+# both under BUILD/screenshots/de/ and de/dpi150/.
 set -u
 BUILD=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -114,6 +115,19 @@ velloran_enter_prefix "$hidpi"
 velloran_set_dpi 144
 shoot_pages "$BUILD/screenshots/dpi150" 144
 rm -rf "$hidpi"
+
+# The German window, at 96 and at 144 DPI, under BUILD/screenshots/de/ (and de/dpi150/), each in a throw-away
+# clone whose stored language is German.
+for dpi in 96 144; do
+    german=$(mktemp -d "$BUILD/wine/de.XXXXXX")
+    velloran_clone_prefix "$BUILD/wine/template" "$german"
+    install_into "$german"
+    velloran_enter_prefix "$german"
+    [ "$dpi" = 144 ] && velloran_set_dpi 144
+    "$WINE" reg add 'HKCU\Software\Velloran\Startup' /v Language /d de /f >/dev/null 2>&1
+    if [ "$dpi" = 144 ]; then shoot_pages "$BUILD/screenshots/de/dpi150" 144; else shoot_pages "$BUILD/screenshots/de" 96; fi
+    rm -rf "$german"
+done
 
 [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
 exit $rc

@@ -175,6 +175,55 @@ int RunUnattendedErase(const CommandLine& cl) {
 // forward, instead of adding a second tray icon and a second scheduler.
 constexpr wchar_t kRunningMutex[] = L"Local\\Velloran.Window";
 
+// The settings file's failure, told on standard error rather than in a box nobody waits for.
+void PrintSettingsNotice(const std::string& message) {
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    PrintError(line);
+}
+
+int RunSettingsExport(const CommandLine& cl) {
+    const std::string path = Narrow(AbsolutePath(cl.settingsFile));
+    std::string why;
+    if (!ExportSettings(path, &why)) {
+        PrintError("the settings could not be exported to " + path + ": " + why);
+        return 1;
+    }
+    Print(STD_OUTPUT_HANDLE, "settings exported to " + path + "\r\n");
+    return 0;
+}
+
+// No question: what changes is printed, one line per setting.
+int RunSettingsImport(const CommandLine& cl) {
+    const std::string path = Narrow(AbsolutePath(cl.settingsFile));
+    std::string why;
+    int skipped = 0;
+    auto changes = ReadSettingsImport(path, &why, &skipped);
+    if (!changes) {
+        PrintError("the settings file could not be read: " + path + ": " + why);
+        return 1;
+    }
+    if (skipped > 0)
+        PrintError(std::to_string(skipped) + " value(s) of the file left out: not in a form a setting can take");
+    std::string lines;
+    for (const SettingChange& c : *changes)
+        lines += c.section + "\\" + c.name + ": " + c.before + " -> " + c.after + "\r\n";
+    const int written = ApplySettingChanges(*changes);
+    if (written != static_cast<int>(changes->size())) {
+        PrintError("the settings could not be written; nothing was imported");
+        return 1;
+    }
+    Print(STD_OUTPUT_HANDLE, lines + std::to_string(written) + " setting(s) changed\r\n");
+    // The start-with-Windows entry follows an imported choice at once, as a save from the window does.
+    for (const SettingChange& c : *changes)
+        if (EqualsNoCase(c.section, kStartup) && EqualsNoCase(c.name, "LoadStartup")) {
+            TheSettings().Set(kStartup, "LoadStartup", Trim(c.after));
+            RegisterAutoStart();
+        }
+    return 0;
+}
+
 int RunWindow(HINSTANCE instance, int show, const CommandLine& cl) {
     UniqueHandle running(CreateMutexW(nullptr, FALSE, kRunningMutex));
     if (running && GetLastError() == ERROR_ALREADY_EXISTS && MainWindow::HandOver(cl.shellArgument)) return 0;
@@ -211,10 +260,16 @@ std::string UsageText() {
            "  Velloran.exe /erase FILE [/passes N] erases one file securely, overwritten N times (default: the\r\n"
            "                                       stored deletion level)\r\n"
            "  Velloran.exe /sh PATH...             erases or queues the files, then starts the program\r\n"
+           "  Velloran.exe /export FILE            writes every setting to FILE (an INI file; as Velloran.ini\r\n"
+           "                                       beside the program it makes the program portable)\r\n"
+           "  Velloran.exe /import FILE            takes the settings of FILE without asking, and prints each\r\n"
+           "                                       one it changed as SECTION\\NAME: OLD -> NEW\r\n"
            "  Velloran.exe /?                      shows this text\r\n"
            "Exit codes: 0 done; 1 the cleaning was aborted (Ctrl+C) or the file is still there; 2 the command\r\n"
            "line was not understood; 3 the report could not be written; 4 /clean or /preview ran to its end\r\n"
-           "but some row tells of a failure (something that could not be removed, read or started).\r\n";
+           "but some row tells of a failure (something that could not be removed, read or started).\r\n"
+           "/export and /import: 0 done; 1 the file could not be read or written, or the settings could not be\r\n"
+           "stored.\r\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -229,6 +284,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (args.size() == 1 && IsOption(args[0], "m")) return cl;
     if (args.size() == 1 && (args[0] == "/?" || args[0] == "-?")) {
         cl.mode = CommandLine::kUsage;
+        return cl;
+    }
+    // /export FILE and /import FILE stand alone.
+    if (IsOption(args[0], "/export") || IsOption(args[0], "/import")) {
+        const std::string option = IsOption(args[0], "/export") ? "/export" : "/import";
+        if (args.size() != 2 || args[1].empty()) return fail(option + " needs one file name and nothing else");
+        cl.mode = option == "/export" ? CommandLine::kExport : CommandLine::kImport;
+        cl.settingsFile = args[1];
         return cl;
     }
     if (IsOption(args[0], "/sh")) {
@@ -285,7 +348,9 @@ int AppMain(HINSTANCE instance, int show) {
     // need. Without a window a multithreaded apartment does: it needs no window of its own, so a cleaning
     // from the command line never waits for the desktop to start (Wine starts one for the first window
     // class a process registers). The cleaners' own single-threaded scopes then simply join it.
-    const bool windowless = cl.mode == CommandLine::kClean || cl.mode == CommandLine::kErase;
+    const bool windowless = cl.mode == CommandLine::kClean || cl.mode == CommandLine::kErase ||
+                            cl.mode == CommandLine::kExport || cl.mode == CommandLine::kImport;
+    if (cl.mode != CommandLine::kWindow) SetSettingsWriteFailureNotice(PrintSettingsNotice);
     ComScope com(windowless ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
     switch (cl.mode) {
         case CommandLine::kUsage:
@@ -301,6 +366,10 @@ int AppMain(HINSTANCE instance, int show) {
             return RunUnattendedCleaning(cl, true);
         case CommandLine::kErase:
             return RunUnattendedErase(cl);
+        case CommandLine::kExport:
+            return RunSettingsExport(cl);
+        case CommandLine::kImport:
+            return RunSettingsImport(cl);
         case CommandLine::kWindow:
             break;
     }

@@ -164,6 +164,22 @@ HFONT MakeFont(const wchar_t* face, int points, int weight, int dpi) {
     return CreateFontIndirectW(&lf);
 }
 
+// A page's heading in the language of the table; the designed English one when the table has none.
+std::string HeadingText(const std::string& heading) {
+    static const std::pair<const char*, const char*> kKeys[] = {
+        {"General", "KESH_HdGeneral"},           {"Windows histories", "KESH_HdWinHist"},
+        {"IE histories", "KESH_HdIE"},           {"Plugin's", "KESH_HdPlugins"},
+        {"Options", "KESH_HdOptions"},           {"Netscape histories", "KESH_HdNetscape"},
+        {"Secure deletion", "KESH_HdSecure"},
+    };
+    for (const auto& [english, key] : kKeys)
+        if (heading == english) {
+            std::string text = LangText(key);
+            return text.empty() ? heading : text;
+        }
+    return heading;
+}
+
 bool IsEditControl(HWND hwnd) {
     wchar_t name[16] = {};
     return hwnd && GetClassNameW(hwnd, name, 16) && _wcsicmp(name, L"Edit") == 0;
@@ -395,7 +411,7 @@ void MainWindow::CreateControls() {
     controls::Picture(hwnd(), kIdIcon, icon_, {kMargin + 4, (kHeaderHeight - 48) / 2, 48, 48});
     controls::Label(hwnd(), kIdLabel1, "Protect your internet security and online privacy",
                     {kMargin + 68, 24, clientWidth - kMargin - 80, 60});
-    controls::Label(hwnd(), kIdSectionHeading, "General",
+    controls::Label(hwnd(), kIdSectionHeading, HeadingText("General"),
                     {pageLeft, kHeaderHeight + 8, kPageWidth, pageTop - kHeaderHeight - 12});
 
     // The side bar: an image button with its link label per page, and the help image below them.
@@ -431,6 +447,13 @@ void MainWindow::CreateControls() {
 
     for (Page* page : pages_)
         page->Create(hwnd(), kIdPageFirst + page->index(), {pageLeft, pageTop, kPageWidth, kPageHeight});
+    // Export writes what the window shows; an import is shown as the window shows a start.
+    optionsPage_.saveAll = [] { SaveAllSettings(); };
+    optionsPage_.reloadAll = [this] {
+        ReadAllSettings();
+        LoadGeneralSettings();
+        for (Page* page : pages_) Step("settings import", [&] { page->ShowSettings(); });
+    };
     ScaleChildren(hwnd(), dpi);
 
     if (font_) {
@@ -583,6 +606,7 @@ void MainWindow::ApplyMainWindowTexts() {
         Quietly([&] { controls::SetCaption(images_[i], controls::Caption(links_[i])); });
     Quietly([&] { mainPage_.ApplyTexts(); });
     Quietly([&] { pluginsPage_.ApplyTexts(); });
+    Quietly([&] { optionsPage_.ApplyTexts(); });
     Quietly([&] { controls::SetCaption(hwnd(), LangText("TTL_Kesh")); });
     for (const MenuName& menu : kMenus) {
         Quietly([&] {
@@ -612,7 +636,9 @@ void MainWindow::ShowPage(int index) {
     ShowWindow(pages_[index]->hwnd(), SW_SHOW);
 }
 
-void MainWindow::SetHeading(const std::string& heading) { controls::SetCaption(control(kIdSectionHeading), heading); }
+void MainWindow::SetHeading(const std::string& heading) {
+    controls::SetCaption(control(kIdSectionHeading), HeadingText(heading));
+}
 
 void MainWindow::Navigate(int link) {
     if (link < 0 || link >= kLinkCount) return;

@@ -97,6 +97,7 @@ void ReadAllSettings() {
     ReadInto(kStartup, "LoadMin");
     ReadInto(kStartup, "LoadStartup");
     ReadInto(kStartup, "Startup");
+    ReadInto(kStartup, "Language");
     ReadInto(kScheduling, "Shutdown");
     for (const char* name : kHotKeyNames) ReadInto(kHotKeyActions, name);
     for (const char* name :
@@ -182,6 +183,7 @@ void SaveGeneralSettings() {
     RegisterAutoStart();
     Write(kStartup, "LoadMin");
     Write(kStartup, "Startup");
+    Write(kStartup, "Language");
     Write(kScheduling, "Shutdown");
     for (const char* name : kHotKeyNames) Write(kHotKeyActions, name);
     for (const char* name :
@@ -190,6 +192,7 @@ void SaveGeneralSettings() {
 }
 
 void SaveAllSettings() {
+    SettingsWriteBatch batch;
     try {
         SavePluginSettings();
     } catch (...) {

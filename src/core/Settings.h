@@ -3,6 +3,7 @@
 // HKEY_CURRENT_USER\Software\Velloran\<section>. Value names are compared without regard to case.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,9 @@ Settings& TheSettings();
 // Returns the settings bound before; nullptr binds the process's own again.
 Settings* BindSettings(Settings* settings);
 
-// Store access (application "Velloran"). A missing value reads as the default. Values of another type keep
+// Store access (application "Velloran"). The store is the registry key below, or, when Velloran.ini stands
+// beside the program at the first access, that file (a portable program leaves the registry alone): one
+// "[Section]" per section and "Name=value" lines. A missing value reads as the default. Values of another type keep
 // their meaning: a number (REG_DWORD, REG_QWORD) reads as its decimal text, a multi-string as its first
 // string, an expandable string as it stands. Anything else (binary data, an odd size, a key that cannot be
 // opened) cannot be read: it gives the default and `how` says so. A failed write is lost alone.
@@ -67,6 +70,48 @@ bool SaveSetting(const std::string& section, const std::string& name, const std:
 // The store's key below HKEY_CURRENT_USER (tests point it elsewhere).
 std::string SettingsStoreKey();
 void SetSettingsStoreKeyForTesting(const std::string& key);
+
+inline constexpr const char* kPortableFileName = "Velloran.ini";
+// The file the settings live in; "" when they live in the registry.
+std::string PortableSettingsFile();
+// The store is chosen again at the next access (tests add and remove the file).
+void ChooseSettingsStoreForTesting();
+// Told once, with the reason, when the settings file cannot be written; the program goes on with what it
+// read. By default a message box; the command line prints it.
+void SetSettingsWriteFailureNotice(void (*notice)(const std::string& message));
+
+// Writes made while one lives reach the settings file together when the last one ends (one rewrite of the
+// file for a whole save); the registry takes each at once.
+class SettingsWriteBatch {
+public:
+    SettingsWriteBatch();
+    ~SettingsWriteBatch();
+    SettingsWriteBatch(const SettingsWriteBatch&) = delete;
+    SettingsWriteBatch& operator=(const SettingsWriteBatch&) = delete;
+};
+
+// Every value the store holds, by section and name (the registry's value names as they are spelled).
+struct SettingName {
+    std::string section, name;
+};
+std::vector<SettingName> StoredSettingNames();
+// Every value of one section the store can read, as name and text, in one pass (a section of thousands of
+// values costs one walk of the store).
+std::vector<std::pair<std::string, std::string>> ReadSettingsSection(const std::string& section);
+
+// Export and import: a settings file holds every setting of the catalogue and every other value of the
+// store; importing writes the values that differ from the store's.
+struct SettingChange {
+    std::string section, name, before, after;
+};
+// Writes the store's settings to `path` as an INI file; false with the system's reason when it cannot.
+bool ExportSettings(const std::string& path, std::string* why = nullptr);
+// The changes importing `path` would make; nullopt with the reason when the file cannot be read. Values the
+// file holds in a broken form, and names the store cannot hold, are left out (`skipped` counts them).
+std::optional<std::vector<SettingChange>> ReadSettingsImport(const std::string& path, std::string* why = nullptr,
+                                                             int* skipped = nullptr);
+// Writes the changes; the number written.
+int ApplySettingChanges(const std::vector<SettingChange>& changes);
 
 // The "BrowserSettings" value of each box of the Firefox, Chrome and Opera pages, by box index.
 extern const char* const kFirefoxSettingNames[7];

@@ -65,32 +65,14 @@ RuleSelection& TheRuleSelection() {
 void LoadRuleSettings() {
     RuleSelection& selection = TheRuleSelection();
     selection.Clear();
-    // One key, read in one walk over its values: thousands of entries cost one open.
-    UniqueKey key;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, Widen(SettingsStoreKey() + "\\" + kApplications).c_str(), 0, KEY_QUERY_VALUE,
-                      key.put()) != ERROR_SUCCESS)
-        return;
-    std::vector<wchar_t> name(16384);
-    std::vector<BYTE> data(64);
-    for (DWORD i = 0;; ++i) {
-        DWORD nameLength = static_cast<DWORD>(name.size()), type = 0, size = static_cast<DWORD>(data.size());
-        LSTATUS rc = RegEnumValueW(key.get(), i, name.data(), &nameLength, nullptr, &type, data.data(), &size);
-        if (rc == ERROR_NO_MORE_ITEMS) break;
-        // A value too large for a tick is no tick.
-        if (rc == ERROR_MORE_DATA) continue;
-        if (rc != ERROR_SUCCESS) break;
-        std::wstring text;
-        if (type == REG_SZ || type == REG_EXPAND_SZ) {
-            text.assign(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t));
-            while (!text.empty() && text.back() == L'\0') text.pop_back();
-        }
-        selection.SetTicked(Narrow(std::wstring_view(name.data(), nameLength)), Trim(Narrow(text)) == "1");
-    }
+    // One section, read in one pass from whichever store holds the settings: thousands of entries cost one walk.
+    for (const auto& [name, value] : ReadSettingsSection(kApplications)) selection.SetTicked(name, Trim(value) == "1");
 }
 
 void SaveRuleSettings() {
     // A preview stores nothing.
     if (Previewing()) return;
+    SettingsWriteBatch batch;  // a settings file is written once for all the ticks
     for (const auto& [upper, tick] : TheRuleSelection().All())
         SaveSetting(kApplications, tick.first, tick.second ? "1" : "0");
 }

@@ -1,6 +1,9 @@
 #include "ui/pages/OptionsPage.h"
 
+#include <commdlg.h>
+
 #include <algorithm>
+#include <optional>
 
 #include "core/Language.h"
 #include "core/Settings.h"
@@ -20,6 +23,12 @@ constexpr unsigned kScheduleTickMs = 65535;
 constexpr UINT kValidateMessage = WM_APP + 40;
 
 const char* const kOptionSettings[3] = {"ScheduleDay", "ScheduleHour", "ScheduleMinutes"};
+
+constexpr int kLeftColumn = 340;
+constexpr size_t kChangesShown = 20;
+
+// "Settings files (*.ini)|*.ini"
+std::string IniFilter() { return LangText("KESH_IniFilter") + "|*.ini"; }
 
 // Width of `text` in the font the window's controls use at `dpi`, in units.
 int TextWidth(const std::string& text, int dpi) {
@@ -90,7 +99,8 @@ OptionsPage::OptionsPage()
 OptionsPage::~OptionsPage() = default;
 
 void OptionsPage::CreateControls() {
-    const int w = width(), h = height(), dpi = WindowDpi(hwnd());
+    // Start-up and scheduling on the left; the language and the settings file on the right.
+    const int w = kLeftColumn, h = height(), dpi = WindowDpi(hwnd());
     const char* const startupCaptions[] = {"Load this program on Windows Startup", "Load to system tray",
                                            "Do cleaning on Windows shutdown", "Do cleaning on Velloran startup "};
     controls::Frame(hwnd(), kIdFrameStartup, "StartUp options", {0, 0, w, 134});
@@ -128,11 +138,72 @@ void OptionsPage::CreateControls() {
     controls::Label(hwnd(), kIdLbl3, "Select Scheduling options for autocleanup.", {16, top + 150, w - 32, 40});
     // The frame beneath everything it frames: the options clip themselves against what lies above them.
     SetWindowPos(control(kIdFrameScheduling), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    const int right = kLeftColumn + 12, rightWidth = width() - right, inner = right + 16, innerWidth = rightWidth - 32;
+    controls::Frame(hwnd(), kIdFrameSettings, "Language and settings", {right, 0, rightWidth, h});
+    controls::Label(hwnd(), kIdLanguageLabel, "Language:", {inner, 22, innerWidth, 20});
+    // Each language is offered in its own words.
+    const auto& languages = Languages();
+    for (size_t i = 0; i < languages.size() && i < 4; ++i)
+        controls::OptionButton(hwnd(), kIdLanguage + static_cast<int>(i), languages[i].name,
+                               {inner, 44 + static_cast<int>(i) * 26, innerWidth, 24}, i == 0);
+    controls::Label(hwnd(), kIdLanguageNote, "The language changes at the next start of Velloran.",
+                    {inner, 100, innerWidth, 40});
+    controls::Label(hwnd(), kIdStoreNote, "", {inner, 148, innerWidth, 140});
+    controls::PushButton(hwnd(), kIdExport, "Export settings...", {inner, h - 82, innerWidth, 30});
+    controls::PushButton(hwnd(), kIdImport, "Import settings...", {inner, h - 44, innerWidth, 30});
+    SetWindowPos(control(kIdFrameSettings), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void OptionsPage::ApplyTexts() {
+    const struct {
+        int id;
+        const char* key;
+    } texts[] = {
+        {kIdFrameSettings, "KESH_FrmSet"}, {kIdLanguageLabel, "KESH_LangLbl"}, {kIdLanguageNote, "KESH_LangNext"},
+        {kIdExport, "KESH_CmdExport"},     {kIdImport, "KESH_CmdImport"},
+    };
+    for (const auto& t : texts) controls::SetCaption(control(t.id), LangText(t.key));
+    // Where the settings live, and that the start-with-Windows entry stays where Windows reads it.
+    controls::SetCaption(control(kIdStoreNote),
+                         PortableSettingsFile().empty() ? LangText("KESH_StoreReg") : LangText("KESH_StorePort"));
+
+    // The picker and the minutes box stand in the scheduling options' captions, which the language words:
+    // they follow the caption they are given.
+    const int dpi = WindowDpi(hwnd());
+    const int optionLeft = 36, glyph = 20, textLeft = optionLeft + 16;
+    auto moveTo = [&](int id, int left) {
+        RECT r;
+        if (!control(id) || !GetWindowRect(control(id), &r)) return;
+        MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        SetWindowPos(control(id), nullptr, Scale(left, dpi), r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    const std::string daily = controls::Caption(control(kIdOptScheduling));
+    if (!daily.empty()) moveTo(kIdTime, optionLeft + glyph + TextWidth(daily, dpi) + 10);
+    const std::string every = controls::Caption(control(kIdOptScheduling + 2));
+    const size_t blanks = every.find("  ");
+    if (blanks != std::string::npos) {
+        const int boxLeft = textLeft + TextWidth(every.substr(0, blanks + 1), dpi) + 2;
+        // The box keeps its width (the blanks are as many in every language) and starts where they do.
+        moveTo(kIdMinutes, boxLeft);
+        RECT placed;
+        GetWindowRect(control(kIdMinutes), &placed);
+        MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&placed), 2);
+        SetWindowPos(control(kIdUpDown), nullptr, placed.right, placed.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void OptionsPage::ShowSettings() {
     Settings& s = TheSettings();
     startup_.Show(*this);
+
+    const auto& languages = Languages();
+    size_t chosen = 0;
+    for (size_t i = 0; i < languages.size(); ++i)
+        if (EqualsNoCase(languages[i].code, s.Get(kStartup, "Language"))) chosen = i;
+    for (size_t i = 0; i < languages.size() && i < 4; ++i)
+        controls::SetChecked(control(kIdLanguage + static_cast<int>(i)), i == chosen);
 
     controls::SetChecked(control(kIdScheduling), NumericValue(s.Get(kScheduling, "NoSchedule")) == 1);
     SchedulingClicked();
@@ -266,6 +337,12 @@ void OptionsPage::OnCommand(int id, int code) {
     if (id == kIdMinutes && code == EN_CHANGE) return MinutesTyped();
     if (code != BN_CLICKED) return;
     if (startup_.Owns(id)) startup_.Clicked(*this, id);
+    if (id >= kIdLanguage && id < kIdLanguage + 4 && controls::IsChecked(control(id))) {
+        const size_t index = static_cast<size_t>(id - kIdLanguage);
+        if (index < Languages().size()) TheSettings().Set(kStartup, "Language", Languages()[index].code);
+    }
+    if (id == kIdExport) ExportSettingsFile();
+    if (id == kIdImport) ImportSettingsFile();
     if (id == kIdScheduling) SchedulingClicked();
     if (id >= kIdOptScheduling && id < kIdOptScheduling + 3 && controls::IsChecked(control(id)))
         OptionClicked(id - kIdOptScheduling);
@@ -284,6 +361,55 @@ LRESULT OptionsPage::OnNotify(const NMHDR& header) {
             TheSettings().Set(kScheduling, "ScheduledTime", TimeOfDayText(change.st.wHour, change.st.wMinute));
     }
     return 0;
+}
+
+void OptionsPage::ExportSettingsFile() {
+    // What the window shows is what is exported.
+    if (saveAll) saveAll();
+    std::optional<std::string> name = TheDialogs().SaveFile(IniFilter());
+    if (!name || name->empty()) return;
+    std::string path = *name;
+    const size_t slash = path.find_last_of("\\/");
+    if (path.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) path += ".ini";
+    std::string why;
+    if (ExportSettings(path, &why))
+        TheDialogs().Ask(LangText("KESH_ExpDone") + "\r\n" + path, LangText("KESH_ExpTitle"),
+                         MB_OK | MB_ICONINFORMATION);
+    else
+        TheDialogs().Ask(LangText("KESH_ExpFail") + "\r\n" + path + "\r\n" + why, LangText("KESH_ExpTitle"),
+                         MB_OK | MB_ICONEXCLAMATION);
+}
+
+void OptionsPage::ImportSettingsFile() {
+    const std::string path = TheDialogs().OpenFile(IniFilter(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
+    if (path.empty()) return;
+    // The file is compared with what the window shows.
+    if (saveAll) saveAll();
+    std::string why;
+    int skipped = 0;
+    auto changes = ReadSettingsImport(path, &why, &skipped);
+    const std::string title = LangText("KESH_ImpTitle");
+    if (!changes) {
+        TheDialogs().Ask(LangText("KESH_ImpSetFail") + "\r\n" + path + "\r\n" + why, title, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    std::string skippedText;
+    if (skipped > 0) skippedText = "\r\n\r\n" + std::to_string(skipped) + LangText("KESH_ImpSkip");
+    if (changes->empty()) {
+        TheDialogs().Ask(LangText("KESH_ImpSame") + skippedText, title, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    std::string text = LangText("KESH_ImpAsk") + "\r\n" + path + "\r\n";
+    for (size_t i = 0; i < changes->size() && i < kChangesShown; ++i) {
+        const SettingChange& c = (*changes)[i];
+        text += "\r\n" + c.section + "\\" + c.name + ": " + c.before + " -> " + c.after;
+    }
+    if (changes->size() > kChangesShown)
+        text += "\r\n... " + std::to_string(changes->size() - kChangesShown) + LangText("KESH_ImpMore");
+    text += skippedText + "\r\n\r\n" + LangText("KESH_ImpQ");
+    if (TheDialogs().Ask(text, title, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    ApplySettingChanges(*changes);
+    if (reloadAll) reloadAll();
 }
 
 }  // namespace vl

@@ -1,5 +1,6 @@
 #pragma once
-// Page 6, the options: start-up and scheduling.
+// Page 6, the options: start-up and scheduling; the language, and the settings' export and import.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,18 +22,29 @@ public:
         kIdMinutes,                      // txtminutes
         kIdUpDown,                       // VSUpDown
         kIdLbl3,
+        kIdFrameSettings,
+        kIdLanguageLabel,
+        kIdLanguage,                   // one option per language
+        kIdLanguageNote = kIdLanguage + 4,
+        kIdStoreNote,
+        kIdExport,
+        kIdImport,
     };
     static constexpr int kMinMinutes = 1, kMaxMinutes = 60;
 
     OptionsPage();
     ~OptionsPage() override;
 
+    void ApplyTexts() override;
     void ShowSettings() override;
     // Before the settings are saved: a number out of range in the minutes box gives way, without a
     // message, to the interval the box had before it was typed.
     void CommitMinutes();
     void OnCommand(int id, int code) override;
     LRESULT OnNotify(const NMHDR& header) override;
+
+    // Set by the main window: saving every setting to the store, and showing the store's settings again.
+    std::function<void()> saveAll, reloadAll;
 
 protected:
     void CreateControls() override;
@@ -53,6 +65,8 @@ private:
     bool MinutesInRange() const;
     // The interval as the current edit of the box found it.
     void BeginMinutesEdit();
+    void ExportSettingsFile();
+    void ImportSettingsFile();
 
     BoxArray startup_;
     std::unique_ptr<MinutesBox> minutes_;

@@ -269,7 +269,7 @@ TEST_F(RunDriver, CountersAreResetAnd64Bit) {
     EXPECT_EQ(summary.files, 2);
     EXPECT_EQ(summary.bytes, 3LL * 1024 * 1024 * 1024);
     EXPECT_EQ(summary.keys, 0);
-    EXPECT_EQ(BytesText(summary.bytes), "3072 MB");
+    EXPECT_EQ(BytesText(summary.bytes), "3 GB");
 }
 
 TEST_F(RunDriver, ConfirmationNoChangesNothing) {
@@ -365,6 +365,7 @@ TEST(RunSummaryTexts, ElapsedAndBytes) {
                  {1, "1 Bytes"},           {1023, "1023 Bytes"},
                  {1024, "1 KB"},           {1536, "1.5 KB"},
                  {1048575, "1023.999 KB"}, {1048576, "1 MB"},
-                 {1572864, "1.5 MB"},      {5000000000LL, "4768.3716 MB"}};
+                 {1572864, "1.5 MB"},      {1073741823, "1024 MB"},
+                 {1073741824, "1 GB"},     {5000000000LL, "4.6566 GB"}};
     for (const auto& c : cases) EXPECT_EQ(BytesText(c.bytes), c.text) << c.bytes;
 }

@@ -8,6 +8,7 @@
 
 #include "lang/TextsBrowsers.h"
 #include "lang/TextsCookies.h"
+#include "lang/TextsKeep.h"
 #include "lang/TextsMain.h"
 #include "lang/TextsPlugins.h"
 #include "lang/TextsPreview.h"
@@ -16,7 +17,7 @@
 
 namespace {
 const std::span<const LangEntry> kTables[] = {kTextsMain,    kTextsWindows, kTextsSecure, kTextsBrowsers,
-                                              kTextsPlugins, kTextsCookies, kTextsPreview};
+                                              kTextsPlugins, kTextsCookies, kTextsPreview, kTextsKeep};
 }
 
 extern "C" __declspec(dllexport) short __stdcall GetValueForID(const char* key, char* buffer, short /*reserved*/) {

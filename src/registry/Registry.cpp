@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/KeepList.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/Handles.h"
@@ -135,6 +136,9 @@ void DeleteAllValues(RegRoot root, const std::string& subkey) {
     UniqueKey key;
     if (RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyModifyAccess, key.put()) != ERROR_SUCCESS) return;
     const std::string path = KeyText(root, subkey);
+    // A key on the never-touch list keeps all its values: one row for them.
+    if (TheRemovals().Keeps(RemovalKind::RegistryValue, path))
+        return TheRemovals().TellKept(RemovalKind::RegistryKey, path);
     for (const std::string& name : ValueNames(key.get())) {
         if (Run().Stopping()) break;
         (void)TheRemovals().Remove(RemovalKind::RegistryValue, path + "," + FromAcp(name), 0, [&]() -> unsigned long {
@@ -151,20 +155,43 @@ void DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
     if (RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyReadAccess, key.put()) != ERROR_SUCCESS) return;
     const std::string path = KeyText(root, subkey);
     RemovalSink& removals = TheRemovals();
+    if (removals.Keeps(RemovalKind::RegistryValue, path)) return removals.TellKept(RemovalKind::RegistryKey, path);
     for (const std::string& name : SubkeyNames(key.get())) {
         if (Run().Stopping()) break;
         const std::string child = Trim(name);
+        // A kept subkey stays with its row, and the walk goes on past it.
+        const std::string childPath = path + "\\" + FromAcp(child);
+        if (removals.Keeps(RemovalKind::RegistryKey, childPath)) {
+            removals.TellKept(RemovalKind::RegistryKey, childPath);
+            continue;
+        }
         if (removals.Preview() && HasSubkeys(key.get(), child)) break;
-        if (removals.Remove(RemovalKind::RegistryKey, path + "\\" + FromAcp(child), 0, [&]() -> unsigned long {
+        if (removals.Remove(RemovalKind::RegistryKey, childPath, 0, [&]() -> unsigned long {
                 return static_cast<unsigned long>(RegDeleteKeyA(key.get(), child.c_str()));
             }))
             break;
     }
 }
 
+// A key that holds a key on the never-touch list is emptied around it: its values and every other subkey go,
+// the kept key and the keys on the way to it stay.
+void EmptyAroundKept(RegRoot root, const std::string& subkey) {
+    TheRemovals().TellKept(RemovalKind::RegistryKey, KeyText(root, subkey));
+    DeleteAllValues(root, subkey);
+    UniqueKey key;
+    if (RegOpenKeyExA(root, A(subkey).c_str(), 0, kKeyReadAccess, key.put()) != ERROR_SUCCESS) return;
+    for (const std::string& name : SubkeyNames(key.get())) {
+        if (Run().Stopping()) break;
+        DeleteKeyTree(root, subkey + "\\" + FromAcp(name));
+    }
+}
+
 void DeleteKeyTree(RegRoot root, const std::string& subkey) {
     if (NamesWholeRoot(subkey)) return;
     if (!KeyExists(root, subkey)) return;
+    KeepList& keep = TheKeepList();
+    if (keep.HasKeys() && !keep.KeepsKey(KeyText(root, subkey)) && keep.HoldsKey(KeyText(root, subkey)))
+        return EmptyAroundKept(root, subkey);
     (void)TheRemovals().Remove(RemovalKind::RegistryKey, KeyText(root, subkey), 0, [&]() -> unsigned long {
         return static_cast<unsigned long>(SHDeleteKeyA(root, A(subkey).c_str()));
     });

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/Text.h"
 #include "plugins/Plugins.h"
 #include "registry/Registry.h"
+#include "support/AppHarness.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
@@ -213,6 +215,16 @@ TEST_P(KeepListRun, KeptTracesSurviveEveryCleanerWithTheirRowsAndTheAccountCount
     const RunSummary would = RunCleaning(preview);
     ASSERT_TRUE(would.ran);
     ExpectKeptRows();
+    // One row per item, largest first, before the details.
+    const std::vector<LogRow>& rows = TheLog().Rows();
+    ASSERT_GT(rows.size(), 5u);
+    const std::pair<const char*, std::string> firstRows[] = {
+        {"KESH_Clean3", TallyText(2, 3000)},  {"KESH_PvProfiles", TallyText(1, 300)}, {"KESH_Plugin", TallyText(1, 40)},
+        {"KESH_PvFiles", TallyText(1, 5)}, {"KESH_Clean7", TallyText(3, 0)}};
+    for (size_t i = 0; i < std::size(firstRows); ++i) {
+        EXPECT_EQ(rows[i].task, LangText(firstRows[i].first)) << i << "\n" << Rows();
+        EXPECT_EQ(rows[i].status, firstRows[i].second) << i;
+    }
     EXPECT_TRUE(Exists(Temp() + "\\gone1.tmp"));
     const LogRow& last = TheLog().Rows().back();
     EXPECT_EQ(last.task, "Finished");
@@ -384,4 +396,39 @@ TEST(KeepListEntries, KindsRowsAndTheListFile) {
     DeleteFileW(Widen(KeepListPath()).c_str());
     TheKeepList().Entries().clear();
     TheKeepList().Changed();
+}
+
+// The program itself, unattended: Keep.dat beside it is read, /preview names the kept file, /clean leaves it,
+// and both end with their account.
+TEST_F(KeepFixture, TheProgramReadsKeepDatForPreviewAndClean) {
+    Put("C:\\kl\\dir\\kept.txt", "kept");
+    Put("C:\\kl\\dir\\gone.txt", "goes!");
+    ASSERT_TRUE(vt::WriteFileBytes("C:\\velloran\\dirs.dat", "C:\\kl\\dir\\\r\n"));
+    ASSERT_TRUE(vt::WriteFileBytes(KeepListPath(), "C:\\kl\\dir\\kept.txt\r\n"));
+    vt::ResetSettingsStore();
+    vt::StoreAllCleanItemsOff();
+
+    vt::ProcessResult r = vt::RunProcess("C:\\velloran\\Velloran.exe", "/preview");
+    EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
+    EXPECT_NE(r.out.find("C:\\kl\\dir\\kept.txt\t" + kOnList + "\r\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("C:\\kl\\dir\\\t" + kHolds + "\r\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Finished\tWould remove: 1 files and folders (5 Bytes), 0 registry keys and values, 0 cache "
+                         "entries; 2 kept, 0 failed; "),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(Exists("C:\\kl\\dir\\gone.txt"));
+
+    r = vt::RunProcess("C:\\velloran\\Velloran.exe", "/clean /report C:\\kl\\report.txt");
+    EXPECT_EQ(r.exitCode, 0u) << r.out << r.err;
+    EXPECT_EQ(vt::ReadFileBytes("C:\\kl\\dir\\kept.txt"), "kept");
+    EXPECT_FALSE(Exists("C:\\kl\\dir\\gone.txt"));
+    const std::string report = vt::ReadFileBytes("C:\\kl\\report.txt");
+    EXPECT_NE(report.find("C:\\kl\\dir\\kept.txt, " + kOnList + "\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Finished, Removed: 1 files and folders (5 Bytes), 0 registry keys and values, 0 cache "
+                          "entries; 2 kept, 0 failed; "),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(vt::ReadFileBytes(KeepListPath()), "C:\\kl\\dir\\kept.txt\r\n");  // a run never rewrites it
+    DeleteFileW(Widen(KeepListPath()).c_str());
+    DeleteFileW(L"C:\\velloran\\dirs.dat");
 }

@@ -106,7 +106,13 @@ TEST_F(RunDriver, EverythingSelectedRunsAllStepsInOrderThenFinishes) {
     for (size_t i = 0; i < calls_.size(); ++i) EXPECT_EQ(calls_[i], kExpectedSteps[i].name);
     ASSERT_FALSE(log.Rows().empty());
     EXPECT_EQ(log.Rows().back().task, "Finished");
-    EXPECT_EQ(log.Rows().back().status, "");
+    // The last row is the run's account.
+    EXPECT_EQ(log.Rows().back().status, RunAccountText(summary));
+    EXPECT_EQ(RunAccountText(summary).rfind("Removed: 0 files and folders (0 Bytes), 0 registry keys and values, 0 cache "
+                                            "entries; 0 kept, 0 failed; 0:0:",
+                                            0),
+              0u)
+        << RunAccountText(summary);
     EXPECT_FALSE(summary.aborted);
     EXPECT_FALSE(summary.anyFailed);
     EXPECT_FALSE(state.running);
@@ -115,6 +121,9 @@ TEST_F(RunDriver, EverythingSelectedRunsAllStepsInOrderThenFinishes) {
     EXPECT_EQ(RunEndMessage(summary), "All your privacy related files clear successfully.");
     ShowRunEndMessage(summary);
     ASSERT_EQ(prompts_.shown.size(), 1u);
+    // The message says the same as the last row, in a sentence.
+    EXPECT_EQ(prompts_.shown[0].text, std::string(kSuccessMessage) + "\r\n\r\n" + RunAccountSentence(summary));
+    EXPECT_NE(RunAccountSentence(summary).find("removed 0 files and folders (0 Bytes)"), std::string::npos);
     EXPECT_EQ(prompts_.shown[0].caption, "Velloran");
     EXPECT_EQ(prompts_.shown[0].flags, static_cast<unsigned>(MB_OK | MB_ICONINFORMATION));
 }
@@ -303,7 +312,7 @@ TEST_F(RunDriver, ConfirmationYesSavesShowsTheLogRunsAndTellsTheEnd) {
     // The context's settings are the ones saved.
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, "Software\\Velloran\\CleanSettings", "RecBin").value_or(""), "1");
     ASSERT_EQ(prompts_.shown.size(), 2u);
-    EXPECT_EQ(prompts_.shown[1].text, kSuccessMessage);
+    EXPECT_EQ(prompts_.shown[1].text.rfind(kSuccessMessage, 0), 0u);
     EXPECT_EQ(ConfirmationQuestion(),
               "You are about to clean all your privacy related files.\r\n"
               "Please ensure that all instances of Internet Browsers, Media Player and other applications are "

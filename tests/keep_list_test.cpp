@@ -429,6 +429,11 @@ TEST_F(KeepFixture, TheProgramReadsKeepDatForPreviewAndClean) {
               std::string::npos)
         << report;
     EXPECT_EQ(vt::ReadFileBytes(KeepListPath()), "C:\\kl\\dir\\kept.txt\r\n");  // a run never rewrites it
+    // Erasing it by name is refused the same way.
+    r = vt::RunProcess("C:\\velloran\\Velloran.exe", "/erase C:\\kl\\dir\\kept.txt /passes 7");
+    EXPECT_EQ(r.exitCode, 1u) << r.out << r.err;
+    EXPECT_NE(r.out.find("C:\\kl\\dir\\kept.txt\t" + kOnList), std::string::npos) << r.out;
+    EXPECT_EQ(vt::ReadFileBytes("C:\\kl\\dir\\kept.txt"), "kept");
     DeleteFileW(Widen(KeepListPath()).c_str());
     DeleteFileW(L"C:\\velloran\\dirs.dat");
 }

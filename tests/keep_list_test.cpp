@@ -65,7 +65,8 @@ bool Exists(const std::string& path) { return vt::PathExists(path); }
 
 std::string Rows() {
     std::string out;
-    for (const LogRow& r : TheLog().Rows()) out += "[" + r.task + " | " + r.status + (r.failed ? " | FAILED" : "") + "]\n";
+    for (const LogRow& r : TheLog().Rows())
+        out += "[" + r.task + " | " + r.status + (r.failed ? " | FAILED" : "") + "]\n";
     return out;
 }
 
@@ -96,7 +97,8 @@ protected:
         TheSecureLists() = SecureLists{};
         TheBrowserSelections() = BrowserSelections{{}, {}, {}};
         for (int p = 0; p < kItemPanelCount; ++p)
-            for (int i = 0; i < kBrowserItemCount; ++i) TheProfileItemSelections().at(ItemPanel(p), BrowserItem(i)) = false;
+            for (int i = 0; i < kBrowserItemCount; ++i)
+                TheProfileItemSelections().at(ItemPanel(p), BrowserItem(i)) = false;
         for (const SettingDef& d : SettingsCatalogue())
             if (EqualsNoCase(d.section, kCleanSettings) && std::string(d.name) != "NoOverWrites")
                 TheSettings().Set(kCleanSettings, d.name, "0");
@@ -160,12 +162,9 @@ protected:
         for (const char* item : {"TempFiles", "RegistryStreams"}) TheSettings().Set(kCleanSettings, item, "1");
         TheProfileItemSelections().at(ItemPanel::Chrome, BrowserItem::Cache) = true;
 
-        TheKeepList().Entries() = {"%TEMP%\\keep_me.tmp",
-                                   Temp() + "\\keptdir\\",
-                                   Temp() + "\\holder\\keep2.tmp",
-                                   "HKCU\\" + std::string(kStreamMru) + "\\Keep",
-                                   ChromeCache() + "\\keep.bin",
-                                   "C:\\kl\\app\\keep.log",
+        TheKeepList().Entries() = {"%TEMP%\\keep_me.tmp",          Temp() + "\\keptdir\\",
+                                   Temp() + "\\holder\\keep2.tmp", "HKCU\\" + std::string(kStreamMru) + "\\Keep",
+                                   ChromeCache() + "\\keep.bin",   "C:\\kl\\app\\keep.log",
                                    "C:\\kl\\listkept.doc"};
         TheKeepList().Changed();
         return 1000 + 2000 + 300 + 40 + 5;
@@ -173,8 +172,8 @@ protected:
 
     std::vector<std::string> KeptPaths() const {
         const std::string t = Temp();
-        return {t + "\\keep_me.tmp",         t + "\\keptdir\\inner.tmp", t + "\\keptdir\\deeper\\inner2.tmp",
-                t + "\\holder\\keep2.tmp",   ChromeCache() + "\\keep.bin", "C:\\kl\\app\\keep.log",
+        return {t + "\\keep_me.tmp",       t + "\\keptdir\\inner.tmp",   t + "\\keptdir\\deeper\\inner2.tmp",
+                t + "\\holder\\keep2.tmp", ChromeCache() + "\\keep.bin", "C:\\kl\\app\\keep.log",
                 "C:\\kl\\listkept.doc"};
     }
 
@@ -192,7 +191,8 @@ protected:
         // Nothing kept is told as a failure, and no row claims a kept thing erased.
         for (const LogRow& r : TheLog().Rows()) {
             EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
-            for (const std::string& p : KeptPaths()) EXPECT_FALSE(EqualsNoCase(r.task, p + LangText("KESH_Stat7"))) << r.task;
+            for (const std::string& p : KeptPaths())
+                EXPECT_FALSE(EqualsNoCase(r.task, p + LangText("KESH_Stat7"))) << r.task;
         }
     }
 
@@ -218,9 +218,11 @@ TEST_P(KeepListRun, KeptTracesSurviveEveryCleanerWithTheirRowsAndTheAccountCount
     // One row per item, largest first, before the details.
     const std::vector<LogRow>& rows = TheLog().Rows();
     ASSERT_GT(rows.size(), 5u);
-    const std::pair<const char*, std::string> firstRows[] = {
-        {"KESH_Clean3", TallyText(2, 3000)},  {"KESH_PvProfiles", TallyText(1, 300)}, {"KESH_Plugin", TallyText(1, 40)},
-        {"KESH_PvFiles", TallyText(1, 5)}, {"KESH_Clean7", TallyText(3, 0)}};
+    const std::pair<const char*, std::string> firstRows[] = {{"KESH_Clean3", TallyText(2, 3000)},
+                                                             {"KESH_PvProfiles", TallyText(1, 300)},
+                                                             {"KESH_Plugin", TallyText(1, 40)},
+                                                             {"KESH_PvFiles", TallyText(1, 5)},
+                                                             {"KESH_Clean7", TallyText(3, 0)}};
     for (size_t i = 0; i < std::size(firstRows); ++i) {
         EXPECT_EQ(rows[i].task, LangText(firstRows[i].first)) << i << "\n" << Rows();
         EXPECT_EQ(rows[i].status, firstRows[i].second) << i;
@@ -316,9 +318,9 @@ TEST_F(KeepFixture, PluginKeyAndValueListsPassKeptKeys) {
     SetValue(HKEY_CURRENT_USER, base + "\\Values", "a", "1", REG_SZ);
     SetValue(HKEY_CURRENT_USER, base + "\\Values", "b", "2", REG_SZ);
     MakeDirs(PluginsFolder());
-    ASSERT_TRUE(vt::WriteFileBytes(PluginFilePath("KlKeys"),
-                                   "[Info]\r\nDescription=t\r\nSelected=1\r\nDelRegKeyList1=HKEY_CURRENT_USER\\" + base +
-                                       "\\List\r\nDelRegValueList1=HKEY_CURRENT_USER\\" + base + "\\Values\r\n"));
+    ASSERT_TRUE(vt::WriteFileBytes(
+        PluginFilePath("KlKeys"), "[Info]\r\nDescription=t\r\nSelected=1\r\nDelRegKeyList1=HKEY_CURRENT_USER\\" + base +
+                                      "\\List\r\nDelRegValueList1=HKEY_CURRENT_USER\\" + base + "\\Values\r\n"));
     LoadPlugins();
     TheKeepList().Entries() = {"HKCU\\" + base + "\\List\\Kept", "hkey_current_user\\" + base + "\\Values\\"};
     TheKeepList().Changed();
@@ -358,7 +360,8 @@ TEST(KeepListEntries, KindsRowsAndTheListFile) {
     // Log rows name what "Never delete" adds.
     Put("C:\\kl2\\dir\\f.txt", "x");
     EXPECT_EQ(KeepEntryFromRow("C:\\kl2\\dir\\f.txt" + LangText("KESH_Stat7")), "C:\\kl2\\dir\\f.txt");
-    EXPECT_EQ(KeepEntryFromRow("C:\\kl2\\gone with blanks.txt" + LangText("KESH_Stat7")), "C:\\kl2\\gone with blanks.txt");
+    EXPECT_EQ(KeepEntryFromRow("C:\\kl2\\gone with blanks.txt" + LangText("KESH_Stat7")),
+              "C:\\kl2\\gone with blanks.txt");
     EXPECT_EQ(KeepEntryFromRow("C:\\kl2\\dir"), "C:\\kl2\\dir\\");
     EXPECT_EQ(KeepEntryFromRow("HKEY_CURRENT_USER\\Software\\X,value"), "HKEY_CURRENT_USER\\Software\\X");
     EXPECT_EQ(KeepEntryFromRow("HKCU\\Software\\Y"), "HKEY_CURRENT_USER\\Software\\Y");
@@ -367,7 +370,9 @@ TEST(KeepListEntries, KindsRowsAndTheListFile) {
 
     // Keep.dat: a byte-order mark is read, keys are added with their root written out, nothing twice.
     TheKeepList().Entries().clear();
-    ASSERT_TRUE(vt::WriteFileBytes(KeepListPath(), "\xEF\xBB\xBF" "C:\\kl2\\\xC3\xA4.txt\r\nHKCU\\Software\\Z\r\n"));
+    ASSERT_TRUE(vt::WriteFileBytes(KeepListPath(),
+                                   "\xEF\xBB\xBF"
+                                   "C:\\kl2\\\xC3\xA4.txt\r\nHKCU\\Software\\Z\r\n"));
     EXPECT_EQ(LoadKeepList(), ListRead::Loaded);
     EXPECT_EQ(TheKeepList().Entries(), (TextList{"C:\\kl2\\\xC3\xA4.txt", "HKCU\\Software\\Z"}));
     EXPECT_TRUE(TheKeepList().KeepsPath("c:\\KL2\\\xC3\x84.TXT"));

@@ -153,8 +153,8 @@ TEST_F(KeepWindow, ThePagesButtonsAddAndRemoveEntries) {
     ClickControl(Control(P::kIdKeepAddDir));
     prompts.text = "hkcu\\Software\\KwApp\\";
     ClickControl(Control(P::kIdKeepAddKey));
-    ASSERT_EQ(prompts.textPrompts.size(), 1u) << ListTexts(list).size() << " " << prompts.openAsks.size() << " "
-                                             << prompts.folderTitles.size();
+    ASSERT_EQ(prompts.textPrompts.size(), 1u)
+        << ListTexts(list).size() << " " << prompts.openAsks.size() << " " << prompts.folderTitles.size();
     EXPECT_EQ(prompts.textPrompts[0], LangText("KESH_KeepKeyPrompt"));
     // Text that is no key with its root is refused with a message; a cancel adds nothing.
     prompts.text = "Software\\KwApp";

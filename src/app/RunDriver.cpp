@@ -286,7 +286,8 @@ void ShowRunEndMessage(const RunSummary& summary) {
 
 namespace {
 // A language text with its "%name" fields filled in; the English text when the table has none.
-std::string Filled(const char* key, const char* english, const std::vector<std::pair<std::string, std::string>>& fields) {
+std::string Filled(const char* key, const char* english,
+                   const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string text = LangText(key);
     if (text.empty()) text = english;
     for (const auto& [name, value] : fields) {
@@ -298,9 +299,12 @@ std::string Filled(const char* key, const char* english, const std::vector<std::
 }
 
 std::vector<std::pair<std::string, std::string>> AccountFields(const RunSummary& s) {
-    return {{"files", std::to_string(s.filesAndFolders)}, {"bytes", BytesText(s.removedBytes)},
-            {"keys", std::to_string(s.keysAndValues)},     {"cache", std::to_string(s.cacheEntries)},
-            {"kept", std::to_string(s.kept)},              {"failed", std::to_string(s.failedRows)},
+    return {{"files", std::to_string(s.filesAndFolders)},
+            {"bytes", BytesText(s.removedBytes)},
+            {"keys", std::to_string(s.keysAndValues)},
+            {"cache", std::to_string(s.cacheEntries)},
+            {"kept", std::to_string(s.kept)},
+            {"failed", std::to_string(s.failedRows)},
             {"time", ElapsedText(s.seconds)}};
 }
 }  // namespace

@@ -19,11 +19,16 @@ struct RootAlias {
     const char* name;
 };
 const RootAlias kRoots[] = {
-    {"HKEY_CLASSES_ROOT", "HKEY_CLASSES_ROOT"}, {"HKCR", "HKEY_CLASSES_ROOT"},
-    {"HKEY_CURRENT_USER", "HKEY_CURRENT_USER"}, {"HKCU", "HKEY_CURRENT_USER"},
-    {"HKEY_LOCAL_MACHINE", "HKEY_LOCAL_MACHINE"}, {"HKLM", "HKEY_LOCAL_MACHINE"},
-    {"HKEY_USERS", "HKEY_USERS"},                 {"HKU", "HKEY_USERS"},
-    {"HKEY_CURRENT_CONFIG", "HKEY_CURRENT_CONFIG"}, {"HKCC", "HKEY_CURRENT_CONFIG"},
+    {"HKEY_CLASSES_ROOT", "HKEY_CLASSES_ROOT"},
+    {"HKCR", "HKEY_CLASSES_ROOT"},
+    {"HKEY_CURRENT_USER", "HKEY_CURRENT_USER"},
+    {"HKCU", "HKEY_CURRENT_USER"},
+    {"HKEY_LOCAL_MACHINE", "HKEY_LOCAL_MACHINE"},
+    {"HKLM", "HKEY_LOCAL_MACHINE"},
+    {"HKEY_USERS", "HKEY_USERS"},
+    {"HKU", "HKEY_USERS"},
+    {"HKEY_CURRENT_CONFIG", "HKEY_CURRENT_CONFIG"},
+    {"HKCC", "HKEY_CURRENT_CONFIG"},
 };
 
 // "HKCU\Software\X\" -> "HKEY_CURRENT_USER\Software\X"; "" when the text starts with no root.
@@ -113,7 +118,8 @@ void KeepList::Resolve() {
         if (!canon) continue;
         // An existing folder written without its backslash is still a folder: the safe reading.
         auto attrs = QueryAttributes(ExtendedPath(*ResolveFullPath(path)));
-        const bool folder = kind == KeepEntryKind::Folder || (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY));
+        const bool folder =
+            kind == KeepEntryKind::Folder || (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY));
         paths_.push_back({*canon, folder});
         // What the entry leads to (a link, a path through a link) is kept as well: a cleaner may reach it by
         // either name.
@@ -173,7 +179,9 @@ bool KeepList::KeepsPath(const std::string& path) {
     if (cut == std::wstring::npos || cut < 2) return false;
     const std::wstring& final = FinalFolder(canon->substr(0, cut));
     if (final.empty()) return false;
-    const std::wstring viaFinal = final + canon->substr(cut);
+    // A drive's root comes back with its backslash, which the name's own would double.
+    const std::wstring viaFinal =
+        (final.back() == L'\\' ? final.substr(0, final.size() - 1) : final) + canon->substr(cut);
     return viaFinal != *canon && MatchesPath(viaFinal);
 }
 
@@ -246,7 +254,8 @@ std::string KeepEntryFromRow(const std::string& row) {
     // A clean's rows add a word to the path ("C:\x\a.tmp erased").
     for (const char* key : {"KESH_Stat7", "KESH_Stat8", "KESH_Stat4"}) {
         const std::string word = LangText(key);
-        if (!word.empty() && task.size() > word.size() && task.compare(task.size() - word.size(), word.size(), word) == 0) {
+        if (!word.empty() && task.size() > word.size() &&
+            task.compare(task.size() - word.size(), word.size(), word) == 0) {
             task = Trim(task.substr(0, task.size() - word.size()));
             break;
         }

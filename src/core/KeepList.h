@@ -49,14 +49,14 @@ private:
     }
     bool MatchesPath(const std::wstring& canon) const;
     bool HoldsCanon(const std::wstring& canon) const;
-    // Where the folder `canonFolder` (resolved, upper case) leads; cached, a walk asks for one folder often.
+    // Where `folder` (resolved, upper case) leads, upper case; cached, as a walk asks for one folder often.
     const std::wstring& FinalFolder(const std::wstring& folder);
 
     TextList entries_;
     bool resolved_ = false;
     unsigned generation_ = 0;
     std::vector<PathEntry> paths_;
-    std::vector<std::string> keys_;  // upper case, full root names, no trailing backslash
+    std::vector<std::string> keys_;                              // upper case, full root names, no trailing backslash
     std::vector<std::pair<std::wstring, std::wstring>> finals_;  // folder (as given, upper) -> final (upper)
 };
 

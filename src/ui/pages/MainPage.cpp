@@ -42,7 +42,8 @@ void MainPage::OnCommand(int id, int code) {
     if (id == kIdClearLog) ClearLogWithConfirmation();
     if (id == kIdNeverDelete) {
         // The row selected in the list; none selected: nothing to add.
-        const int row = static_cast<int>(SendMessageW(log_.hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        const int row =
+            static_cast<int>(SendMessageW(log_.hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
         if (row >= 0 && static_cast<size_t>(row) < TheLog().Rows().size()) NeverDeleteRow(TheLog().Rows()[row].task);
     }
 }

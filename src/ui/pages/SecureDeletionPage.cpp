@@ -60,8 +60,10 @@ void SecureDeletionPage::CreateControls() {
 }
 
 void SecureDeletionPage::ApplyTexts() {
-    const std::pair<int, const char*> captions[] = {{kIdFrameKeep, "KESH_KeepTitle"},   {kIdKeepAddFile, "KESH_KeepAddFile"},
-                                                    {kIdKeepAddDir, "KESH_KeepAddDir"}, {kIdKeepAddKey, "KESH_KeepAddKey"},
+    const std::pair<int, const char*> captions[] = {{kIdFrameKeep, "KESH_KeepTitle"},
+                                                    {kIdKeepAddFile, "KESH_KeepAddFile"},
+                                                    {kIdKeepAddDir, "KESH_KeepAddDir"},
+                                                    {kIdKeepAddKey, "KESH_KeepAddKey"},
                                                     {kIdKeepRemove, "KESH_KeepRemove"}};
     for (const auto& [id, key] : captions) {
         const std::string text = LangText(key);

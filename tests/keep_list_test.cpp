@@ -29,6 +29,7 @@
 #include "support/AppHarness.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
+#include "support/UrlCacheFixture.h"
 #include "support/WineLinks.h"
 
 using namespace vl;
@@ -441,4 +442,25 @@ TEST_F(KeepFixture, TheProgramReadsKeepDatForPreviewAndClean) {
     EXPECT_EQ(vt::ReadFileBytes("C:\\kl\\dir\\kept.txt"), "kept");
     DeleteFileW(Widen(KeepListPath()).c_str());
     DeleteFileW(L"C:\\velloran\\dirs.dat");
+}
+
+// A temporary internet file on the list keeps its cache entry: removing the entry would remove the file.
+TEST_F(KeepFixture, ACacheEntryWhoseFileIsKeptStays) {
+    const vt::PlantedEntry kept = vt::AddContentEntry("http://kept.example/page.html", "html", "<p>kept</p>");
+    const vt::PlantedEntry other = vt::AddContentEntry("http://other.example/page.html", "html", "<p>goes</p>");
+    ASSERT_FALSE(kept.localFile.empty());
+    TheKeepList().Entries() = {kept.localFile};
+    TheKeepList().Changed();
+    TheSettings().Set(kCleanSettings, "IETempFiles", "1");
+
+    RunContext clean;
+    const RunSummary done = RunCleaning(clean);
+    ASSERT_TRUE(done.ran);
+    SCOPED_TRACE(Rows());
+    EXPECT_TRUE(vt::CacheHas(kept.name));
+    EXPECT_TRUE(Exists(kept.localFile));
+    EXPECT_FALSE(vt::CacheHas(other.name));
+    EXPECT_TRUE(HasRow(kept.localFile, kOnList));
+    EXPECT_GE(done.cacheEntries, 1);
+    vt::EmptyUrlCache();
 }

@@ -464,3 +464,22 @@ TEST_F(KeepFixture, ACacheEntryWhoseFileIsKeptStays) {
     EXPECT_GE(done.cacheEntries, 1);
     vt::EmptyUrlCache();
 }
+
+// A recent document's shortcut on the list stays while the others go. (Windows' own clearing of the list would
+// take every shortcut, so it is left out then; Wine's leaves the files, which this test cannot tell apart.)
+TEST_F(KeepFixture, AKeptRecentShortcutStaysAndTheOthersGo) {
+    const std::string recent = SpecialFolderPath(CSIDL_RECENT);
+    Put(recent + "\\kept.lnk", "shortcut to keep");
+    Put(recent + "\\other.lnk", "shortcut");
+    TheKeepList().Entries() = {recent + "\\kept.lnk"};
+    TheKeepList().Changed();
+    TheSettings().Set(kCleanSettings, "RecentDocs", "1");
+
+    RunContext clean;
+    ASSERT_TRUE(RunCleaning(clean).ran);
+    SCOPED_TRACE(Rows());
+    EXPECT_TRUE(Exists(recent + "\\kept.lnk"));
+    EXPECT_FALSE(Exists(recent + "\\other.lnk"));
+    EXPECT_TRUE(HasRow(recent + "\\kept.lnk", kOnList));
+    DeleteFileW(Widen(recent + "\\kept.lnk").c_str());
+}

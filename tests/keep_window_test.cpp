@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,4 +181,77 @@ TEST_F(KeepWindow, ThePagesButtonsAddAndRemoveEntries) {
     // What the list keeps now counts at once.
     EXPECT_TRUE(TheKeepList().KeepsKey("HKEY_CURRENT_USER\\Software\\KwApp\\Sub"));
     EXPECT_FALSE(TheKeepList().KeepsPath("C:\\kw2\\dir\\x.txt"));
+}
+
+namespace {
+
+// Types `text` and then `finalKey` into whatever has the keyboard focus, as a user would.
+void TypeInto(const std::wstring& text, WORD finalKey) {
+    std::vector<INPUT> keys;
+    for (wchar_t c : text) {
+        INPUT down{}, up{};
+        down.type = up.type = INPUT_KEYBOARD;
+        down.ki.wScan = up.ki.wScan = c;
+        down.ki.dwFlags = KEYEVENTF_UNICODE;
+        up.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        keys.push_back(down);
+        keys.push_back(up);
+    }
+    INPUT down{}, up{};
+    down.type = up.type = INPUT_KEYBOARD;
+    down.ki.wVk = up.ki.wVk = finalKey;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    keys.push_back(down);
+    keys.push_back(up);
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+// Answers the text dialog from another thread once it is up: types, then Enter or Esc.
+struct DialogTyper {
+    DialogTyper(std::wstring text, WORD key) : text_(std::move(text)), key_(key) {
+        thread_ = CreateThread(nullptr, 0, &DialogTyper::Run, this, 0, nullptr);
+    }
+    ~DialogTyper() {
+        WaitForSingleObject(thread_, 30000);
+        CloseHandle(thread_);
+    }
+    std::atomic<bool> found{false};
+
+private:
+    static DWORD WINAPI Run(void* p) {
+        auto* self = static_cast<DialogTyper*>(p);
+        for (int i = 0; i < 300 && !self->found; ++i) {
+            Sleep(50);
+            HWND box = FindWindowW(L"#32770", L"Keep test");
+            if (!box || !IsWindowVisible(box)) continue;
+            self->found = true;
+            SetForegroundWindow(box);
+            Sleep(200);
+            TypeInto(self->text_, self->key_);
+        }
+        return 0;
+    }
+    std::wstring text_;
+    WORD key_;
+    HANDLE thread_;
+};
+
+}  // namespace
+
+// The system's own text dialog (the registry key's): what is typed comes back on Enter; Esc cancels.
+TEST(KeepTextDialog, TypedTextComesBackAndEscapeCancels) {
+    SetDialogs(nullptr);
+    {
+        DialogTyper typer(L"HKCU\\Software\\Typed \u00e4", VK_RETURN);
+        const auto text = TheDialogs().AskText("Registry key to keep:", "Keep test");
+        ASSERT_TRUE(typer.found);
+        ASSERT_TRUE(text.has_value());
+        EXPECT_EQ(*text, "HKCU\\Software\\Typed \xC3\xA4");
+    }
+    {
+        DialogTyper typer(L"ignored", VK_ESCAPE);
+        const auto text = TheDialogs().AskText("Registry key to keep:", "Keep test");
+        ASSERT_TRUE(typer.found);
+        EXPECT_FALSE(text.has_value());
+    }
 }

@@ -203,7 +203,7 @@ TEST_F(AutomationTest, EveryMinuteModeAsksOnTheFirstTickAndRunsOnYes) {
     EXPECT_EQ(Questions(), 1);
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_EQ(prompts.shown[0].flags & MB_TYPEMASK, static_cast<unsigned>(MB_YESNO));
-    EXPECT_EQ(prompts.shown[1].text, kSuccessMessage);
+    EXPECT_EQ(prompts.shown[1].text.rfind(kSuccessMessage, 0), 0u);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(enabledDuringRun) << "off during the run";
     EXPECT_TRUE(TheSchedulerTimer().enabled) << "on again after it";

@@ -133,7 +133,7 @@ TEST_F(CommandLineTest, CleanRunsOnceWithoutAWindowAndPrintsEveryRow) {
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_FALSE(lines.empty());
     for (const auto& line : lines) EXPECT_NE(line.find('\t'), std::string::npos) << line;
-    EXPECT_EQ(lines.back(), "Finished\t");
+    EXPECT_EQ(lines.back().rfind("Finished\tRemoved: ", 0), 0u) << lines.back();
     // No window: no lifecycle entries, no manifest.
     EXPECT_FALSE(vt::PathExists("C:\\velloran\\debug.txt"));
     EXPECT_FALSE(vt::PathExists("C:\\velloran\\Velloran.exe.manifest"));
@@ -163,7 +163,7 @@ TEST_F(CommandLineTest, CleanFollowsTheStoredSettings) {
         // Each cleaner that ran printed its row, as it was appended, before the final one.
         std::vector<std::string> lines = Lines(r.out);
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "Finished\t");
+        EXPECT_EQ(lines.back().rfind("Finished\tRemoved: ", 0), 0u) << lines.back();
         bool typedRow = false, formsRow = false;
         for (const auto& line : lines) {
             typedRow |= line.rfind(LangText("KESH_Obj3") + LangText("KESH_Stat4") + "\t", 0) == 0;
@@ -211,7 +211,7 @@ TEST_F(CommandLineTest, PreviewPrintsWhatWouldGoAndChangesNothing) {
     EXPECT_EQ(GetSetting(kStartup, "LastRunTime", "none"), "none");
     std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.back(), "Finished\t");
+    EXPECT_EQ(lines.back().rfind("Finished\tWould remove: 3 files and folders (26 Bytes)", 0), 0u) << lines.back();
     EXPECT_EQ(lines[lines.size() - 2].rfind(LangText("KESH_PvTotal") + "\t", 0), 0u) << r.out;
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("C:\\velloran\\listed.txt\t" + LangText("KESH_PvErase"))) << r.out;
@@ -251,7 +251,7 @@ TEST_F(CommandLineTest, CleanReportsAReportThatCannotBeWritten) {
     vt::ProcessResult r = vt::RunProcess(kExe, "/clean /report \"C:\\no such folder\\report.txt\"");
     EXPECT_EQ(r.exitCode, 3u);
     EXPECT_NE(r.err.find("C:\\no such folder\\report.txt"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("Finished\t\r\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Finished\tRemoved: "), std::string::npos) << r.out;
 }
 
 // A report path naming a device is refused before anything runs: nothing is cleaned, nothing written.

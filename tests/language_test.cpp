@@ -89,7 +89,7 @@ TEST(MissingLanguageChild, WindowAndRunWorkWithEmptyTexts) {
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_EQ(TheLog().Rows().back().task, "Finished");
     ASSERT_FALSE(prompts.shown.empty());
-    EXPECT_EQ(prompts.shown.back().text, kSuccessMessage);
+    EXPECT_EQ(prompts.shown.back().text.rfind(kSuccessMessage, 0), 0u);
     window->Close(kUnloadByProgram);
     EXPECT_EQ(GetSetting(kStartup, "Startup", "?"), "1");
 }
@@ -107,7 +107,7 @@ TEST(MissingLanguageLibrary, ProgramStillWorks) {
     EXPECT_EQ(child.exitCode, 0u) << child.out;
     EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
     EXPECT_EQ(clean.exitCode, 0u) << clean.err;
-    EXPECT_NE(clean.out.find("Finished\t\r\n"), std::string::npos) << clean.out;
+    EXPECT_NE(clean.out.find("Finished\tRemoved: "), std::string::npos) << clean.out;
 }
 
 }  // namespace

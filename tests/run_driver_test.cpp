@@ -107,7 +107,13 @@ TEST_F(RunDriver, EverythingSelectedRunsAllStepsInOrderThenFinishes) {
     for (size_t i = 0; i < calls_.size(); ++i) EXPECT_EQ(calls_[i], kExpectedSteps[i].name);
     ASSERT_FALSE(log.Rows().empty());
     EXPECT_EQ(log.Rows().back().task, "Finished");
-    EXPECT_EQ(log.Rows().back().status, "");
+    // The last row is the run's account.
+    EXPECT_EQ(log.Rows().back().status, RunAccountText(summary));
+    EXPECT_EQ(RunAccountText(summary).rfind("Removed: 0 files and folders (0 Bytes), 0 registry keys and values, 0 cache "
+                                            "entries; 0 kept, 0 failed; 0:0:",
+                                            0),
+              0u)
+        << RunAccountText(summary);
     EXPECT_FALSE(summary.aborted);
     EXPECT_FALSE(summary.anyFailed);
     EXPECT_FALSE(state.running);
@@ -116,6 +122,9 @@ TEST_F(RunDriver, EverythingSelectedRunsAllStepsInOrderThenFinishes) {
     EXPECT_EQ(RunEndMessage(summary), "All your privacy related files clear successfully.");
     ShowRunEndMessage(summary);
     ASSERT_EQ(prompts_.shown.size(), 1u);
+    // The message says the same as the last row, in a sentence.
+    EXPECT_EQ(prompts_.shown[0].text, std::string(kSuccessMessage) + "\r\n\r\n" + RunAccountSentence(summary));
+    EXPECT_NE(RunAccountSentence(summary).find("removed 0 files and folders (0 Bytes)"), std::string::npos);
     EXPECT_EQ(prompts_.shown[0].caption, "Velloran");
     EXPECT_EQ(prompts_.shown[0].flags, static_cast<unsigned>(MB_OK | MB_ICONINFORMATION));
 }
@@ -291,7 +300,7 @@ TEST_F(RunDriver, CountersAreResetAnd64Bit) {
     EXPECT_EQ(summary.files, 2);
     EXPECT_EQ(summary.bytes, 3LL * 1024 * 1024 * 1024);
     EXPECT_EQ(summary.keys, 0);
-    EXPECT_EQ(BytesText(summary.bytes), "3072 MB");
+    EXPECT_EQ(BytesText(summary.bytes), "3 GB");
 }
 
 TEST_F(RunDriver, ConfirmationNoChangesNothing) {
@@ -325,7 +334,7 @@ TEST_F(RunDriver, ConfirmationYesSavesShowsTheLogRunsAndTellsTheEnd) {
     // The context's settings are the ones saved.
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, "Software\\Velloran\\CleanSettings", "RecBin").value_or(""), "1");
     ASSERT_EQ(prompts_.shown.size(), 2u);
-    EXPECT_EQ(prompts_.shown[1].text, kSuccessMessage);
+    EXPECT_EQ(prompts_.shown[1].text.rfind(kSuccessMessage, 0), 0u);
     EXPECT_EQ(ConfirmationQuestion(),
               "You are about to clean all your privacy related files.\r\n"
               "Please ensure that all instances of Internet Browsers, Media Player and other applications are "
@@ -387,6 +396,7 @@ TEST(RunSummaryTexts, ElapsedAndBytes) {
                  {1, "1 Bytes"},           {1023, "1023 Bytes"},
                  {1024, "1 KB"},           {1536, "1.5 KB"},
                  {1048575, "1023.999 KB"}, {1048576, "1 MB"},
-                 {1572864, "1.5 MB"},      {5000000000LL, "4768.3716 MB"}};
+                 {1572864, "1.5 MB"},      {1073741823, "1024 MB"},
+                 {1073741824, "1 GB"},     {5000000000LL, "4.6566 GB"}};
     for (const auto& c : cases) EXPECT_EQ(BytesText(c.bytes), c.text) << c.bytes;
 }

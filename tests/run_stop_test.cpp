@@ -176,7 +176,7 @@ TEST_F(RunStop, YesStopsTheRunAndEveryLaterCleanersTracesSurvive) {
     EXPECT_EQ(log.Rows().back().task, LangText("KESH_Stat1"));
     EXPECT_EQ(TheSecureLists().files.size(), 1u);  // the listed file was not reached
     ASSERT_FALSE(question.shown.empty());
-    EXPECT_EQ(question.shown.back().text, LangText("KESH_RunStopped"));
+    EXPECT_EQ(question.shown.back().text.rfind(LangText("KESH_RunStopped"), 0), 0u);
     EXPECT_NE(question.shown.back().text, kSuccessMessage);
 }
 
@@ -213,7 +213,7 @@ TEST_F(RunStop, MissingItemsSayNotFoundAndOnlyACleanRunClaimsSuccess) {
         EXPECT_TRUE(HasRow(task, notFound)) << task << "\n" << Rows();
     EXPECT_FALSE(HasRow("Chrome browser history", "Deleted"));
     EXPECT_TRUE(HasRow("C:\\stoplist\\never there.txt", notFound)) << Rows();
-    EXPECT_EQ(prompts.shown.back().text, kSuccessMessage);
+    EXPECT_EQ(prompts.shown.back().text.rfind(kSuccessMessage, 0), 0u);
 
     // One file the cleaner cannot delete: its row fails, and so does the claim of success.
     Plant(ChromeProfile() + "\\Cookies");

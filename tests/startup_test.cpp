@@ -92,7 +92,7 @@ protected:
     }
     int SuccessMessages() const {
         int n = 0;
-        for (const auto& m : prompts.shown) n += m.text == kSuccessMessage;
+        for (const auto& m : prompts.shown) n += m.text.rfind(kSuccessMessage, 0) == 0;
         return n;
     }
     bool LogHasFinished() const {
@@ -293,7 +293,7 @@ TEST_F(MainWindowTest, StartupCleaningRunsBeforeTheWindowShowsWhenStartupIsExact
             ASSERT_EQ(window->logList().RowCount(), static_cast<int>(TheLog().Rows().size()));
             EXPECT_EQ(window->logList().CellText(window->logList().RowCount() - 1, 0), "Finished");
             ASSERT_FALSE(prompts.shown.empty());
-            EXPECT_EQ(prompts.shown[0].text, kSuccessMessage);
+            EXPECT_EQ(prompts.shown[0].text.rfind(kSuccessMessage, 0), 0u);
             EXPECT_EQ(prompts.shown[0].caption, "Velloran");
             EXPECT_EQ(prompts.shown[0].flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONINFORMATION));
             // It ran inside the load: the load's later steps still came after it.
@@ -625,7 +625,7 @@ TEST_F(RunningWindowTest, DuringARunAbortWorksAndASecondStartIsRefused) {
     ASSERT_EQ(prompts.shown.size(), 3u);  // the question, the abort question, the end message
     EXPECT_EQ(prompts.shown[0].text, ConfirmationQuestion());
     EXPECT_EQ(prompts.shown[1].text, LangText("KESH_AbortClean"));
-    EXPECT_EQ(prompts.shown[2].text, LangText("KESH_RunStopped"));
+    EXPECT_EQ(prompts.shown[2].text.rfind(LangText("KESH_RunStopped"), 0), 0u);
     ASSERT_EQ(TheLog().Rows().size(), 1u);
     EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Stat1"));
     EXPECT_FALSE(IsWindowEnabled(window->control(MainWindow::kIdAbort)));
@@ -714,7 +714,7 @@ TEST_F(RunningWindowTest, EscStopsTheRunWhicheverControlHasTheFocus) {
     EXPECT_EQ(itemsDone, 2);  // the key is taken at the next yield
     ASSERT_EQ(prompts.shown.size(), 3u);
     EXPECT_EQ(prompts.shown[1].text, LangText("KESH_AbortClean"));
-    EXPECT_EQ(prompts.shown[2].text, LangText("KESH_RunStopped"));
+    EXPECT_EQ(prompts.shown[2].text.rfind(LangText("KESH_RunStopped"), 0), 0u);
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
 

@@ -9,6 +9,7 @@
 #include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
+#include "core/KeepList.h"
 #include "engine/Report.h"
 #include "engine/SecureDelete.h"
 #include "engine/SecureLists.h"
@@ -145,6 +146,8 @@ int RunUnattendedCleaning(const CommandLine& cl, bool preview) {
 
 int RunUnattendedErase(const CommandLine& cl) {
     ReadAllSettings();
+    // What the never-touch list keeps is not erased by name either.
+    LoadKeepList();
     if (cl.passes >= 0) TheSettings().noOverWrites = static_cast<int16_t>(cl.passes);
     ConsoleRows console;
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -12,6 +13,7 @@
 #include "browsers/ProfileBrowsers.h"
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
+#include "core/KeepList.h"
 #include "core/Language.h"
 #include "core/RunState.h"
 #include "engine/SecureLists.h"
@@ -60,12 +62,6 @@ void Tell(RunObserver* observer, F f) {
         f(*observer);
     } catch (...) {
     }
-}
-
-int SecondsOfDay() {
-    SYSTEMTIME t;
-    GetLocalTime(&t);
-    return t.wHour * 3600 + t.wMinute * 60 + t.wSecond;
 }
 
 }  // namespace
@@ -161,7 +157,11 @@ RunSummary RunCleaning(RunContext& context) {
         Tell(context.observer, [](RunObserver& o) { o.RunStarted(); });
 
         run.abort = run.asking = false;
-        const int started = SecondsOfDay();
+        const ULONGLONG started = GetTickCount64();
+        // The never-touch list as it stands now: folders made or linked since it was read are judged anew.
+        TheKeepList().Resolve();
+        const size_t firstRow = context.log.Rows().size();
+        std::vector<LogRow> itemRows;
         run.files = run.bytes = run.keys = 0;
         const size_t failuresBefore = context.log.FailureCount();
 
@@ -182,15 +182,28 @@ RunSummary RunCleaning(RunContext& context) {
                 AddFailureRow(step.name, LangText("KESH_Stat3"));
             }
             const RemovalTally tally = removals.EndItem();
-            if (context.preview) AddLogRow(tally.item, TallyText(tally.count, tally.bytes));
+            if (context.preview) itemRows.push_back({tally.item, TallyText(tally.count, tally.bytes), false});
         }
-        if (context.preview) AddLogRow(LangText("KESH_PvTotal"), TallyText(removals.Count(), removals.Bytes()));
+        if (context.preview) {
+            // One row per item, largest first, ahead of the details they sum up.
+            std::vector<size_t> order(itemRows.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            const std::vector<RemovalTally>& tallies = removals.Items();
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                if (tallies[a].bytes != tallies[b].bytes) return tallies[a].bytes > tallies[b].bytes;
+                return tallies[a].count > tallies[b].count;
+            });
+            std::vector<LogRow> sorted;
+            for (size_t i : order) sorted.push_back(itemRows[i]);
+            context.log.Insert(firstRow, std::move(sorted));
+            AddLogRow(LangText("KESH_PvTotal"), TallyText(removals.Count(), removals.Bytes()));
+        }
 
         summary.ran = true;
         summary.aborted = run.abort;
         summary.failedRows = context.log.FailureCount() - failuresBefore;
         summary.anyFailed = summary.failedRows > 0;
-        summary.seconds = SecondsOfDay() - started;
+        summary.seconds = static_cast<int64_t>((GetTickCount64() - started) / 1000);
         summary.files = run.files;
         summary.bytes = run.bytes;
         summary.keys = run.keys;
@@ -198,7 +211,14 @@ RunSummary RunCleaning(RunContext& context) {
         summary.items = removals.Items();
         summary.removed = removals.Count();
         summary.removedBytes = removals.Bytes();
-        AddLogRow(run.abort ? LangText("KESH_Stat1") : "Finished", "");
+        summary.filesAndFolders = removals.KindCount(RemovalKind::ErasedFile) + removals.KindCount(RemovalKind::File) +
+                                  removals.KindCount(RemovalKind::Link) + removals.KindCount(RemovalKind::Folder);
+        summary.keysAndValues =
+            removals.KindCount(RemovalKind::RegistryKey) + removals.KindCount(RemovalKind::RegistryValue);
+        summary.cacheEntries = removals.KindCount(RemovalKind::CacheEntry);
+        summary.kept = removals.Kept();
+        // The last row of every run is its account.
+        AddLogRow(run.abort ? LangText("KESH_Stat1") : "Finished", RunAccountText(summary));
 
         const Settings& s = context.settings;
         if (s.Get(kScheduling, "NoSchedule") == "1" &&
@@ -270,7 +290,62 @@ std::string RunEndMessage(const RunSummary& summary) {
 
 void ShowRunEndMessage(const RunSummary& summary) {
     const bool success = !summary.aborted && !summary.anyFailed;
-    TheDialogs().Ask(RunEndMessage(summary), kAppTitle, MB_OK | (success ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+    TheDialogs().Ask(WithRunAccount(RunEndMessage(summary), summary), kAppTitle,
+                     MB_OK | (success ? MB_ICONINFORMATION : MB_ICONEXCLAMATION));
+}
+
+namespace {
+// A language text with its "%name" fields filled in; the English text when the table has none.
+std::string Filled(const char* key, const char* english,
+                   const std::vector<std::pair<std::string, std::string>>& fields) {
+    std::string text = LangText(key);
+    if (text.empty()) text = english;
+    for (const auto& [name, value] : fields) {
+        const std::string mark = "%" + name;
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
+std::vector<std::pair<std::string, std::string>> AccountFields(const RunSummary& s) {
+    return {{"files", std::to_string(s.filesAndFolders)},
+            {"bytes", BytesText(s.removedBytes)},
+            {"keys", std::to_string(s.keysAndValues)},
+            {"cache", std::to_string(s.cacheEntries)},
+            {"kept", std::to_string(s.kept)},
+            {"failed", std::to_string(s.failedRows)},
+            {"time", ElapsedText(s.seconds)}};
+}
+}  // namespace
+
+std::string RunAccountText(const RunSummary& summary) {
+    if (summary.preview)
+        return Filled("KESH_AccPvRow",
+                      "Would remove: %files files and folders (%bytes), %keys registry keys and values, %cache cache "
+                      "entries; %kept kept, %failed failed; %time",
+                      AccountFields(summary));
+    return Filled("KESH_AccRow",
+                  "Removed: %files files and folders (%bytes), %keys registry keys and values, %cache cache entries; "
+                  "%kept kept, %failed failed; %time",
+                  AccountFields(summary));
+}
+
+std::string RunAccountSentence(const RunSummary& summary) {
+    if (summary.preview)
+        return Filled("KESH_AccPvSentence",
+                      "A cleaning would remove %files files and folders (%bytes), %keys registry keys and values and "
+                      "%cache cache entries; %kept things on the never-touch list would be kept and %failed items "
+                      "would fail. The preview took %time.",
+                      AccountFields(summary));
+    return Filled("KESH_AccSentence",
+                  "This run removed %files files and folders (%bytes), %keys registry keys and values and %cache "
+                  "cache entries in %time; %kept things on the never-touch list were kept and %failed items failed.",
+                  AccountFields(summary));
+}
+
+std::string WithRunAccount(const std::string& message, const RunSummary& summary) {
+    return message + "\r\n\r\n" + RunAccountSentence(summary);
 }
 
 void AbortButtonClick() {

@@ -38,6 +38,9 @@ struct RunSummary {
     bool preview = false;
     std::vector<RemovalTally> items;
     int64_t removed = 0, removedBytes = 0;
+    // The account of the run by kind, from the same tally: files and folders (links included), registry keys
+    // and values, URL-cache entries; things the never-touch list kept; rows that tell of a failure.
+    int64_t filesAndFolders = 0, keysAndValues = 0, cacheEntries = 0, kept = 0;
 };
 
 // What a window shows around a run; the command line and the start-up and shut-down runs give none.
@@ -87,6 +90,13 @@ RunSummary StartPreview(RunContext& context);
 // The message after a run: success only when the run finished and no row failed; otherwise it says how many
 // rows failed.
 std::string RunEndMessage(const RunSummary& summary);
+// The status of a run's last row: "Removed: 12 files and folders (1.5 MB), 4 registry keys and values, 3 cache
+// entries; 1 kept, 0 failed; 0:0:3" ("Would remove: ..." for a preview).
+std::string RunAccountText(const RunSummary& summary);
+// The same as a sentence, which the end message adds after its own text.
+std::string RunAccountSentence(const RunSummary& summary);
+// The end message with the account of the run.
+std::string WithRunAccount(const std::string& message, const RunSummary& summary);
 void ShowRunEndMessage(const RunSummary& summary);
 // The abort button: asks, and on Yes sets the abort flag. While the question is open the run deletes
 // nothing more.

@@ -8,6 +8,7 @@
 #include "automation/Scheduler.h"
 #include "browsers/CurrentBrowsers.h"
 #include "browsers/ProfileBrowsers.h"
+#include "core/KeepList.h"
 #include "core/Language.h"
 #include "core/Removal.h"
 #include "core/Settings.h"
@@ -149,6 +150,8 @@ void LoadEraseSettings() {
     lists.dirs.clear();
     LoadListFile(lists.files, ListPath("files.dat"));
     LoadListFile(lists.dirs, ListPath("dirs.dat"));
+    // Saved when the user changes it, never with the other settings: a hand-edited file stays as written.
+    LoadKeepList();
 }
 
 void LoadGeneralSettings() {

@@ -57,6 +57,9 @@ bool PrefixIs(const std::string& name, std::string_view upperPrefix) {
 // Deletes the entry; its file's bytes count only when the entry is really gone.
 void DeleteEntryCounted(const CacheEntry& entry) {
     if (!entry.hasName) return;
+    // An entry whose file is on the never-touch list stays: deleting the entry deletes its file.
+    if (!entry.localFile.empty() && TheRemovals().Keeps(RemovalKind::File, entry.localFile))
+        return TheRemovals().TellKept(RemovalKind::File, entry.localFile);
     const int64_t length = entry.localFile.empty() ? -1 : FileLength(entry.localFile);
     if (DeleteEntry(entry, std::max<int64_t>(length, 0)) && length > 0) Run().bytes += length;
 }

@@ -62,7 +62,7 @@ void DeleteOne(const std::string& path, uint64_t size, ProfileTally& tally, cons
         return;
     if (DWORD error = sink.Remove(RemovalKind::File, path, static_cast<int64_t>(size),
                                   [&]() -> unsigned long { return DeleteFileForced(path); })) {
-        if (IsMissingError(error)) return;
+        if (IsMissingError(error) || error == kKeptByList) return;
         ++tally.failed;
         AddFailureRow(path, error == kErrorLinkKept ? "Left alone: a link" : SystemErrorText(error));
         return;
@@ -101,9 +101,9 @@ bool EmptyTree(const std::string& folder, ProfileTally& tally) {
                 return RemoveDirectoryW(ApiPath(path).c_str()) ? 0 : GetLastError();
             });
             if (error) {
-                if (error == ERROR_DIR_NOT_EMPTY) left = true;
+                if (error == ERROR_DIR_NOT_EMPTY || error == kKeptByList) left = true;
                 // A folder that kept a file already has that file's row.
-                if (error != ERROR_DIR_NOT_EMPTY && !IsMissingError(error)) {
+                if (error != ERROR_DIR_NOT_EMPTY && error != kKeptByList && !IsMissingError(error)) {
                     ++tally.failed;
                     AddFailureRow(path, SystemErrorText(error));
                 }
@@ -360,6 +360,11 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
     DWORD error = 0;
     auto attrs = QueryAttributes(ApiPath(path), &error);
     if (!attrs || (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    // A database on the never-touch list is not opened at all.
+    if (TheRemovals().Keeps(RemovalKind::DatabaseEntries, path)) {
+        TheRemovals().TellKept(RemovalKind::DatabaseEntries, path);
+        return true;
+    }
     // A preview judges the side files as the clean does, though it opens none of them.
     const std::string problem = SideFileProblem(path);
     if (!problem.empty()) {

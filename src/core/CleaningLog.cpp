@@ -73,6 +73,19 @@ void CleaningLog::Append(LogRow row) {
     for (LogObserver* observer : std::vector<LogObserver*>(observers_)) observer->RowAppended(rows_.back());
 }
 
+void LogObserver::RowsInserted(size_t, const std::vector<LogRow>& rows) {
+    for (const LogRow& row : rows) RowAppended(row);
+}
+
+void CleaningLog::Insert(size_t at, std::vector<LogRow> rows) {
+    if (rows.empty()) return;
+    at = std::min(at, rows_.size());
+    for (const LogRow& row : rows)
+        if (row.failed) ++failures_;
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
+    for (LogObserver* observer : std::vector<LogObserver*>(observers_)) observer->RowsInserted(at, rows);
+}
+
 void CleaningLog::Clear() {
     rows_.clear();
     for (LogObserver* observer : std::vector<LogObserver*>(observers_)) observer->LogCleared();

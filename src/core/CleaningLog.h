@@ -19,12 +19,17 @@ public:
     virtual ~LogObserver() = default;
     virtual void RowAppended(const LogRow& row) = 0;
     virtual void LogCleared() {}
+    // Rows put in before the last ones (a preview's summary rows go before its details), at index `at`; by
+    // default they are taken as appended (a console cannot print before what it printed).
+    virtual void RowsInserted(size_t at, const std::vector<LogRow>& rows);
 };
 
 class CleaningLog {
 public:
     void Append(LogRow row);
     void Clear();
+    // Puts rows in at position `at` (the end at most).
+    void Insert(size_t at, std::vector<LogRow> rows);
     const std::vector<LogRow>& Rows() const { return rows_; }
     // Failed rows appended since the log was made; clearing the rows does not take them back, so a run
     // compares the count before and after.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/CleaningLog.h"
+#include "core/KeepList.h"
 #include "core/Language.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -58,48 +59,108 @@ RemovalSink& TheRemovals() {
 RemovalBinding::RemovalBinding(RemovalSink& sink) : previous_(gBound) { gBound = &sink; }
 RemovalBinding::~RemovalBinding() { gBound = previous_; }
 
-void RemovalSink::Counted(int64_t bytes) {
+void RemovalSink::Counted(RemovalKind kind, int64_t bytes) {
     if (bytes < 0) bytes = 0;
     count_ += 1;
     bytes_ += bytes;
+    kinds_[static_cast<int>(kind)].count += 1;
+    kinds_[static_cast<int>(kind)].bytes += bytes;
     if (open_) {
         items_.back().count += 1;
         items_.back().bytes += bytes;
     }
 }
 
+namespace {
+bool IsPathKind(RemovalKind kind) {
+    switch (kind) {
+        case RemovalKind::ErasedFile:
+        case RemovalKind::File:
+        case RemovalKind::BlankedFile:
+        case RemovalKind::Folder:
+        case RemovalKind::Link:
+        case RemovalKind::DatabaseEntries:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+bool RemovalSink::Keeps(RemovalKind kind, const std::string& what) {
+    KeepList& list = TheKeepList();
+    if (IsPathKind(kind)) {
+        if (!list.HasPaths()) return false;
+        const std::string key = std::to_string(list.Generation()) + char('A' + static_cast<int>(kind)) + what;
+        if (key == lastClear_) return false;
+        const bool kept = list.KeepsPath(what) || (kind == RemovalKind::Folder && list.HoldsPath(what));
+        if (!kept) lastClear_ = key;
+        return kept;
+    }
+    if (kind == RemovalKind::RegistryKey || kind == RemovalKind::RegistryValue) {
+        if (!list.HasKeys()) return false;
+        if (kind == RemovalKind::RegistryValue) return list.KeepsKey(what, true);
+        return list.KeepsKey(what) || list.HoldsKey(what);
+    }
+    return false;
+}
+
+void RemovalSink::TellKept(RemovalKind kind, const std::string& what) {
+    kept_ += 1;
+    // A folder or key that is not on the list itself stays for what it holds.
+    const bool itself = IsPathKind(kind) ? TheKeepList().KeepsPath(what)
+                                         : TheKeepList().KeepsKey(what, kind == RemovalKind::RegistryValue);
+    static const std::string onList = [] {
+        std::string t = LangText("KESH_KeepRow");
+        return t.empty() ? std::string("Kept: on the never-touch list") : t;
+    }();
+    static const std::string holds = [] {
+        std::string t = LangText("KESH_KeepHolds");
+        return t.empty() ? std::string("Kept: holds something on the never-touch list") : t;
+    }();
+    AddLogRow(what, itself ? onList : holds);
+}
+
 unsigned long RemovalSink::Remove(RemovalKind kind, const std::string& what, int64_t bytes,
                                   const std::function<unsigned long()>& remove) {
+    if (Keeps(kind, what)) {
+        TellKept(kind, what);
+        return kKeptByList;
+    }
     if (preview_) {
         handled_ += 1;
         // Named by an earlier item: the clean would find it gone.
         if (Gone(what)) return 0;
         named_.insert(NameKey(what));
         AddLogRow(what, PreviewStatus(kind));
-        Counted(bytes);
+        Counted(kind, bytes);
         return 0;
     }
     const unsigned long error = remove ? remove() : 0;
     if (error == 0) {
         handled_ += 1;
-        Counted(bytes);
+        Counted(kind, bytes);
     }
     return error;
 }
 
 unsigned long RemovalSink::RemoveEntries(const std::string& database, int64_t entries,
                                          const std::function<unsigned long()>& remove) {
+    if (Keeps(RemovalKind::DatabaseEntries, database)) {
+        TellKept(RemovalKind::DatabaseEntries, database);
+        return kKeptByList;
+    }
     if (preview_) {
         handled_ += 1;
         AddLogRow(database, PreviewStatus(RemovalKind::DatabaseEntries) + " " + std::to_string(entries) +
                                 (entries == 1 ? " entry" : " entries"));
-        Counted(0);
+        Counted(RemovalKind::DatabaseEntries, 0);
         return 0;
     }
     const unsigned long error = remove ? remove() : 0;
     if (error == 0) {
         handled_ += 1;
-        Counted(0);
+        Counted(RemovalKind::DatabaseEntries, 0);
     }
     return error;
 }
@@ -141,17 +202,23 @@ std::string BytesText(int64_t bytes) {
     char buf[64];
     if (bytes <= 0) return "0 Bytes";
     if (bytes < 1024) return std::to_string(bytes) + " Bytes";
-    double kb = bytes / 1024.0;
+    const double kb = bytes / 1024.0, mb = bytes / 1048576.0;
+    const char* unit = " KB";
     if (kb < 1024) {
         snprintf(buf, sizeof buf, "%.3f", kb);
+    } else if (mb < 1024) {
+        snprintf(buf, sizeof buf, "%.4f", mb);
+        unit = " MB";
     } else {
-        snprintf(buf, sizeof buf, "%.4f", bytes / 1048576.0);
+        // A run that clears gigabytes reads better in them.
+        snprintf(buf, sizeof buf, "%.4f", mb / 1024.0);
+        unit = " GB";
     }
     std::string text = buf;
     // Rounded to 3 or 4 decimals, shown without trailing zeros.
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
-    return text + (kb < 1024 ? " KB" : " MB");
+    return text + unit;
 }
 
 std::string TallyText(int64_t count, int64_t bytes) {

@@ -31,6 +31,10 @@ enum class RemovalKind {
     DatabaseEntries,  // rows deleted inside a database file that stays
 };
 
+// What Remove returns for something on the never-touch list: it stays, the sink has written its row, and the
+// caller goes on with the rest of its item without a row of its own.
+inline constexpr unsigned long kKeptByList = 0x2000004BUL;
+
 // What one cleaning item removed (or would remove).
 struct RemovalTally {
     std::string item;  // the item's name as the log shows it
@@ -67,13 +71,32 @@ public:
     // Removals that went or would go, those a preview had named before included.
     int64_t Handled() const { return handled_; }
 
+    // The never-touch list (core/KeepList.h): whether a removal of this kind of `what` would touch something on
+    // it (a file, folder or key on it or below a folder or key on it; a folder or key that holds one). Kinds
+    // that name no path or key (cache entries, the clipboard, ...) are never kept. Costs nothing while the list
+    // holds nothing of that kind.
+    bool Keeps(RemovalKind kind, const std::string& what);
+    // The row for a kept thing ("Kept: on the never-touch list"), counted as kept, not as removed.
+    void TellKept(RemovalKind kind, const std::string& what);
+    int64_t Kept() const { return kept_; }
+    // What went (would go) by kind: the run's account.
+    int64_t KindCount(RemovalKind kind) const { return kinds_[static_cast<int>(kind)].count; }
+    int64_t KindBytes(RemovalKind kind) const { return kinds_[static_cast<int>(kind)].bytes; }
+
     // Preview: whether `what` (a path or key) or a folder or key above it was named already, so it is gone by
     // the time a clean gets there. Always false in a clean, which finds out for itself.
     bool Gone(const std::string& what) const;
 
 private:
-    void Counted(int64_t bytes);
+    void Counted(RemovalKind kind, int64_t bytes);
     bool preview_;
+    struct KindTally {
+        int64_t count = 0, bytes = 0;
+    };
+    KindTally kinds_[static_cast<int>(RemovalKind::DatabaseEntries) + 1];
+    int64_t kept_ = 0;
+    // The last path or key found clear of the list: a caller that asked before its removal is not asked again.
+    std::string lastClear_;
     // What a preview has named (upper case, no trailing backslash): a clean removes a thing once, and a later
     // item finds it gone, so a preview names it once.
     std::unordered_set<std::string> named_;
@@ -114,7 +137,7 @@ void AddDoneRow(const std::string& task, const std::string& status);
 
 // The status a preview row carries for a kind ("would erase", "would delete", ...).
 std::string PreviewStatus(RemovalKind kind);
-// "0 Bytes", "512 Bytes", "1.5 KB", "2.25 MB".
+// "0 Bytes", "512 Bytes", "1.5 KB", "2.25 MB", "1.5 GB".
 std::string BytesText(int64_t bytes);
 // "3 items, 1.5 KB".
 std::string TallyText(int64_t count, int64_t bytes);

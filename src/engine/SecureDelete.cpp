@@ -193,6 +193,9 @@ DWORD HandleInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
 void EraseOneFile(const std::string& display, const std::wstring& path, const DirEntry* listed = nullptr) {
     RunState& run = Run();
     const int passes = Passes();
+    // On the never-touch list: not even opened.
+    if (TheRemovals().Keeps(RemovalKind::ErasedFile, display))
+        return TheRemovals().TellKept(RemovalKind::ErasedFile, display);
 
     // The name itself is opened, never what a link points to; the same handle is overwritten and deleted.
     // Without passes nothing is written: the handle only has to delete.
@@ -324,6 +327,8 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
 // are the deletion's own and run when it happens.
 void PreviewListedFile(const std::string& display, const std::wstring& path, const DirEntry& e) {
     RunState& run = Run();
+    if (TheRemovals().Keeps(RemovalKind::ErasedFile, display))
+        return TheRemovals().TellKept(RemovalKind::ErasedFile, display);
     const bool link = e.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
     if (!link) {
         // A link that does not show as one (Wine) is left by the clean, target and name: the preview says so
@@ -388,6 +393,7 @@ std::optional<std::wstring> FolderToErase(const std::string& folder) {
 // link on the open handle (Wine shows the target there, so the link stays).
 void EraseLinkEntry(const std::string& display, const std::wstring& path, bool removeLinks) {
     if (!removeLinks) return AddLogRow(display, LangText("KESH_SDLinkKept"));
+    if (TheRemovals().Keeps(RemovalKind::Link, display)) return TheRemovals().TellKept(RemovalKind::Link, display);
     UniqueFileHandle link(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -438,6 +444,10 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
         if (folder && (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             EraseLinkEntry(display + name, path + e.name, removeSubfolders);
             emptied = emptied && removals.Handled() > before;
+        } else if (folder && removals.Keeps(RemovalKind::File, display + name + "\\")) {
+            // A folder on the never-touch list is not walked: one row for it and all it holds.
+            removals.TellKept(RemovalKind::Folder, display + name + "\\");
+            emptied = false;
         } else if (folder) {
             emptied = EraseTree(display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders) &&
                       removeSubfolders && emptied;
@@ -454,6 +464,11 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
         DoEvents();
     }
     if (!removeItself || run.Stopping()) return false;
+    // What the never-touch list keeps inside keeps the folder too; its row says why, not a failure.
+    if (removals.Keeps(RemovalKind::Folder, display)) {
+        removals.TellKept(RemovalKind::Folder, display);
+        return false;
+    }
     // A folder that keeps hidden or system files stays; the row says why instead of claiming it erased. A preview
     // removed nothing, so it tells from what it would have left.
     if (removals.Preview() && !emptied) {
@@ -514,6 +529,8 @@ void EraseFolderTree(const std::string& folder, bool removeItself, bool removeSu
     DWORD error = 0;
     if ((!QueryAttributes(*path, &error) && IsMissingError(error)) || TheRemovals().Gone(Narrow(PlainPath(*path))))
         return AddLogRow(folder, LangText("KESH_NotFound"));
+    if (TheRemovals().Keeps(RemovalKind::File, AddBackslash(folder)))
+        return TheRemovals().TellKept(RemovalKind::Folder, AddBackslash(folder));
     EraseTree(AddBackslash(folder), *path, removeItself, removeSubfolders);
 }
 

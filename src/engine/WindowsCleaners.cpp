@@ -213,12 +213,16 @@ void EmptyRecycleBin(const char* rootPath, bool noConfirmation, bool noProgressU
 void ClearRecentDocs() {
     const ItemRows item;
     RemovalSink& removals = TheRemovals();
-    (void)removals.Remove(RemovalKind::RecentDocs, LangText("KESH_Obj6"), 0, []() -> unsigned long {
-        ClearRecentDocuments();
-        return 0;
-    });
-    // The list is the shortcuts in the Recent folder; not every shell removes them when asked to clear it.
     std::string recent = SpecialFolderPath(CSIDL_RECENT);
+    // The shell's clearing takes every shortcut at once: with one on the never-touch list they go one by one.
+    if (!recent.empty() && removals.Keeps(RemovalKind::Folder, recent))
+        removals.TellKept(RemovalKind::Folder, recent);
+    else
+        (void)removals.Remove(RemovalKind::RecentDocs, LangText("KESH_Obj6"), 0, []() -> unsigned long {
+            ClearRecentDocuments();
+            return 0;
+        });
+    // The list is the shortcuts in the Recent folder; not every shell removes them when asked to clear it.
     if (FolderSafeToEmpty(recent))
         DeleteShortcutsIn(
             recent, [&](const std::string& path, uint64_t size, const std::function<unsigned long()>& remove) {

@@ -4,6 +4,7 @@
 #include "lang/TextsBrowsers.h"
 #include "lang/TextsCookies.h"
 #include "lang/TextsHeadings.h"
+#include "lang/TextsKeep.h"
 #include "lang/TextsMain.h"
 #include "lang/TextsPlugins.h"
 #include "lang/TextsPreview.h"
@@ -15,7 +16,7 @@
 namespace {
 const std::span<const LangEntry> kTables[] = {kTextsMain,     kTextsWindows, kTextsSecure,   kTextsBrowsers,
                                               kTextsPlugins,  kTextsCookies, kTextsPreview,  kTextsRules,
-                                              kTextsSettings, kTextsHeadings};
+                                              kTextsSettings, kTextsHeadings, kTextsKeep};
 }
 
 extern "C" __declspec(dllexport) short __stdcall GetValueForID(const char* key, char* buffer, short /*reserved*/) {

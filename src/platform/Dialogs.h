@@ -20,6 +20,8 @@ public:
     virtual std::string PickFolder(const std::string& title) = 0;
     // Opens a web address in the default browser, maximised; the result is not examined.
     virtual void OpenAddress(const std::string& address) = 0;
+    // A line of text typed by the user after `prompt`; nullopt when cancelled.
+    virtual std::optional<std::string> AskText(const std::string& prompt, const std::string& caption);
 };
 
 // The dialogs in force; the real ones until someone installs others.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CleaningLog.h"
+#include "core/KeepList.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
 #include "platform/Handles.h"
@@ -165,6 +166,11 @@ RegStatus DeleteAllValues(RegRoot root, const std::string& subkey) {
     if (NamesWholeRoot(subkey)) return {};
     UniqueKey key;
     const std::string path = KeyText(root, subkey);
+    // A key on the never-touch list keeps all its values: one row for them.
+    if (TheRemovals().Keeps(RemovalKind::RegistryValue, path)) {
+        TheRemovals().TellKept(RemovalKind::RegistryKey, path);
+        return {};
+    }
     LONG e = RegOpenKeyExW(root, W(subkey).c_str(), 0, kKeyModifyAccess, key.put());
     if (Missing(e)) return {};
     if (e) return Failed(e, path);
@@ -194,10 +200,19 @@ RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
     std::vector<std::wstring> names;
     if ((e = SubkeyNames(key.get(), names))) return Failed(e, path);
     RemovalSink& removals = TheRemovals();
+    if (removals.Keeps(RemovalKind::RegistryValue, path)) {
+        removals.TellKept(RemovalKind::RegistryKey, path);
+        return {};
+    }
     for (const std::wstring& name : names) {
         if (Run().Stopping()) break;
         const std::wstring child = TrimWide(name);
         const std::string what = path + "\\" + Narrow(child);
+        // A kept subkey stays with its row, and the walk goes on past it.
+        if (removals.Keeps(RemovalKind::RegistryKey, what)) {
+            removals.TellKept(RemovalKind::RegistryKey, what);
+            continue;
+        }
         if (removals.Preview() && HasSubkeys(key.get(), child)) return Failed(ERROR_ACCESS_DENIED, what);
         if (const unsigned long error = removals.Remove(RemovalKind::RegistryKey, what, 0, [&]() -> unsigned long {
                 return static_cast<unsigned long>(RegDeleteKeyW(key.get(), child.c_str()));
@@ -205,6 +220,23 @@ RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
             return Failed(static_cast<LONG>(error), what);
     }
     return {};
+}
+
+// A key that holds a key on the never-touch list is emptied around it: its values and every other subkey go,
+// the kept key and the keys on the way to it stay.
+RegStatus EmptyAroundKept(RegRoot root, const std::string& subkey) {
+    TheRemovals().TellKept(RemovalKind::RegistryKey, KeyText(root, subkey));
+    RegStatus status = DeleteAllValues(root, subkey);
+    UniqueKey key;
+    if (RegOpenKeyExW(root, W(subkey).c_str(), 0, kKeyReadAccess, key.put()) != ERROR_SUCCESS) return status;
+    std::vector<std::wstring> names;
+    if (const LONG e = SubkeyNames(key.get(), names); e && status.Ok()) status = Failed(e, KeyText(root, subkey));
+    for (const std::wstring& name : names) {
+        if (Run().Stopping()) break;
+        const RegStatus child = DeleteKeyTree(root, subkey + "\\" + Narrow(name));
+        if (!child.Ok() && status.Ok()) status = child;
+    }
+    return status;
 }
 
 RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) {
@@ -216,6 +248,8 @@ RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) {
         UniqueKey key;
         if (Missing(RegOpenKeyExW(root, wsub.c_str(), 0, KEY_READ, key.put()))) return {};
     }
+    KeepList& keep = TheKeepList();
+    if (keep.HasKeys() && !keep.KeepsKey(path) && keep.HoldsKey(path)) return EmptyAroundKept(root, subkey);
     const unsigned long error = TheRemovals().Remove(RemovalKind::RegistryKey, path, 0, [&]() -> unsigned long {
         return static_cast<unsigned long>(SHDeleteKeyW(root, wsub.c_str()));
     });

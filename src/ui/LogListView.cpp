@@ -70,6 +70,12 @@ void LogListView::LogCleared() {
     InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
+// Rows shown already moved down: the list is redrawn from the log.
+void LogListView::RowsInserted(size_t, const std::vector<LogRow>&) {
+    Flush();
+    if (hwnd()) InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
 bool LogListView::OnNotify(const NMHDR& header) {
     if (header.hwndFrom != hwnd() || header.code != LVN_GETDISPINFOW) return false;
     auto& item = const_cast<NMLVDISPINFOW&>(reinterpret_cast<const NMLVDISPINFOW&>(header)).item;

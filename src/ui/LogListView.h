@@ -39,6 +39,7 @@ protected:
 private:
     void RowAppended(const LogRow& row) override;
     void LogCleared() override;
+    void RowsInserted(size_t at, const std::vector<LogRow>& rows) override;
     CleaningLog* log_ = nullptr;   // the log mirrored, while attached
     mutable bool timer_ = false;   // a flush is due within kRepaintMs
     mutable ULONGLONG shown_ = 0;  // when the list last took in the log's rows

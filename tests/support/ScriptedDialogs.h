@@ -35,6 +35,9 @@ public:
     std::string folder;
     std::vector<std::string> folderTitles;
     std::vector<std::string> opened;  // web addresses
+    // The text dialog answers with this (nullopt: cancelled) and records its prompts.
+    std::optional<std::string> text;
+    std::vector<std::string> textPrompts;
 
     int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
         shown.push_back({text, caption, flags});
@@ -56,6 +59,10 @@ public:
         return folder;
     }
     void OpenAddress(const std::string& address) override { opened.push_back(address); }
+    std::optional<std::string> AskText(const std::string& prompt, const std::string&) override {
+        textPrompts.push_back(prompt);
+        return text;
+    }
 };
 
 }  // namespace vt

@@ -1,7 +1,9 @@
 #include "ui/pages/MainPage.h"
 
+#include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "ui/controls/Factory.h"
+#include "ui/KeepActions.h"
 #include "ui/LogActions.h"
 
 namespace vl {
@@ -18,20 +20,32 @@ void MainPage::CreateControls() {
     log_.Create(hwnd(), kIdLog, {0, intro + 26, w, h - intro - 70});
     controls::PushButton(hwnd(), kIdSaveLog, "Save &Log", {0, h - 36, 110, 30});
     controls::PushButton(hwnd(), kIdClearLog, "Clea&r Log", {120, h - 36, 110, 30});
+    controls::PushButton(hwnd(), kIdNeverDelete, "Never delete", {240, h - 36, 110, 30});
     log_.Attach();
 }
 
-void MainPage::ApplyTexts() { log_.SetColumnHeaders(LangText("KESH_lst1"), LangText("KESH_lst2")); }
+void MainPage::ApplyTexts() {
+    log_.SetColumnHeaders(LangText("KESH_lst1"), LangText("KESH_lst2"));
+    const std::string never = LangText("KESH_KeepNever");
+    if (!never.empty()) controls::SetCaption(control(kIdNeverDelete), never);
+}
 
 void MainPage::ShowLogButtons(bool show) {
     ShowWindow(control(kIdSaveLog), show ? SW_SHOW : SW_HIDE);
     ShowWindow(control(kIdClearLog), show ? SW_SHOW : SW_HIDE);
+    ShowWindow(control(kIdNeverDelete), show ? SW_SHOW : SW_HIDE);
 }
 
 void MainPage::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;
     if (id == kIdSaveLog) SaveLogWithDialog();
     if (id == kIdClearLog) ClearLogWithConfirmation();
+    if (id == kIdNeverDelete) {
+        // The row selected in the list; none selected: nothing to add.
+        const int row =
+            static_cast<int>(SendMessageW(log_.hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        if (row >= 0 && static_cast<size_t>(row) < TheLog().Rows().size()) NeverDeleteRow(TheLog().Rows()[row].task);
+    }
 }
 
 LRESULT MainPage::OnNotify(const NMHDR& header) {

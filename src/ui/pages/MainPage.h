@@ -16,6 +16,7 @@ public:
         kIdSaveLog,
         kIdClearLog,
         kIdLabel2,  // the introduction
+        kIdNeverDelete,  // adds the selected row's path or key to the never-touch list
     };
 
     MainPage() : Page(kIndex) {}

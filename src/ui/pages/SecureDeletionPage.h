@@ -22,6 +22,13 @@ public:
         kIdAddFile,
         kIdRemoveFile,
         kIdRemoveAllFiles,
+        // The never-touch list.
+        kIdFrameKeep,
+        kIdKeep,
+        kIdKeepAddFile,
+        kIdKeepAddDir,
+        kIdKeepAddKey,
+        kIdKeepRemove,
     };
 
     SecureDeletionPage() : Page(kIndex) {}
@@ -31,9 +38,13 @@ public:
     // The lists again (a run empties what it erased), each keeping its selection where it can.
     void ShowLists();
     void OnCommand(int id, int code) override;
+    void ApplyTexts() override;
+    // The never-touch list as it stands (the log's "Never delete" adds to it from another page).
+    void ShowKeepList();
 
 protected:
     void CreateControls() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     void Fill(int listId, int removeId, int removeAllId);

@@ -547,7 +547,7 @@ TEST_F(CommandLineTest, AFailedRowMakesCleanAndPreviewExitWithFour) {
     clean = vt::RunProcess(kExe, "/clean");
     EXPECT_EQ(clean.exitCode, 0u) << clean.out;
     EXPECT_FALSE(vt::PathExists(stuck));
-    EXPECT_TRUE(HasLine(Lines(clean.out), "Finished\t"));
+    EXPECT_EQ(Lines(clean.out).back().rfind("Finished\t", 0), 0u);
 }
 
 // A URL-cache walk that gives up (another program holds the cache's index without sharing it) leaves the
@@ -576,7 +576,7 @@ TEST_F(CommandLineTest, ACacheWalkThatGaveUpIsAFailure) {
 
     r = vt::RunProcess(kExe, "/clean");
     EXPECT_EQ(r.exitCode, 0u) << r.out;
-    EXPECT_TRUE(HasLine(Lines(r.out), "Finished\t"));
+    EXPECT_EQ(Lines(r.out).back().rfind("Finished\t", 0), 0u);
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST_F(RunDriver, AFailingCleanerBecomesAFailedRowAndTheRunGoesOn) {
     EXPECT_EQ(RunEndMessage(summary), LangText("KESH_RunFailed") + "\r\nRows that failed: 2");
     ShowRunEndMessage(summary);
     ASSERT_FALSE(prompts_.shown.empty());
-    EXPECT_EQ(prompts_.shown.back().text, RunEndMessage(summary));
+    EXPECT_EQ(prompts_.shown.back().text, WithRunAccount(RunEndMessage(summary), summary));
     EXPECT_EQ(prompts_.shown.back().flags, static_cast<unsigned>(MB_OK | MB_ICONEXCLAMATION));
 }
 

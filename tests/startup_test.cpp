@@ -695,7 +695,7 @@ TEST_F(RunningWindowTest, ALaterStartDuringARunComesForwardAtOnceAndItsFilesWait
     EXPECT_TRUE(cameForward);
     EXPECT_EQ(askedDuringRun, 1u);  // only the start's question
     ASSERT_GE(prompts.shown.size(), 3u);
-    EXPECT_EQ(prompts.shown[1].text, kSuccessMessage);
+    EXPECT_EQ(prompts.shown[1].text.rfind(kSuccessMessage, 0), 0u);  // the end message, with the run's account
     EXPECT_NE(prompts.shown[2].flags & MB_YESNOCANCEL, 0u);  // then the files' question
     EXPECT_TRUE(ListBoxHas(window->control(SecureDeletionPage::kIdFiles), a));
     DeleteFileW(Widen(a).c_str());

@@ -340,7 +340,7 @@ std::string RunAccountSentence(const RunSummary& summary) {
                       AccountFields(summary));
     return Filled("KESH_AccSentence",
                   "This run removed %files files and folders (%bytes), %keys registry keys and values and %cache "
-                  "cache entries in %time; %kept things on the never-touch list were kept and %failed items failed.",
+                  "cache entries in %time; %kept things on the never-touch list were kept and %failed rows told of a failure.",
                   AccountFields(summary));
 }
 

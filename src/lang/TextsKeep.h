@@ -31,7 +31,7 @@ inline constexpr LangEntry kTextsKeep[] = {
      "kept, %failed failed; %time"},
     {"KESH_AccSentence",
      "This run removed %files files and folders (%bytes), %keys registry keys and values and %cache cache entries in "
-     "%time; %kept things on the never-touch list were kept and %failed items failed."},
+     "%time; %kept things on the never-touch list were kept and %failed rows told of a failure."},
     {"KESH_AccPvSentence",
      "A cleaning would remove %files files and folders (%bytes), %keys registry keys and values and %cache cache "
      "entries; %kept things on the never-touch list would be kept and %failed items would fail. The preview took "

@@ -159,7 +159,7 @@ RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string
     const unsigned long error = TheRemovals().Remove(
         RemovalKind::RegistryValue, path + "," + name, 0,
         [&]() -> unsigned long { return static_cast<unsigned long>(RegDeleteValueW(key.get(), wname.c_str())); });
-    return error ? Failed(static_cast<LONG>(error), path + "," + name) : RegStatus{};
+    return error && error != kKeptByList ? Failed(static_cast<LONG>(error), path + "," + name) : RegStatus{};
 }
 
 RegStatus DeleteAllValues(RegRoot root, const std::string& subkey) {
@@ -183,7 +183,7 @@ RegStatus DeleteAllValues(RegRoot root, const std::string& subkey) {
         const unsigned long error = TheRemovals().Remove(RemovalKind::RegistryValue, what, 0, [&]() -> unsigned long {
             return static_cast<unsigned long>(RegDeleteValueW(key.get(), name.c_str()));
         });
-        if (error && status.Ok()) status = Failed(static_cast<LONG>(error), what);
+        if (error && error != kKeptByList && status.Ok()) status = Failed(static_cast<LONG>(error), what);
     }
     return status;
 }
@@ -216,7 +216,8 @@ RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
         if (removals.Preview() && HasSubkeys(key.get(), child)) return Failed(ERROR_ACCESS_DENIED, what);
         if (const unsigned long error = removals.Remove(RemovalKind::RegistryKey, what, 0, [&]() -> unsigned long {
                 return static_cast<unsigned long>(RegDeleteKeyW(key.get(), child.c_str()));
-            }))
+            });
+            error && error != kKeptByList)
             return Failed(static_cast<LONG>(error), what);
     }
     return {};
@@ -253,6 +254,8 @@ RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) {
     const unsigned long error = TheRemovals().Remove(RemovalKind::RegistryKey, path, 0, [&]() -> unsigned long {
         return static_cast<unsigned long>(SHDeleteKeyW(root, wsub.c_str()));
     });
+    // A key the never-touch list keeps has its row already: it stayed as asked.
+    if (error == kKeptByList) return {};
     return error && !Missing(static_cast<LONG>(error)) ? Failed(static_cast<LONG>(error), path) : RegStatus{};
 }
 

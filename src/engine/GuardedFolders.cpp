@@ -129,4 +129,24 @@ bool InsideWindowsFolder(const std::string& path) {
     return !folder.empty() && InsideWindows(GuardedPlaces(), folder);
 }
 
+const char* GuardTextKey(FolderGuard guard) {
+    switch (guard) {
+        case FolderGuard::kNone:
+            return nullptr;
+        case FolderGuard::kNotFull:
+            return "KESH_SDNotFull";
+        case FolderGuard::kRoot:
+            return "KESH_SDRoot";
+        case FolderGuard::kSystem:
+            return "KESH_SDSystem";
+        case FolderGuard::kProfiles:
+            return "KESH_SDProfiles";
+        case FolderGuard::kInSystem:
+            return "KESH_SDInSystem";
+        case FolderGuard::kUserFolder:
+            return "KESH_SDUserFolder";
+    }
+    return nullptr;
+}
+
 }  // namespace vl

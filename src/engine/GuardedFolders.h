@@ -21,6 +21,9 @@ enum class FolderGuard {
 // profile root. Returns kNone, kNotFull, kRoot, kSystem or kProfiles.
 FolderGuard GuardOf(const std::string& path);
 
+// The language key of the row that refuses a guarded folder; null for kNone.
+const char* GuardTextKey(FolderGuard guard);
+
 // What keeps a folder a cleaner found for itself (the temporary folder, a rule's folder) from being emptied;
 // kNone when it may be. Besides GuardOf's places it must lie neither in the Windows folder (its Temp excepted),
 // a program-files folder (64- and 32-bit) nor this program's folder, and be neither ProgramData, a

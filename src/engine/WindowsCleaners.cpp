@@ -65,22 +65,7 @@ bool NotInstalled(HRESULT hr) {
 
 const char* WhyNotToEmpty(const std::string& folder) {
     if (Trim(folder).empty()) return "KESH_SDNotFull";
-    switch (GuardOfFolderToEmpty(Trim(folder))) {
-        case FolderGuard::kNone:
-            break;
-        case FolderGuard::kNotFull:
-            return "KESH_SDNotFull";
-        case FolderGuard::kRoot:
-            return "KESH_SDRoot";
-        case FolderGuard::kSystem:
-            return "KESH_SDSystem";
-        case FolderGuard::kProfiles:
-            return "KESH_SDProfiles";
-        case FolderGuard::kInSystem:
-            return "KESH_SDInSystem";
-        case FolderGuard::kUserFolder:
-            return "KESH_SDUserFolder";
-    }
+    if (const char* key = GuardTextKey(GuardOfFolderToEmpty(Trim(folder)))) return key;
     // A relative TMP (".") names the current folder, wherever the program was started.
     if (EqualsNoCase(NormalizedFolderPath(Trim(folder)), NormalizedFolderPath(CurrentFolderPath())))
         return "KESH_SDCurrent";

@@ -334,22 +334,7 @@ bool RuleDetected(const Rule& rule, const RuleVariables& vars) {
 
 // The one place the rules ask whether a folder is protected.
 const char* RuleGuardProblem(const std::string& folder, const RuleVariables& vars) {
-    switch (GuardOf(folder)) {
-        case FolderGuard::kNone:
-            break;
-        case FolderGuard::kNotFull:
-            return "KESH_SDNotFull";
-        case FolderGuard::kRoot:
-            return "KESH_SDRoot";
-        case FolderGuard::kSystem:
-            return "KESH_SDSystem";
-        case FolderGuard::kProfiles:
-            return "KESH_SDProfiles";
-        case FolderGuard::kInSystem:
-            return "KESH_SDInSystem";
-        case FolderGuard::kUserFolder:
-            return "KESH_SDUserFolder";
-    }
+    if (const char* key = GuardTextKey(GuardOf(folder))) return key;
     // The program folders, the shared data folder and the user's own shell folders, and what holds them.
     const std::string normalized = NormalizedFolderPath(folder);
     if (normalized.empty()) return nullptr;

@@ -199,9 +199,8 @@ void CleanFileKeyFolder(const std::string& folderText, const FileKey& fk, const 
     if (!(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     if (const char* guard = RuleGuardProblem(folder, vars))
         return AddFailureRow(folder, Text(guard, "Skipped: a protected folder"));
-    bool link = false;
-    if (DWORD e = IsFolderLink(extended, link)) return AddFailureRow(folder, SystemErrorText(e));
-    if (link) return AddLogRow(folder, LangText("KESH_SDLinkKept"));
+    // The same test every cleaner asks of the folder it starts from: a link is not walked.
+    if (CheckStartFolder(folder) != StartFolder::Usable) return;
     if (TheRemovals().Gone(folder)) return;
     std::wstring path = extended;
     if (path.back() != L'\\') path += L'\\';

@@ -28,7 +28,7 @@ inline constexpr LangEntry kTextsPlugins[] = {
     {"KESH_PSkipDir", "Übersprungen: nennt einen Ordner, keine Dateien"},
     {"KESH_PSkipDots", "Übersprungen: ein Ordnername nur aus Punkten"},
     {"KESH_PSkipLong",
-     "Übersprungen: länger als die 749 Zeichen, die ein Plug-in-Wert fasst; er wird nicht gekürzt ausgeführt"},
+     "Übersprungen: länger als die 749 Zeichen, die ein Plug-in-Wert fasst; gekürzt wird er nicht ausgeführt"},
     {"KESH_PSkipWindows",
      "Übersprungen: liegt im Windows-Ordner (außerhalb seines Temp-Ordners), der nie gelöscht wird"},
 };

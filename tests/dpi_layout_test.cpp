@@ -16,6 +16,7 @@
 #include "core/Language.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
+#include "platform/Text.h"
 #include "ui/CookiesWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/Wnd.h"
@@ -262,6 +263,25 @@ TEST_P(DpiLayoutTest, EveryPageAndPanelFits) {
     Walk(window->hwnd(), faults);
     EXPECT_TRUE(faults.empty()) << "main page while running:" << Joined(faults);
     window->runObserver().StopProgress();
+}
+
+// A caption left in its built-in English is never measured in the language walked: the never-delete group
+// must show the language's texts before its fit means anything.
+TEST_P(DpiLayoutTest, TheNeverDeleteGroupSpeaksTheLanguage) {
+    Command(MainWindow::kMnuSecureDeletion);
+    HWND page = nullptr;
+    for (HWND child = GetWindow(window->hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child) && GetDlgItem(child, SecureDeletionPage::kIdFrameKeep)) page = child;
+    ASSERT_TRUE(page);
+    const std::pair<int, const char*> captions[] = {{SecureDeletionPage::kIdFrameKeep, "KESH_KeepTitle"},
+                                                    {SecureDeletionPage::kIdKeepAddFile, "KESH_KeepAddFile"},
+                                                    {SecureDeletionPage::kIdKeepAddDir, "KESH_KeepAddDir"},
+                                                    {SecureDeletionPage::kIdKeepAddKey, "KESH_KeepAddKey"},
+                                                    {SecureDeletionPage::kIdKeepRemove, "KESH_KeepRemove"}};
+    for (const auto& [id, key] : captions) {
+        ASSERT_FALSE(LangText(key).empty()) << key;
+        EXPECT_EQ(TextOf(GetDlgItem(page, id)), Widen(LangText(key))) << key;
+    }
 }
 
 TEST_P(DpiLayoutTest, TheLogColumnsAndTheCookieManagerAndMessageBoxFit) {

@@ -12,18 +12,22 @@
 #include "lang/TextsBrowsers.h"
 #include "lang/TextsCookies.h"
 #include "lang/TextsHeadings.h"
+#include "lang/TextsKeep.h"
 #include "lang/TextsMain.h"
 #include "lang/TextsPlugins.h"
 #include "lang/TextsPreview.h"
+#include "lang/TextsRules.h"
 #include "lang/TextsSecure.h"
 #include "lang/TextsSettings.h"
 #include "lang/TextsWindows.h"
 #include "lang/de/TextsBrowsers.h"
 #include "lang/de/TextsCookies.h"
 #include "lang/de/TextsHeadings.h"
+#include "lang/de/TextsKeep.h"
 #include "lang/de/TextsMain.h"
 #include "lang/de/TextsPlugins.h"
 #include "lang/de/TextsPreview.h"
+#include "lang/de/TextsRules.h"
 #include "lang/de/TextsSecure.h"
 #include "lang/de/TextsSettings.h"
 #include "lang/de/TextsWindows.h"
@@ -46,8 +50,10 @@ const Table kTables[] = {
     {"TextsPlugins.h", kTextsPlugins, de::kTextsPlugins},
     {"TextsCookies.h", kTextsCookies, de::kTextsCookies},
     {"TextsPreview.h", kTextsPreview, de::kTextsPreview},
+    {"TextsRules.h", kTextsRules, de::kTextsRules},
     {"TextsSettings.h", kTextsSettings, de::kTextsSettings},
     {"TextsHeadings.h", kTextsHeadings, de::kTextsHeadings},
+    {"TextsKeep.h", kTextsKeep, de::kTextsKeep},
 };
 
 using GetValueForIdFn = short(__stdcall*)(const char*, char*, short);
@@ -66,7 +72,7 @@ TEST(LanguageTables, EveryEnglishKeyHasAGermanTextInItsMirrorFileAndInTheLibrary
     ASSERT_TRUE(german);
     auto fn = reinterpret_cast<GetValueForIdFn>(GetProcAddress(german, "GetValueForID"));
     ASSERT_TRUE(fn);
-    std::string missing, stray;
+    std::string missing, stray, cut;
     for (const Table& t : kTables) {
         std::set<std::string> germanKeys, englishKeys;
         for (const LangEntry& e : t.german) germanKeys.insert(e.key);
@@ -78,12 +84,16 @@ TEST(LanguageTables, EveryEnglishKeyHasAGermanTextInItsMirrorFileAndInTheLibrary
             // A German text may be empty only where the English one is.
             if (!inMirror || !text || (text->empty() && *e.text))
                 missing += std::string("\n  ") + e.key + " (de/" + t.file + ")";
+            // The program's buffer holds 255 characters; a text that fills it has lost its end.
+            else if (text->size() >= 255)
+                cut += std::string("\n  ") + e.key + " (de/" + t.file + ")";
         }
         for (const std::string& key : germanKeys)
             if (!key.empty() && !englishKeys.count(key)) stray += "\n  " + key + " (de/" + t.file + ")";
     }
     EXPECT_TRUE(missing.empty()) << "English keys without a German text:" << missing;
     EXPECT_TRUE(stray.empty()) << "German keys the English table does not have:" << stray;
+    EXPECT_TRUE(cut.empty()) << "German texts longer than the 255 characters the program reads:" << cut;
     FreeLibrary(german);
 }
 

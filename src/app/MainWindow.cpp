@@ -605,6 +605,7 @@ void MainWindow::ApplyMainWindowTexts() {
     for (int i = 0; i < kLinkCount; ++i)
         Quietly([&] { controls::SetCaption(images_[i], controls::Caption(links_[i])); });
     Quietly([&] { mainPage_.ApplyTexts(); });
+    Quietly([&] { securePage_.ApplyTexts(); });
     Quietly([&] { pluginsPage_.ApplyTexts(); });
     Quietly([&] { optionsPage_.ApplyTexts(); });
     Quietly([&] { controls::SetCaption(hwnd(), LangText("TTL_Kesh")); });

@@ -10,6 +10,8 @@ inline constexpr LangEntry kTextsBrowsers[] = {
     {"KESH_Obj4", "Verlauf des Internet Explorers"},
     {"KESH_Obj23", "AutoVervollständigen-Daten des Internet Explorers"},
     {"KESH_Obj25", "Gespeicherte Formulare und Kennwörter des Internet Explorers"},
+    {"KESH_IdxHardLink",
+     "Unverändert belassen: die Datei hat weitere Namen (feste Links), die beim Leeren mitgeändert würden"},
 };
 
 }  // namespace de

@@ -140,6 +140,8 @@ inline constexpr LangEntry kTextsMain[] = {
     {"KESH_RunStopped", "Die Reinigung wurde vor dem Ende gestoppt. Das Protokoll zeigt, was gereinigt wurde."},
     {"KESH_RunFailed",
      "Die Reinigung ist beendet, aber einiges konnte nicht gereinigt werden. Das Protokoll nennt es."},
+    {"KESH_RunFailedRows", "Fehlgeschlagene Zeilen: %1"},
+    {"KESH_ItemFailed", "Teilweise fehlgeschlagen: %1 entfernt; fehlgeschlagene Zeilen: %2"},
     {"KESH_AbortClean", "Möchten Sie die Reinigung stoppen?"},
     {"KESH_Confirm", "Bestätigen"},
 

@@ -27,6 +27,10 @@ inline constexpr LangEntry kTextsPlugins[] = {
     {"KESH_PSkipDrive", "Übersprungen: würde ein Laufwerksstammverzeichnis erreichen"},
     {"KESH_PSkipDir", "Übersprungen: nennt einen Ordner, keine Dateien"},
     {"KESH_PSkipDots", "Übersprungen: ein Ordnername nur aus Punkten"},
+    {"KESH_PSkipLong",
+     "Übersprungen: länger als die 749 Zeichen, die ein Plug-in-Wert fasst; gekürzt wird er nicht ausgeführt"},
+    {"KESH_PSkipWindows",
+     "Übersprungen: liegt im Windows-Ordner (außerhalb seines Temp-Ordners), der nie gelöscht wird"},
 };
 
 }  // namespace de

@@ -14,6 +14,7 @@ inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_PvEmpty", "würde geleert"},
     {"KESH_PvClose", "würde geschlossen"},
     {"KESH_PvRun", "würde ausgeführt"},
+    {"KESH_PvLinkAlone", "Verknüpfung, würde belassen"},
 
     // Summary rows: "<item> | 3 Einträge, 1.5 KB", and the total at the end.
     {"KESH_PvItems", " Einträge, "},

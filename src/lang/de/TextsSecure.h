@@ -16,6 +16,8 @@ inline constexpr LangEntry kTextsSecure[] = {
      "werden."},
     {"KESH_DirProfile",
      "Dieser Ordner enthält Benutzerprofile und kann nicht zum Löschen in die Liste aufgenommen werden."},
+    {"KESH_DirInWindows",
+     "Dieser Ordner liegt im Windows-Ordner und kann nicht zum Löschen in die Liste aufgenommen werden."},
     // Row statuses of secure deletion.
     {"KESH_SDNotFull", "Übersprungen: kein vollständiger Pfad"},
     {"KESH_SDRoot", "Übersprungen: ein ganzes Laufwerk wird nie gelöscht"},
@@ -28,6 +30,18 @@ inline constexpr LangEntry kTextsSecure[] = {
      "Nur dieser Name gelöscht: die Datei hat weitere Namen (feste Links), ihre Daten wurden nicht überschrieben"},
     {"KESH_SDLink", "Verknüpfung entfernt; ihr Ziel blieb unberührt"},
     {"KESH_SDLinkKept", "Verknüpfung belassen; ihr Ziel blieb unberührt"},
+    {"KESH_SDInWindows",
+     "Übersprungen: liegt im Windows-Ordner (außerhalb seines Temp-Ordners), der nie gelöscht wird"},
+    {"KESH_SDInSystem",
+     "Übersprungen: liegt im Windows- oder einem Programmordner oder ist ProgramData: kein temporärer Ordner"},
+    {"KESH_SDUserFolder",
+     "Übersprungen: einer der eigenen Ordner des Benutzers (Dokumente, Desktop, AppData...) oder ein Ordner, der "
+     "sie enthält: kein temporärer Ordner"},
+    {"KESH_SDCurrent", "Übersprungen: der Ordner, in dem das Programm gestartet wurde"},
+    {"KESH_SDBadName",
+     "Übersprungen: der Name enthält Zeichen, die Windows nicht öffnen kann (\\ / : * ? \" < > | oder ein "
+     "Steuerzeichen)"},
+    {"KESH_SDIsFolder", "Übersprungen: ein Ordner, keine Datei; Ordner gehören in die Ordnerliste"},
     // List files (secure-deletion lists, cookie keep list).
     {"KESH_ListUnread", "Listendatei konnte nicht gelesen werden; sie bleibt, wie sie ist: "},
     {"KESH_ListKept", "Nicht gespeichert: diese Listendatei konnte nicht gelesen werden und bleibt, wie sie ist"},

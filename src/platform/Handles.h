@@ -78,6 +78,7 @@ inline void CloseCacheEnum(HANDLE h) { ::FindCloseUrlCache(h); }
 inline void ReleaseModule(HMODULE m) { ::FreeLibrary(m); }
 inline void DeleteGdi(HGDIOBJ o) { ::DeleteObject(o); }
 inline void DestroyWnd(HWND w) { ::DestroyWindow(w); }
+inline void DeleteMemoryDC(HDC dc) { ::DeleteDC(dc); }
 
 using UniqueHandle = UniqueAny<NullIsNone<HANDLE, CloseHandleChecked>>;
 using UniqueKey = UniqueAny<NullIsNone<HKEY, CloseKey>>;
@@ -85,9 +86,69 @@ using UniqueInternet = UniqueAny<NullIsNone<HINTERNET, CloseInternet>>;
 using UniqueCacheEnum = UniqueAny<NullIsNone<HANDLE, CloseCacheEnum>>;
 using UniqueModule = UniqueAny<NullIsNone<HMODULE, ReleaseModule>>;
 using UniqueGdi = UniqueAny<NullIsNone<HGDIOBJ, DeleteGdi>>;
+// The same owner typed by what it holds, so a font stays a font without casts.
+using UniqueFont = UniqueAny<NullIsNone<HFONT, DeleteGdi>>;
+using UniqueBrush = UniqueAny<NullIsNone<HBRUSH, DeleteGdi>>;
+using UniquePen = UniqueAny<NullIsNone<HPEN, DeleteGdi>>;
+using UniqueBitmap = UniqueAny<NullIsNone<HBITMAP, DeleteGdi>>;
+using UniqueRegion = UniqueAny<NullIsNone<HRGN, DeleteGdi>>;
+// A device context of our own making (CreateCompatibleDC).
+using UniqueMemoryDC = UniqueAny<NullIsNone<HDC, DeleteMemoryDC>>;
 using UniqueWindow = UniqueAny<NullIsNone<HWND, DestroyWnd>>;
 using UniqueFileHandle = UniqueAny<FileHandlePolicy>;
 using UniqueFind = UniqueAny<FindHandlePolicy>;
+
+// A window's device context (the screen's for a null window), given back when the scope ends.
+class WindowDC {
+public:
+    explicit WindowDC(HWND hwnd = nullptr) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
+    ~WindowDC() {
+        if (dc_) ::ReleaseDC(hwnd_, dc_);
+    }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HDC get() const { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND hwnd_;
+    HDC dc_;
+};
+
+// BeginPaint and EndPaint around one WM_PAINT.
+class PaintDC {
+public:
+    explicit PaintDC(HWND hwnd) : hwnd_(hwnd), dc_(::BeginPaint(hwnd, &ps_)) {}
+    ~PaintDC() { ::EndPaint(hwnd_, &ps_); }
+    PaintDC(const PaintDC&) = delete;
+    PaintDC& operator=(const PaintDC&) = delete;
+    HDC get() const { return dc_; }
+    const PAINTSTRUCT& paint() const { return ps_; }
+
+private:
+    HWND hwnd_;
+    PAINTSTRUCT ps_{};
+    HDC dc_;
+};
+
+// Selects an object into a device context and the one it replaced back when the scope ends: a DC must
+// not be deleted or released holding our object, nor our object deleted while selected. Declare it after
+// the owners of the DC and of the object, so it ends first.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(dc && object ? ::SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject() {
+        if (old_ && old_ != HGDI_ERROR) ::SelectObject(dc_, old_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+    // Whether the object went in.
+    explicit operator bool() const { return old_ && old_ != HGDI_ERROR; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
 
 // COM interface pointer.
 template <typename I>

@@ -30,4 +30,13 @@ bool PathExists(const std::string& path) {
     return GetFileAttributesW(vl::Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+int GdiObjectCount() {
+    if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return static_cast<int>(counted);
+    // Wine's GDI takes a handle by its table slot alone (a zero upper word), and it has 65,536 slots.
+    int live = 0;
+    for (ULONG_PTR slot = 1; slot < 0x10000; ++slot)
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot))) ++live;
+    return live;
+}
+
 }  // namespace vt

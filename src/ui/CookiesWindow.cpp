@@ -55,8 +55,7 @@ HWND CookiesWindow::Create(HWND owner) {
 
 void CookiesWindow::OnFinalMessage() {
     if (CookieManagerLoaded()) TheCookieManager().onChanged = nullptr;
-    if (font_) DeleteObject(font_);
-    font_ = nullptr;
+    font_.reset();
     // Destroyed while one of its own messages still runs (the main window closed while Add all yields):
     // the object goes when that message returns.
     if (ownsItself_) {
@@ -99,14 +98,14 @@ void CookiesWindow::Build() {
     SetWindowPos(tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     const int dpi = WindowDpi(hwnd());
     ScaleChildren(hwnd(), dpi);
-    font_ = CreateFontForDpi(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), dpi);
+    font_.reset(CreateFontForDpi(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), dpi));
     EnumChildWindows(
         hwnd(),
         [](HWND child, LPARAM font) -> BOOL {
             SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT)));
+        reinterpret_cast<LPARAM>(font_ ? static_cast<HGDIOBJ>(font_.get()) : GetStockObject(DEFAULT_GUI_FONT)));
     Mirror();
 }
 

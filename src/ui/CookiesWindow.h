@@ -3,6 +3,7 @@
 // (OK, Cancel) keeps the model, closing it from the title bar discards the model's unsaved changes.
 #include <windows.h>
 
+#include "platform/Handles.h"
 #include "ui/Wnd.h"
 
 namespace vl {
@@ -45,7 +46,7 @@ private:
 
     HWND cookies_ = nullptr;
     HWND safeList_ = nullptr;
-    HFONT font_ = nullptr;
+    UniqueFont font_;
     bool ownsItself_ = false;
     int depth_ = 0;  // messages of this window running (a command may yield and take others meanwhile)
     bool deleteWhenDone_ = false;

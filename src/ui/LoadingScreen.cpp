@@ -1,5 +1,6 @@
 #include "ui/LoadingScreen.h"
 
+#include "platform/Handles.h"
 #include "ui/FormIcons.h"
 #include "ui/controls/DrawnControl.h"
 
@@ -29,11 +30,7 @@ HFONT MakeFont(const wchar_t* face, int points, int weight, int dpi) {
 
 }  // namespace
 
-LoadingScreen::~LoadingScreen() {
-    Destroy();
-    if (titleFont_) DeleteObject(titleFont_);
-    if (textFont_) DeleteObject(textFont_);
-}
+LoadingScreen::~LoadingScreen() { Destroy(); }
 
 int LoadingScreen::Twips(int twips) const { return MulDiv(twips, SystemDpi(), 1440); }
 
@@ -51,8 +48,8 @@ void LoadingScreen::Show() {
     if (!CreateWnd(cls, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, style, "Velloran", place, nullptr)) return;
     SetFormIcons(hwnd(), L"AAA", true);
     const int dpi = SystemDpi();
-    if (!titleFont_) titleFont_ = MakeFont(L"Georgia", kTitlePoints, FW_BOLD, dpi);
-    if (!textFont_) textFont_ = MakeFont(L"Georgia", 10, FW_NORMAL, dpi);
+    if (!titleFont_) titleFont_.reset(MakeFont(L"Georgia", kTitlePoints, FW_BOLD, dpi));
+    if (!textFont_) textFont_.reset(MakeFont(L"Georgia", 10, FW_NORMAL, dpi));
     if (strip_.Create(hwnd(), 1, {Twips(kStripLeft), Twips(kStripTop), Twips(kStripWidth), Twips(kStripHeight)}))
         strip_.Start();
     SetTimer(hwnd(), kCloseTimer, kCloseAfterMs, nullptr);
@@ -63,26 +60,25 @@ void LoadingScreen::Show() {
 void LoadingScreen::Paint(HDC dc) {
     RECT rc;
     GetClientRect(hwnd(), &rc);
-    HBRUSH panel = CreateSolidBrush(kPanel);
-    FillRect(dc, &rc, panel);
-    DeleteObject(panel);
+    const UniqueBrush panel(CreateSolidBrush(kPanel));
+    FillRect(dc, &rc, panel.get());
     SetBkMode(dc, TRANSPARENT);
 
-    HGDIOBJ old = SelectObject(dc, textFont_ ? textFont_ : GetStockObject(DEFAULT_GUI_FONT));
+    const SelectedObject textFont(dc, textFont_ ? textFont_.get() : GetStockObject(DEFAULT_GUI_FONT));
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     RECT loading = {Twips(kStripLeft), Twips(kStripTop - 330), rc.right, Twips(kStripTop)};
     DrawTextW(dc, L"Loading...", -1, &loading, DT_LEFT | DT_TOP | DT_SINGLELINE);
 
     // Line1: the separation between the progress and the name.
-    HPEN pen = CreatePen(PS_SOLID, MulDiv(1, SystemDpi(), 96), GetSysColor(COLOR_HIGHLIGHTTEXT));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    MoveToEx(dc, Twips(kStripLeft), Twips(kLineTop), nullptr);
-    LineTo(dc, rc.right - Twips(kStripLeft), Twips(kLineTop));
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
+    {
+        const UniquePen pen(CreatePen(PS_SOLID, MulDiv(1, SystemDpi(), 96), GetSysColor(COLOR_HIGHLIGHTTEXT)));
+        const SelectedObject selected(dc, pen.get());
+        MoveToEx(dc, Twips(kStripLeft), Twips(kLineTop), nullptr);
+        LineTo(dc, rc.right - Twips(kStripLeft), Twips(kLineTop));
+    }
 
     // Label2 is Label1's shadow: the same text, grey, 45 twips left of and below it, underneath.
-    SelectObject(dc, titleFont_ ? titleFont_ : GetStockObject(DEFAULT_GUI_FONT));
+    const SelectedObject titleFont(dc, titleFont_ ? titleFont_.get() : GetStockObject(DEFAULT_GUI_FONT));
     RECT title = {Twips(kTitleLeft), Twips(kTitleTop), rc.right, rc.bottom};
     RECT shadow = title;
     OffsetRect(&shadow, -Twips(kShadowOffset), Twips(kShadowOffset));
@@ -90,16 +86,13 @@ void LoadingScreen::Paint(HDC dc) {
     DrawTextW(dc, kTitle, -1, &shadow, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
     SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
     DrawTextW(dc, kTitle, -1, &title, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
-    SelectObject(dc, old);
 }
 
 LRESULT LoadingScreen::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc);
-            EndPaint(hwnd(), &ps);
+            const PaintDC dc(hwnd());
+            Paint(dc.get());
             return 0;
         }
         case WM_PRINTCLIENT:

@@ -4,6 +4,7 @@
 // load yields.
 #include <windows.h>
 
+#include "platform/Handles.h"
 #include "ui/ProgressStrip.h"
 #include "ui/Wnd.h"
 
@@ -31,8 +32,8 @@ private:
     void Paint(HDC dc);
     int Twips(int twips) const;
     ProgressStrip strip_;
-    HFONT titleFont_ = nullptr;
-    HFONT textFont_ = nullptr;
+    UniqueFont titleFont_;
+    UniqueFont textFont_;
 };
 
 }  // namespace vl

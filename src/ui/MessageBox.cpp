@@ -41,8 +41,8 @@ void MessBox::Build(const std::string& message) {
     if (label) SetWindowLongPtrW(label, GWL_STYLE, GetWindowLongPtrW(label, GWL_STYLE) | SS_NOPREFIX);
     controls::CheckBox(hwnd(), kIdCheck, LangText("KESH_mNoShow"), {Twips(120), Twips(1200), Twips(3495), Twips(255)});
     controls::PushButton(hwnd(), kIdOk, LangText("KESH_mOK"), {Twips(3720), Twips(1140), Twips(855), Twips(390)}, true);
-    font_ = CreateMessageFont(WindowDpi(hwnd()));
-    HFONT font = font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    font_.reset(CreateMessageFont(WindowDpi(hwnd())));
+    HFONT font = font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     for (HWND child = GetWindow(hwnd(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
@@ -96,8 +96,7 @@ LRESULT MessBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             Destroy();
             return 0;
         case WM_NCDESTROY:
-            if (font_) DeleteObject(font_);
-            font_ = nullptr;
+            font_.reset();
             break;
     }
     return DefaultProc(msg, wp, lp);

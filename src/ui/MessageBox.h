@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/Handles.h"
 #include "ui/Wnd.h"
 
 namespace vl {
@@ -31,7 +32,7 @@ private:
     MessBox() = default;
     void Build(const std::string& message);
     int Twips(int twips) const;
-    HFONT font_ = nullptr;
+    UniqueFont font_;
     bool ownsItself_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/ProgressStrip.h"
 
+#include "platform/Handles.h"
+
 namespace vl {
 
 namespace {
@@ -51,13 +53,12 @@ void ProgressStrip::Paint(HDC dc) {
     if (drawnAt_ < 0) return;
     // The blocks and their steps are 96-DPI units.
     const int dpi = WindowDpi(hwnd());
-    HBRUSH block = CreateSolidBrush(RGB(0, 120, 215));
+    const UniqueBrush block(CreateSolidBrush(RGB(0, 120, 215)));
     for (int i = 0; i < 3; ++i) {
         const int left = drawnAt_ + i * 10;
         RECT b = {Scale(left, dpi), Scale(4, dpi), Scale(left + 8, dpi), Scale(16, dpi)};
-        FillRect(dc, &b, block);
+        FillRect(dc, &b, block.get());
     }
-    DeleteObject(block);
 }
 
 LRESULT ProgressStrip::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -67,10 +68,8 @@ LRESULT ProgressStrip::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             Tick();
             return 0;
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
-            Paint(dc);
-            EndPaint(hwnd(), &ps);
+            const PaintDC dc(hwnd());
+            Paint(dc.get());
             return 0;
         }
     }

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
+
+#include "platform/Handles.h"
 
 namespace vl {
 
@@ -11,63 +14,51 @@ namespace {
 constexpr int kScale = 3;
 
 struct Canvas {
+    UniqueMemoryDC memory;
+    UniqueBitmap bitmap;
+    std::optional<SelectedObject> selected;
     HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
     int size = 0;
 
     explicit Canvas(int pixels) : size(pixels) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, pixels, pixels);
-        ReleaseDC(nullptr, screen);
-        old = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        if (bitmap) DeleteObject(bitmap);
+        const WindowDC screen;
+        memory.reset(CreateCompatibleDC(screen.get()));
+        bitmap.reset(CreateCompatibleBitmap(screen.get(), pixels, pixels));
+        dc = memory.get();
+        selected.emplace(dc, bitmap.get());
     }
     // The picture at `pixels`, scaled down from the canvas; the caller owns it.
     HBITMAP Shrink(int pixels) const {
-        HDC screen = GetDC(nullptr);
-        HDC small = CreateCompatibleDC(screen);
-        HBITMAP result = CreateCompatibleBitmap(screen, pixels, pixels);
-        ReleaseDC(nullptr, screen);
-        HGDIOBJ previous = SelectObject(small, result);
-        SetStretchBltMode(small, HALFTONE);
-        SetBrushOrgEx(small, 0, 0, nullptr);
-        StretchBlt(small, 0, 0, pixels, pixels, dc, 0, 0, size, size, SRCCOPY);
-        SelectObject(small, previous);
-        DeleteDC(small);
-        return result;
+        UniqueBitmap result;
+        {
+            const WindowDC screen;
+            const UniqueMemoryDC small(CreateCompatibleDC(screen.get()));
+            result.reset(CreateCompatibleBitmap(screen.get(), pixels, pixels));
+            const SelectedObject target(small.get(), result.get());
+            SetStretchBltMode(small.get(), HALFTONE);
+            SetBrushOrgEx(small.get(), 0, 0, nullptr);
+            StretchBlt(small.get(), 0, 0, pixels, pixels, dc, 0, 0, size, size, SRCCOPY);
+        }
+        return result.release();
     }
 };
 
+// A pen and a brush selected for the scope; width 0 draws no outline, `filled` false fills nothing.
 struct Pen {
-    HDC dc;
-    HGDIOBJ oldPen, oldBrush;
-    HPEN pen;
-    HBRUSH brush;
-    Pen(HDC d, COLORREF line, int width, COLORREF fill, bool filled) : dc(d) {
-        pen = width > 0 ? CreatePen(PS_SOLID, width, line) : static_cast<HPEN>(GetStockObject(NULL_PEN));
-        brush = filled ? CreateSolidBrush(fill) : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-        oldPen = SelectObject(dc, pen);
-        oldBrush = SelectObject(dc, brush);
-    }
-    ~Pen() {
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
-        DeleteObject(pen);
-        DeleteObject(brush);
-    }
+    UniquePen pen;
+    UniqueBrush brush;
+    SelectedObject selectedPen, selectedBrush;
+    Pen(HDC dc, COLORREF line, int width, COLORREF fill, bool filled)
+        : pen(width > 0 ? CreatePen(PS_SOLID, width, line) : nullptr),
+          brush(filled ? CreateSolidBrush(fill) : nullptr),
+          selectedPen(dc, pen ? static_cast<HGDIOBJ>(pen.get()) : GetStockObject(NULL_PEN)),
+          selectedBrush(dc, brush ? static_cast<HGDIOBJ>(brush.get()) : GetStockObject(NULL_BRUSH)) {}
 };
 
 void FillBack(HDC dc, int size, COLORREF color) {
     RECT rc = {0, 0, size, size};
-    HBRUSH b = CreateSolidBrush(color);
-    FillRect(dc, &rc, b);
-    DeleteObject(b);
+    const UniqueBrush b(CreateSolidBrush(color));
+    FillRect(dc, &rc, b.get());
 }
 
 enum class Glyph { House, Window, Globe, Gear, Plug, Question };
@@ -151,14 +142,12 @@ HBITMAP DrawTile(Glyph glyph, bool hover) {
             lf.lfHeight = -s * 2 / 5;
             lf.lfWeight = FW_BOLD;
             lstrcpyW(lf.lfFaceName, L"Arial");
-            HFONT font = CreateFontIndirectW(&lf);
-            HGDIOBJ old = SelectObject(c.dc, font);
+            const UniqueFont font(CreateFontIndirectW(&lf));
+            const SelectedObject selected(c.dc, font.get());
             SetBkMode(c.dc, TRANSPARENT);
             SetTextColor(c.dc, ink);
             RECT rc = {0, 0, s, s};
             DrawTextW(c.dc, L"?", 1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-            SelectObject(c.dc, old);
-            DeleteObject(font);
             break;
         }
     }
@@ -187,14 +176,14 @@ HBITMAP DrawBrowser(BrowserMark browser) {
     lf.lfHeight = -s * 11 / 20;
     lf.lfWeight = FW_BOLD;
     lstrcpyW(lf.lfFaceName, L"Arial");
-    HFONT font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(c.dc, font);
-    SetBkMode(c.dc, TRANSPARENT);
-    SetTextColor(c.dc, RGB(255, 255, 255));
-    RECT rc = {0, 0, s, s};
-    DrawTextW(c.dc, look.letter, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(c.dc, old);
-    DeleteObject(font);
+    const UniqueFont font(CreateFontIndirectW(&lf));
+    {
+        const SelectedObject selected(c.dc, font.get());
+        SetBkMode(c.dc, TRANSPARENT);
+        SetTextColor(c.dc, RGB(255, 255, 255));
+        RECT rc = {0, 0, s, s};
+        DrawTextW(c.dc, look.letter, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
     return c.Shrink(kBrowserMarkSize);
 }
 

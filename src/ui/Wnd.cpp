@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/DebugLog.h"
+#include "platform/Handles.h"
 #include "platform/Text.h"
 
 namespace vl {
@@ -70,9 +71,8 @@ HFONT CreateFontScaled(LOGFONTW lf, int dpi) {
 }  // namespace
 
 int SystemDpi() {
-    HDC dc = GetDC(nullptr);
-    int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-    if (dc) ReleaseDC(nullptr, dc);
+    const WindowDC dc;
+    const int dpi = dc ? GetDeviceCaps(dc.get(), LOGPIXELSY) : 96;
     return dpi > 0 ? dpi : 96;
 }
 

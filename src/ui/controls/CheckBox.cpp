@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Handles.h"
 #include "platform/Text.h"
 #include "ui/controls/UnitGrid.h"
 
@@ -192,7 +193,7 @@ void CheckBox::Paint(HDC dc, int width, int height, int dpi) {
     }
 
     // The caption right of the box, centred on its height.
-    HGDIOBJ oldFont = SelectObject(dc, DrawingFont(dpi));
+    const SelectedObject font(dc, DrawingFont(dpi));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     const int top = (height - tm.tmHeight) / 2 - Scale(1, dpi);
@@ -229,7 +230,6 @@ void CheckBox::Paint(HDC dc, int width, int height, int dpi) {
             FillDevice(dc, {x1, y, x1 + dot, y + dot}, focusColor_);
         }
     }
-    SelectObject(dc, oldFont);
 }
 
 }  // namespace vl

@@ -22,9 +22,7 @@ HCURSOR SystemPointer(int16_t pointer) {
 
 }  // namespace
 
-DrawnControl::~DrawnControl() {
-    if (drawingFont_) DeleteObject(drawingFont_);
-}
+DrawnControl::~DrawnControl() = default;
 
 HWND DrawnControl::CreateControl(const wchar_t* className, const std::string& caption, DWORD buttonStyle,
                                  const Place& at, HWND parent, int id) {
@@ -62,21 +60,19 @@ void DrawnControl::SetFont(HFONT font) {
 void DrawnControl::SetFont(const LOGFONTW& font, int atDpi) {
     font_ = font;
     fontDpi_ = atDpi > 0 ? atDpi : 96;
-    if (drawingFont_) DeleteObject(drawingFont_);
-    drawingFont_ = nullptr;
+    drawingFont_.reset();
     drawingFontDpi_ = 0;
     Redraw();
 }
 
 HFONT DrawnControl::DrawingFont(int dpi) {
-    if (drawingFont_ && drawingFontDpi_ == dpi) return drawingFont_;
-    if (drawingFont_) DeleteObject(drawingFont_);
+    if (drawingFont_ && drawingFontDpi_ == dpi) return drawingFont_.get();
     LOGFONTW lf = font_;
     lf.lfHeight = MulDiv(lf.lfHeight, dpi, fontDpi_);
     lf.lfWidth = MulDiv(lf.lfWidth, dpi, fontDpi_);
-    drawingFont_ = CreateFontIndirectW(&lf);
+    drawingFont_.reset(CreateFontIndirectW(&lf));
     drawingFontDpi_ = dpi;
-    return drawingFont_ ? drawingFont_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return drawingFont_ ? drawingFont_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 HBRUSH DrawnControl::ContainerBrush(HDC dc) const {
@@ -111,24 +107,21 @@ LRESULT DrawnControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ERASEBKGND:
             return 1;  // the paint covers everything
         case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd(), &ps);
+            const PaintDC paint(hwnd());
+            HDC dc = paint.get();
             RECT rc;
             GetClientRect(hwnd(), &rc);
             // Drawn off screen and copied at once, so the control never flickers.
-            HDC memory = CreateCompatibleDC(dc);
-            HBITMAP bitmap = CreateCompatibleBitmap(dc, rc.right > 0 ? rc.right : 1, rc.bottom > 0 ? rc.bottom : 1);
+            const UniqueMemoryDC memory(CreateCompatibleDC(dc));
+            const UniqueBitmap bitmap(
+                CreateCompatibleBitmap(dc, rc.right > 0 ? rc.right : 1, rc.bottom > 0 ? rc.bottom : 1));
             if (memory && bitmap) {
-                HGDIOBJ old = SelectObject(memory, bitmap);
-                Paint(memory, rc.right, rc.bottom, Dpi());
-                BitBlt(dc, 0, 0, rc.right, rc.bottom, memory, 0, 0, SRCCOPY);
-                SelectObject(memory, old);
+                const SelectedObject canvas(memory.get(), bitmap.get());
+                Paint(memory.get(), rc.right, rc.bottom, Dpi());
+                BitBlt(dc, 0, 0, rc.right, rc.bottom, memory.get(), 0, 0, SRCCOPY);
             } else {
                 Paint(dc, rc.right, rc.bottom, Dpi());
             }
-            if (bitmap) DeleteObject(bitmap);
-            if (memory) DeleteDC(memory);
-            EndPaint(hwnd(), &ps);
             return 0;
         }
         case WM_PRINTCLIENT:
@@ -171,8 +164,7 @@ LRESULT DrawnControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void DrawnControl::OnFinalMessage() {
-    if (drawingFont_) DeleteObject(drawingFont_);
-    drawingFont_ = nullptr;
+    drawingFont_.reset();
     if (ownsItself_) delete this;
 }
 

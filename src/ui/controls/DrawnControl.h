@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Handles.h"
 #include "ui/Wnd.h"
 
 namespace vl {
@@ -67,7 +68,7 @@ protected:
 private:
     LOGFONTW font_{};
     int fontDpi_ = 96;
-    HFONT drawingFont_ = nullptr;
+    UniqueFont drawingFont_;
     int drawingFontDpi_ = 0;
     int16_t mousePointer_ = 0;
     HCURSOR mouseIcon_ = nullptr;

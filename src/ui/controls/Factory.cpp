@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "platform/Handles.h"
 #include "platform/Text.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/lvButtons_H.h"
@@ -24,21 +25,19 @@ constexpr wchar_t kImageProp[] = L"VelloranImage.handle";
 constexpr wchar_t kTypeProp[] = L"VelloranImage.type";
 
 void PaintImage(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
+    const PaintDC paint(hwnd);
+    HDC dc = paint.get();
     RECT rc;
     GetClientRect(hwnd, &rc);
     HANDLE image = GetPropW(hwnd, kImageProp);
     const auto type = reinterpret_cast<UINT_PTR>(GetPropW(hwnd, kTypeProp));
     if (image && type == IMAGE_BITMAP) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, image);
+        const UniqueMemoryDC mem(CreateCompatibleDC(dc));
+        const SelectedObject picture(mem.get(), image);
         BITMAP bm = {};
         GetObjectW(image, sizeof bm, &bm);
         SetStretchBltMode(dc, HALFTONE);
-        StretchBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
-        SelectObject(mem, old);
-        DeleteDC(mem);
+        StretchBlt(dc, 0, 0, rc.right, rc.bottom, mem.get(), 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
     } else {
         HWND parent = GetParent(hwnd);
         HBRUSH back = reinterpret_cast<HBRUSH>(
@@ -47,7 +46,6 @@ void PaintImage(HWND hwnd) {
         if (image && type == IMAGE_ICON)
             DrawIconEx(dc, 0, 0, static_cast<HICON>(image), rc.right, rc.bottom, 0, nullptr, DI_NORMAL);
     }
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK ImageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

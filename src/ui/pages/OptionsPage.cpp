@@ -10,6 +10,7 @@
 #include "automation/Scheduler.h"
 #include "platform/Text.h"
 #include "platform/Dialogs.h"
+#include "platform/Handles.h"
 #include "platform/MessageLoop.h"
 #include "ui/controls/Factory.h"
 
@@ -32,15 +33,12 @@ std::string IniFilter() { return LangText("KESH_IniFilter") + "|*.ini"; }
 
 // Width of `text` in the font the window's controls use at `dpi`, in units.
 int TextWidth(const std::string& text, int dpi) {
-    HFONT font = CreateMessageFont(dpi);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    const UniqueFont font(CreateMessageFont(dpi));
+    const WindowDC dc;
+    const SelectedObject selected(dc.get(), font ? static_cast<HGDIOBJ>(font.get()) : GetStockObject(DEFAULT_GUI_FONT));
     SIZE size = {};
     std::wstring wide = Widen(text);
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    if (font) DeleteObject(font);
+    GetTextExtentPoint32W(dc.get(), wide.c_str(), static_cast<int>(wide.size()), &size);
     return MulDiv(size.cx, 96, dpi);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/pages/Page.h"
 
+#include "platform/Handles.h"
+
 namespace vl {
 
 namespace {
@@ -67,9 +69,8 @@ HWND Page::control(int id) const {
 }
 
 int Page::Twips(int twips, bool horizontal) {
-    HDC dc = GetDC(nullptr);
-    int dpi = dc ? GetDeviceCaps(dc, horizontal ? LOGPIXELSX : LOGPIXELSY) : 96;
-    if (dc) ReleaseDC(nullptr, dc);
+    const WindowDC dc;
+    const int dpi = dc ? GetDeviceCaps(dc.get(), horizontal ? LOGPIXELSX : LOGPIXELSY) : 96;
     return MulDiv(twips, dpi ? dpi : 96, 1440);
 }
 

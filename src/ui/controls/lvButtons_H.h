@@ -118,6 +118,8 @@ private:
     void EndHover(bool raise);
     static void CALLBACK HoverTimerProc(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);
     void PaintPicture(HDC dc, const RECT& at, int dpi) const;
+    // The window's shape cut from the picture at this size (the caller owns it); null when there is none.
+    HRGN PictureRegion(int width, int height) const;
 
     std::string caption_;
     int16_t buttonStyle_ = 0;

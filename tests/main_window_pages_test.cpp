@@ -20,7 +20,6 @@
 #include "core/RunState.h"
 #include "engine/SecureLists.h"
 #include "platform/AppPaths.h"
-#include "platform/ShellOpen.h"
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
 #include "ui/Skin.h"
@@ -788,11 +787,8 @@ TEST_F(PagesTest, SideBarEntriesLightUpUnderThePointerUntilItCrossesTheBackgroun
     EXPECT_EQ(Picture(Control(MainWindow::kIdImageFirst + 2)), SkinImage("IE1"));
     EXPECT_EQ(Picture(Control(MainWindow::kIdHelpImage)), SkinImage("help1"));
     // The help image only lights up: a click on it opens nothing.
-    int opened = 0;
-    SetDocumentOpener([&](HWND, const std::string&, int) { ++opened; });
     Command(MainWindow::kIdHelpImage);
-    EXPECT_EQ(opened, 0);
-    SetDocumentOpener(nullptr);
+    EXPECT_TRUE(prompts.documents.empty());
 }
 
 TEST_F(PagesTest, BrowserLabelsBringTheirPanelToTheFrontAndLightUp) {
@@ -858,18 +854,13 @@ TEST_F(PagesTest, EveryProfileBoxesSitOnTheirPanelsAndAreRemembered) {
 
 TEST_F(PagesTest, HelpOpensTheHelpPageBesideTheProgram) {
     Start();
-    std::vector<std::pair<std::string, int>> opened;
-    SetDocumentOpener([&](HWND owner, const std::string& path, int show) {
-        EXPECT_EQ(owner, window->hwnd());
-        opened.emplace_back(path, show);
-    });
     Click(MainWindow::kIdHelp);
-    SetDocumentOpener(nullptr);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(EqualsNoCase(opened[0].first, "C:\\velloran\\help\\Help.htm")) << opened[0].first;
-    EXPECT_EQ(opened[0].second, SW_SHOWMAXIMIZED);
+    ASSERT_EQ(prompts.documents.size(), 1u);
+    EXPECT_EQ(prompts.documents[0].first, window->hwnd());
+    const std::string& path = prompts.documents[0].second;
+    EXPECT_TRUE(EqualsNoCase(path, "C:\\velloran\\help\\Help.htm")) << path;
     // The build ships it there.
-    std::string page = vt::ReadFileBytes(opened[0].first);
+    std::string page = vt::ReadFileBytes(path);
     EXPECT_NE(page.find("<title>Velloran Help</title>"), std::string::npos);
 }
 

@@ -18,7 +18,6 @@
 #include "platform/Text.h"
 #include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
-#include "platform/ShellOpen.h"
 #include "registry/Registry.h"
 #include "ui/AppIcon.h"
 #include "ui/CommonControls.h"
@@ -730,7 +729,7 @@ void MainWindow::ShowToolsMenu() {
 }
 
 void MainWindow::OpenHelp() {
-    OpenDocument(hwnd(), JoinPath(JoinPath(ExeFolder(), "help"), "Help.htm"), SW_SHOWMAXIMIZED);
+    TheDialogs().OpenDocument(hwnd(), JoinPath(JoinPath(ExeFolder(), "help"), "Help.htm"));
 }
 
 // ---- Load ----------------------------------------------------------------------------------------

@@ -168,6 +168,10 @@ public:
         ShellExecuteW(GetActiveWindow(), L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
     }
 
+    void OpenDocument(HWND owner, const std::string& path) override {
+        ShellExecuteW(owner, L"open", Widen(path).c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+    }
+
     std::optional<std::string> AskText(const std::string& prompt, const std::string& caption) override {
         return TextDialog(prompt, caption);
     }
@@ -179,6 +183,7 @@ Dialogs* gDialogs = &gSystem;
 }  // namespace
 
 std::optional<std::string> Dialogs::AskText(const std::string&, const std::string&) { return std::nullopt; }
+void Dialogs::OpenDocument(HWND, const std::string&) {}
 
 Dialogs& TheDialogs() { return *gDialogs; }
 void SetDialogs(Dialogs* dialogs) { gDialogs = dialogs ? dialogs : &gSystem; }

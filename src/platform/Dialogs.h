@@ -1,6 +1,9 @@
 #pragma once
-// Everything that waits for a person: message boxes, the file and folder dialogs, and opening a web
-// address. One interface, so tests and the unattended command line install their own.
+// Everything that waits for a person or hands something to the shell: message boxes, the file and folder
+// dialogs, opening a web address or a document. One interface, so tests and the unattended command line
+// install their own (a test must not start a browser).
+#include <windows.h>
+
 #include <optional>
 #include <string>
 
@@ -20,6 +23,9 @@ public:
     virtual std::string PickFolder(const std::string& title) = 0;
     // Opens a web address in the default browser, maximised; the result is not examined.
     virtual void OpenAddress(const std::string& address) = 0;
+    // Opens a document (the help page) maximised with the program the system has for it, on behalf of
+    // `owner`; the result is not examined. By default nothing opens.
+    virtual void OpenDocument(HWND owner, const std::string& path);
     // A line of text typed by the user after `prompt`; nullopt when cancelled.
     virtual std::optional<std::string> AskText(const std::string& prompt, const std::string& caption);
 };

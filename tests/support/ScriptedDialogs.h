@@ -35,6 +35,8 @@ public:
     std::string folder;
     std::vector<std::string> folderTitles;
     std::vector<std::string> opened;  // web addresses
+    // The documents opened: owner and path.
+    std::vector<std::pair<HWND, std::string>> documents;
     // The text dialog answers with this (nullopt: cancelled) and records its prompts.
     std::optional<std::string> text;
     std::vector<std::string> textPrompts;
@@ -59,6 +61,7 @@ public:
         return folder;
     }
     void OpenAddress(const std::string& address) override { opened.push_back(address); }
+    void OpenDocument(HWND owner, const std::string& path) override { documents.emplace_back(owner, path); }
     std::optional<std::string> AskText(const std::string& prompt, const std::string&) override {
         textPrompts.push_back(prompt);
         return text;

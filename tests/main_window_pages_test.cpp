@@ -968,3 +968,19 @@ TEST_F(PagesTest, UntickedBrowserBoxesStayUntickedAfterARestartAndTheirFilesStay
 }
 
 }  // namespace
+
+TEST_F(PagesTest, PaintingEveryPageAgainAndAgainHoldsNoFurtherGdiObjects) {
+    Start();
+    auto paintEveryPage = [&] {
+        for (int i = 0; i < MainWindow::kLinkCount; ++i) {
+            Command(MainWindow::kIdLinkFirst + i);
+            RedrawWindow(window->hwnd(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            vt::PumpMessages();
+        }
+    };
+    paintEveryPage();  // the pictures, brushes and fonts a first paint makes and keeps
+    const int before = vt::GdiObjectCount();
+    for (int round = 0; round < 20; ++round) paintEveryPage();
+    EXPECT_EQ(vt::GdiObjectCount(), before);
+}

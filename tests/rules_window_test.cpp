@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "app/MainWindow.h"
 #include "core/CleaningLog.h"
 #include "core/RunState.h"
@@ -222,6 +225,36 @@ TEST_F(RulesWindowTest, ImportInstallsADatabaseBesideTheProgramAskingBeforeItRep
     EXPECT_EQ(vt::ReadFileBytes(RuleFilePath()), replacement);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].flags & MB_ICONERROR);
+    DeleteFileW(Widen(chosen).c_str());
+    RemoveDirectoryW(L"C:\\VlRulesImport");
+}
+
+// Dialogs that fail when asked a yes-or-no question, as a dialog that cannot be shown may.
+class FailingQuestion : public vt::ScriptedDialogs {
+public:
+    int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
+        if ((flags & MB_TYPEMASK) == MB_YESNO) throw std::runtime_error("the question could not be shown");
+        return ScriptedDialogs::Ask(text, caption, flags);
+    }
+};
+
+TEST_F(RulesWindowTest, AnImportThatStopsHalfWaySaysItFailedAndKeepsTheInstalledFile) {
+    Start();
+    const std::string chosen = "C:\\VlRulesImport\\failing-winapp2.ini";
+    CreateDirectoryW(L"C:\\VlRulesImport", nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes(chosen, "[Delta Suite]\r\nLangSecRef=3024\r\nFileKey1=%AppData%\\Delta|*.log\r\n"));
+    {
+        FailingQuestion failing;
+        failing.openFile = chosen;
+        const HWND import = window->control(PluginsPage::kIdImport);
+        SendMessageW(GetParent(import), WM_COMMAND, MAKEWPARAM(PluginsPage::kIdImport, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(import));
+        ASSERT_EQ(failing.shown.size(), 1u) << "the failure is told";
+        EXPECT_TRUE(failing.shown[0].flags & MB_ICONERROR);
+        EXPECT_NE(failing.shown[0].text.find("the question could not be shown"), std::string::npos);
+    }
+    SetDialogs(&prompts);
+    EXPECT_EQ(vt::ReadFileBytes(RuleFilePath()), kDatabase);
     DeleteFileW(Widen(chosen).c_str());
     RemoveDirectoryW(L"C:\\VlRulesImport");
 }

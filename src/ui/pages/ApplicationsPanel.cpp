@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 
 #include "core/Language.h"
@@ -312,23 +313,23 @@ bool ImportRuleFile(const std::string& chosen) {
 }
 
 void ImportPluginOrRules(HWND owner, ApplicationsPanel* panel) {
-    std::string chosen;
-    try {
-        chosen = TheDialogs().OpenFile(Text("KESH_PF", "Velloran plug-ins ") + "(*.eep)|*.eep|" +
-                                           Text("KESH_RuPF", "Application rules ") + "(*.ini)|*.ini",
-                                       OFN_HIDEREADONLY | OFN_EXPLORER);
-    } catch (...) {
-        return;
-    }
+    const std::string chosen = TheDialogs().OpenFile(Text("KESH_PF", "Velloran plug-ins ") + "(*.eep)|*.eep|" +
+                                                         Text("KESH_RuPF", "Application rules ") + "(*.ini)|*.ini",
+                                                     OFN_HIDEREADONLY | OFN_EXPLORER);
     if (Trim(chosen).empty()) return;
     if (!EndsWithNoCase(Trim(chosen), ".ini")) {
         ImportPluginFile(chosen);
         return;
     }
+    bool imported = false;
     try {
-        if (ImportRuleFile(chosen) && panel) panel->Refill();
-    } catch (...) {
+        imported = ImportRuleFile(chosen);
+    } catch (const std::exception& e) {
+        // An import that stops half-way says so rather than nothing.
+        TheDialogs().Ask(chosen + "\r\n" + e.what(), Text("KESH_ImpFail", "Import failed"), MB_OK | MB_ICONERROR);
+        return;
     }
+    if (imported && panel) panel->Refill();
 }
 
 }  // namespace vl

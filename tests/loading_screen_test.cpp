@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "support/ControlHarness.h"
+#include "support/TestSupport.h"
 #include "ui/controls/DrawnControl.h"
 
 using namespace vl;
@@ -91,6 +92,29 @@ TEST(LoadingScreen, ClosesItselfWhenTheLoadForgetsTo) {
     ASSERT_TRUE(vt::PumpUntil([&] { return !screen.alive(); }, LoadingScreen::kCloseAfterMs + 3000));
     EXPECT_GE(GetTickCount() - start, LoadingScreen::kCloseAfterMs - 100) << "not before its time";
     screen.Unload();  // closing it again is harmless
+}
+
+TEST(LoadingScreen, RepaintingHoldsNoFurtherGdiObjectsAndItsFontsGoWithIt) {
+    // Shows a loading screen, paints it `paints` times and closes it; the count after the first paint.
+    auto showPaintAndClose = [](int paints) {
+        LoadingScreen screen;
+        screen.Show();
+        EXPECT_TRUE(screen.hwnd());
+        auto paint = [&] {
+            RedrawWindow(screen.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        };
+        paint();
+        const int shown = vt::GdiObjectCount();
+        for (int i = 1; i < paints; ++i) paint();
+        EXPECT_EQ(vt::GdiObjectCount(), shown) << "after " << paints << " paints";
+        screen.Unload();
+        vt::Pump();
+        return shown;
+    };
+    showPaintAndClose(1);  // what the first window of the process makes and keeps (class icons, cursors)
+    const int before = vt::GdiObjectCount();
+    showPaintAndClose(200);
+    EXPECT_EQ(vt::GdiObjectCount(), before) << "the title and text fonts are deleted with the screen";
 }
 
 }  // namespace

@@ -82,12 +82,12 @@ HRGN lvButtons_H::PictureRegion(int width, int height) const {
     BITMAP bm{};
     if (!bitmap_ || width <= 0 || height <= 0 || !GetObjectW(bitmap_, sizeof bm, &bm)) return nullptr;
     const WindowDC screen;
-    UniqueMemoryDC source(CreateCompatibleDC(screen.get()));
-    UniqueMemoryDC target(CreateCompatibleDC(screen.get()));
+    const UniqueMemoryDC source(CreateCompatibleDC(screen.get()));
+    const UniqueMemoryDC target(CreateCompatibleDC(screen.get()));
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
     void* bits = nullptr;
-    UniqueBitmap canvas(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const UniqueBitmap canvas(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!source || !target || !canvas || !bits) return nullptr;
     const SelectedObject sourcePicture(source.get(), bitmap_);
     const SelectedObject targetCanvas(target.get(), canvas.get());
@@ -100,7 +100,7 @@ HRGN lvButtons_H::PictureRegion(int width, int height) const {
     GdiFlush();
     const auto* pixels = static_cast<const DWORD*>(bits);
     const DWORD keyPixel = (GetRValue(key) << 16) | (GetGValue(key) << 8) | GetBValue(key);
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
     for (int y = 0; y < height; ++y) {
         const DWORD* row = pixels + static_cast<size_t>(y) * width;
         for (int x = 0; x < width;) {
@@ -109,11 +109,11 @@ HRGN lvButtons_H::PictureRegion(int width, int height) const {
             while (x < width && (row[x] & 0xFFFFFF) != keyPixel) ++x;
             if (x > start) {
                 const UniqueRegion run(CreateRectRgn(start, y, x, y + 1));
-                CombineRgn(region, region, run.get(), RGN_OR);
+                CombineRgn(region.get(), region.get(), run.get(), RGN_OR);
             }
         }
     }
-    return region;
+    return region.release();
 }
 
 void lvButtons_H::PaintPicture(HDC dc, const RECT& at, int dpi) const {
@@ -201,7 +201,7 @@ void lvButtons_H::Paint(HDC dc, int width, int height, int dpi) {
     // Picture and caption inside a margin, one unit lower right while down.
     RECT content = Inset(all, 4 * t);
     if (down) OffsetRect(&content, t, t);
-    // The caption's font until the focus rectangle, which draws with none.
+    // The caption's font, given back before the focus rectangle.
     std::optional<SelectedObject> font;
     font.emplace(dc, DrawingFont(dpi));
     const std::wstring caption = Widen(Caption());

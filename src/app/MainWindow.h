@@ -2,6 +2,9 @@
 // frmMain: the main window's frame (header, navigation links, command buttons, menus, tray icon), its
 // seven pages and its lifecycle (initialization, load, activation, resize, query-unload, unload). The
 // lifecycle steps are public so that tests can drive a window inside their own process.
+// MainWindow.cpp holds the frame and the navigation; MainWindowMenus.cpp the menus, keys and tray menu;
+// MainWindowLifecycle.cpp the lifecycle; MainWindowRun.cpp the window around a run;
+// MainWindowAutomation.cpp the scheduler and hot keys. Each page sets its own captions (Page::ApplyTexts).
 #include <windows.h>
 
 #include <array>
@@ -156,6 +159,14 @@ private:
     explicit MainWindow(const Options& options) : options_(options) {}
     void CreateControls();
     void CreateMenus();
+    void ApplyMenuTexts();
+    // A later start's WM_COPYDATA: queued for TakeHandOvers; false when it is none.
+    bool ReceiveHandOver(const COPYDATASTRUCT* data);
+    // The Windows session ends: the window closes without a question or a box.
+    void EndSession();
+    // WM_ACTIVATE: the activation step when the window comes back from one of the program's own windows, and
+    // the keyboard back where the user left it. True when the focus was set.
+    bool OnActivate(WPARAM state, HWND other);
     // The run seen on the window; nothing once the window is unloaded.
     void RunStarted() override;
     void RunFinished(const RunSummary& summary) override;

@@ -177,6 +177,15 @@ void BrowsersPage::CreateControls() {
     }
 }
 
+void BrowsersPage::ApplyTexts() {
+    // Only Internet Explorer's panel takes its captions from the table; the others keep their designed ones.
+    SetCaptionRun(kIdIESettings, 8, "KESH_IESet");
+    SetCaptions({{kIdCookiesCust, "KESH_Cmd5"},
+                 {kIdIEDeselectAll, "KESH_Cmd6"},
+                 {kIdIESelectAll, "KESH_Cmd9"},
+                 {kIdPanelFirst + kIE, "KESH_Frm2"}});
+}
+
 void BrowsersPage::ShowSettings() {
     for (const BoxArray& boxes : boxes_) boxes.Show(*this);
     for (const BoxArray& boxes : itemBoxes_) boxes.Show(*this);

@@ -59,6 +59,7 @@ public:
 
     BrowsersPage();
 
+    void ApplyTexts() override;
     void ShowSettings() override;
     void OnCommand(int id, int code) override;
     void OnPointerOver(HWND over) override;

@@ -56,7 +56,6 @@ public:
     void OpenAddress(const std::string&) override {}
 };
 
-
 bool IsOwnWindow(HWND hwnd) {
     if (!hwnd) return false;
     DWORD pid = 0;
@@ -144,7 +143,6 @@ void MainWindow::TakeHandOvers() {
     takingHandOvers_ = false;
 }
 
-
 MainWindow::~MainWindow() {
     Destroy();
     for (HFONT font : {font_, headerFont_, headingFont_})
@@ -172,7 +170,6 @@ void MainWindow::Initialize() {
         });
     }
 }
-
 
 // ---- Load ----------------------------------------------------------------------------------------
 
@@ -340,7 +337,6 @@ void MainWindow::CloseButtonClick() {
     Close(kUnloadByProgram);
     if (options_.quitWhenGone) PostQuitMessage(0);
 }
-
 
 bool MainWindow::ReceiveHandOver(const COPYDATASTRUCT* data) {
     if (!data || data->dwData != kHandOverData || unloaded_) return false;

@@ -185,22 +185,14 @@ void MainWindow::CreateControls() {
     }
     SendMessageW(control(kIdLabel1), WM_SETFONT, reinterpret_cast<WPARAM>(headerFont_), FALSE);
     SendMessageW(control(kIdSectionHeading), WM_SETFONT, reinterpret_cast<WPARAM>(headingFont_), FALSE);
-    // Esc stops a run whichever control has the focus: the run pumps messages itself, so no dialog key
-    // handling or accelerator would see the key.
-    SetMessageFilter([this](const MSG& msg) {
-        if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE || unloaded_ || !busy_ || !hwnd()) return false;
-        if (msg.hwnd != hwnd() && !IsChild(hwnd(), msg.hwnd)) return false;
-        OnCommand(IDCANCEL, BN_CLICKED);
-        return true;
-    });
+    SetMessageFilter([this](const MSG& msg) { return OnLoopMessage(msg); });
 }
 
 void MainWindow::ApplyMainWindowTexts() {
     if (!hwnd()) return;
     const std::pair<int, const char*> captions[] = {
-        {kIdAbort, "KESH_Cmd1"},  {kIdClose, "KESH_Cmd4"},   {kIdHelp, "KESH_Cmd8"},
-        {kIdMode, "KESH_Cmd11"},  {kIdStart, "KESH_Cmd15"},  {kIdPreview, "KESH_Cmd16"},
-        {kIdLabel1, "KESH_Lbl1"},
+        {kIdAbort, "KESH_Cmd1"},  {kIdClose, "KESH_Cmd4"},    {kIdHelp, "KESH_Cmd8"},   {kIdMode, "KESH_Cmd11"},
+        {kIdStart, "KESH_Cmd15"}, {kIdPreview, "KESH_Cmd16"}, {kIdLabel1, "KESH_Lbl1"},
     };
     for (const auto& [id, key] : captions) Quietly([&] { controls::SetCaption(control(id), LangText(key)); });
     for (int i = 0; i < kLinkCount; ++i)
@@ -238,6 +230,16 @@ void MainWindow::Navigate(int link) {
     EnableWindow(links_[link], FALSE);
     ShowPage(kNavigation[link].page);
     SetHeading(kNavigation[link].heading);
+}
+
+void MainWindow::CyclePages(int step) {
+    int current = -1;
+    for (int i = 0; i < kLinkCount; ++i)
+        if (pageVisible(kNavigation[i].page)) current = i;
+    // From a page no link shows, the first (or last) linked page.
+    const int next =
+        current < 0 ? (step > 0 ? 0 : kLinkCount - 1) : ((current + step) % kLinkCount + kLinkCount) % kLinkCount;
+    Navigate(next);
 }
 
 void MainWindow::ShowUnlinkedPage(int index, const char* heading) {
@@ -365,7 +367,11 @@ void MainWindow::OnCommand(int id, int code) {
     // A link, or its image button, which performs the link's click even while the link is disabled. A
     // link also reports being enabled or disabled (STN_ENABLE, STN_DISABLE): only a click switches.
     if (id >= kIdLinkFirst && id < kIdLinkFirst + kLinkCount) {
-        if (code == STN_CLICKED) Navigate(id - kIdLinkFirst);
+        if (code != STN_CLICKED) return;
+        // Opened by keyboard, the link is disabled under the focus: the keyboard goes on to the page.
+        const bool focused = GetFocus() == links_[id - kIdLinkFirst];
+        Navigate(id - kIdLinkFirst);
+        if (focused) KeepFocusOn(pages_[kNavigation[id - kIdLinkFirst].page]->hwnd());
         return;
     }
     if (id >= kIdImageFirst && id < kIdImageFirst + kLinkCount) {

@@ -3,8 +3,9 @@
 // seven pages and its lifecycle (initialization, load, activation, resize, query-unload, unload). The
 // lifecycle steps are public so that tests can drive a window inside their own process.
 // MainWindow.cpp holds the frame and the navigation; MainWindowMenus.cpp the menus, keys and tray menu;
-// MainWindowLifecycle.cpp the lifecycle; MainWindowRun.cpp the window around a run;
-// MainWindowAutomation.cpp the scheduler and hot keys. Each page sets its own captions (Page::ApplyTexts).
+// MainWindowLifecycle.cpp the lifecycle; MainWindowRun.cpp the window around a run; MainWindowAutomation.cpp
+// the scheduler and hot keys; MainWindowKeyboard.cpp the keys that work anywhere. Each page sets its own
+// captions (Page::ApplyTexts).
 #include <windows.h>
 
 #include <array>
@@ -74,6 +75,8 @@ public:
     void Navigate(int link);
     // The keys of the hidden menus (F5, Ctrl+X) for a message of the loop; true when it was one.
     bool HandleAccelerator(MSG& msg);
+    // The next linked page (`step` 1) or the one before (-1), as Ctrl+Tab and Ctrl+Shift+Tab show them.
+    void CyclePages(int step);
 
     // What tests look at.
     const LogListView& logList() const { return mainPage_.log(); }
@@ -184,6 +187,12 @@ private:
     LRESULT ControlColor(HDC dc, HWND control);
     void PaintBackground(HDC dc);
     void ShowToolsMenu();
+    // Every message of the program's loops passes here before it is dispatched (MainWindowKeyboard.cpp):
+    // the keys that mean the same wherever the focus is. True when it took the message.
+    bool OnLoopMessage(const MSG& msg);
+    // After a page or panel switch by keyboard: the focus, when the switch hid or disabled it, to the
+    // first control of `page`.
+    void KeepFocusOn(HWND page);
     void OpenHelp();
     Page* PageOwning(int id) const;
     void OnTrayEvent(UINT mouseMessage);
@@ -236,6 +245,7 @@ private:
     bool inSchedulerTick_ = false;
     std::vector<std::string> handOvers_;
     HWND lastFocus_ = nullptr;  // the control that had the keyboard when another window was activated
+    bool keyboardInput_ = false;  // the last key or button press of the window was a key
     bool takingHandOvers_ = false;
     bool bringForward_ = false;
 };

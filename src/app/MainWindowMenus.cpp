@@ -128,9 +128,18 @@ void MainWindow::ApplyMenuTexts() {
 void MainWindow::ShowToolsMenu() {
     POINT pt;
     GetCursorPos(&pt);
-    TrackPopupMenu(toolsMenu_, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, 0, hwnd(), nullptr);
+    UINT flags = TPM_LEFTALIGN | TPM_RIGHTBUTTON;
+    TPMPARAMS around = {sizeof around};
+    RECT button;
+    if (keyboardInput_ && GetWindowRect(control(kIdMode), &button)) {
+        // Opened by keyboard, it drops under the button (above it where the screen ends), as a menu bar's
+        // menu does; by mouse, at the pointer.
+        pt = {button.left, button.bottom};
+        flags |= TPM_TOPALIGN | TPM_VERTICAL;
+        around.rcExclude = button;
+    }
+    TrackPopupMenuEx(toolsMenu_, flags, pt.x, pt.y, hwnd(), &around);
 }
-
 
 void MainWindow::ShowFromTray() {
     ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOWNORMAL);
@@ -150,6 +159,5 @@ void MainWindow::OnTrayEvent(UINT mouseMessage) {
         PostMessageW(hwnd(), WM_NULL, 0, 0);
     }
 }
-
 
 }  // namespace vl

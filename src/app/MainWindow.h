@@ -2,6 +2,10 @@
 // frmMain: the main window's frame (header, navigation links, command buttons, menus, tray icon), its
 // seven pages and its lifecycle (initialization, load, activation, resize, query-unload, unload). The
 // lifecycle steps are public so that tests can drive a window inside their own process.
+// MainWindow.cpp holds the frame and the navigation; MainWindowMenus.cpp the menus, keys and tray menu;
+// MainWindowLifecycle.cpp the lifecycle; MainWindowRun.cpp the window around a run; MainWindowAutomation.cpp
+// the scheduler and hot keys; MainWindowKeyboard.cpp the keys that work anywhere. Each page sets its own
+// captions (Page::ApplyTexts).
 #include <windows.h>
 
 #include <array>
@@ -11,6 +15,7 @@
 
 #include "app/RunDriver.h"
 #include "automation/HotKeys.h"
+#include "platform/Handles.h"
 #include "ui/LoadingScreen.h"
 #include "ui/TrayIcon.h"
 #include "ui/Wnd.h"
@@ -71,6 +76,8 @@ public:
     void Navigate(int link);
     // The keys of the hidden menus (F5, Ctrl+X) for a message of the loop; true when it was one.
     bool HandleAccelerator(MSG& msg);
+    // The next linked page (`step` 1) or the one before (-1), as Ctrl+Tab and Ctrl+Shift+Tab show them.
+    void CyclePages(int step);
 
     // What tests look at.
     const LogListView& logList() const { return mainPage_.log(); }
@@ -147,7 +154,7 @@ public:
     void HideProgram(bool minimizeAll);
     // Ctrl+Alt+U: the window, the tray icon and the task-list entry back.
     void BringBack();
-    HMENU trayMenu() const { return trayMenu_; }
+    HMENU trayMenu() const { return trayMenu_.get(); }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -156,6 +163,14 @@ private:
     explicit MainWindow(const Options& options) : options_(options) {}
     void CreateControls();
     void CreateMenus();
+    void ApplyMenuTexts();
+    // A later start's WM_COPYDATA: queued for TakeHandOvers; false when it is none.
+    bool ReceiveHandOver(const COPYDATASTRUCT* data);
+    // The Windows session ends: the window closes without a question or a box.
+    void EndSession();
+    // WM_ACTIVATE: the activation step when the window comes back from one of the program's own windows, and
+    // the keyboard back where the user left it. True when the focus was set.
+    bool OnActivate(WPARAM state, HWND other);
     // The run seen on the window; nothing once the window is unloaded.
     void RunStarted() override;
     void RunFinished(const RunSummary& summary) override;
@@ -173,6 +188,12 @@ private:
     LRESULT ControlColor(HDC dc, HWND control);
     void PaintBackground(HDC dc);
     void ShowToolsMenu();
+    // Every message of the program's loops passes here before it is dispatched (MainWindowKeyboard.cpp):
+    // the keys that mean the same wherever the focus is. True when it took the message.
+    bool OnLoopMessage(const MSG& msg);
+    // After a page or panel switch by keyboard: the focus, when the switch hid or disabled it, to the
+    // first control of `page`.
+    void KeepFocusOn(HWND page);
     void OpenHelp();
     Page* PageOwning(int id) const;
     void OnTrayEvent(UINT mouseMessage);
@@ -191,14 +212,14 @@ private:
     void PaintNow();
 
     Options options_;
-    HFONT font_ = nullptr;
-    HFONT headerFont_ = nullptr;   // Label1, Verdana
-    HFONT headingFont_ = nullptr;  // lblSectionHeading, Georgia
+    UniqueFont font_;
+    UniqueFont headerFont_;   // Label1, Verdana
+    UniqueFont headingFont_;  // lblSectionHeading, Georgia
     HICON icon_ = nullptr;
-    HMENU menus_ = nullptr;  // the hidden top-level menus: Action, Settings, Tools
+    UniqueMenu menus_;  // the hidden top-level menus: Action, Settings, Tools (the Tools pop-up goes with them)
     HMENU toolsMenu_ = nullptr;
-    HMENU trayMenu_ = nullptr;
-    HACCEL accelerators_ = nullptr;
+    UniqueMenu trayMenu_;
+    UniqueAccelerators accelerators_;
     std::array<HWND, kLinkCount> links_{};
     std::array<HWND, kLinkCount> images_{};
     std::array<bool, kLinkCount + 1> hot_{};
@@ -225,6 +246,7 @@ private:
     bool inSchedulerTick_ = false;
     std::vector<std::string> handOvers_;
     HWND lastFocus_ = nullptr;  // the control that had the keyboard when another window was activated
+    bool keyboardInput_ = false;  // the last key or button press of the window was a key
     bool takingHandOvers_ = false;
     bool bringForward_ = false;
 };

@@ -41,16 +41,17 @@ void MainWindow::SchedulerTick() {
     // A tick that comes while the question of an earlier one is still open, or after the timer was
     // switched off, counts for nothing.
     if (inSchedulerTick_ || unloaded_ || !TheSchedulerTimer().enabled) return;
-    inSchedulerTick_ = true;
-    try {
-        if (SchedulerTickDue(TheSettings(), TheSchedulerTimer(), LocalSeconds())) {
-            RunContext run;
-            run.observer = this;
-            StartCleaningWithConfirmation(run);
-        }
-    } catch (...) {
+    // A failure goes on to the timer message's end, which logs it; the next tick counts again.
+    struct Ticking {
+        bool& flag;
+        explicit Ticking(bool& f) : flag(f) { flag = true; }
+        ~Ticking() { flag = false; }
+    } ticking(inSchedulerTick_);
+    if (SchedulerTickDue(TheSettings(), TheSchedulerTimer(), LocalSeconds())) {
+        RunContext run;
+        run.observer = this;
+        StartCleaningWithConfirmation(run);
     }
-    inSchedulerTick_ = false;
 }
 
 void MainWindow::HotKeyTick() {

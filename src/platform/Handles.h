@@ -79,6 +79,8 @@ inline void ReleaseModule(HMODULE m) { ::FreeLibrary(m); }
 inline void DeleteGdi(HGDIOBJ o) { ::DeleteObject(o); }
 inline void DestroyWnd(HWND w) { ::DestroyWindow(w); }
 inline void DeleteMemoryDC(HDC dc) { ::DeleteDC(dc); }
+inline void DestroyMenuHandle(HMENU m) { ::DestroyMenu(m); }
+inline void DestroyAccelerators(HACCEL a) { ::DestroyAcceleratorTable(a); }
 
 using UniqueHandle = UniqueAny<NullIsNone<HANDLE, CloseHandleChecked>>;
 using UniqueKey = UniqueAny<NullIsNone<HKEY, CloseKey>>;
@@ -95,6 +97,8 @@ using UniqueRegion = UniqueAny<NullIsNone<HRGN, DeleteGdi>>;
 // A device context of our own making (CreateCompatibleDC).
 using UniqueMemoryDC = UniqueAny<NullIsNone<HDC, DeleteMemoryDC>>;
 using UniqueWindow = UniqueAny<NullIsNone<HWND, DestroyWnd>>;
+using UniqueMenu = UniqueAny<NullIsNone<HMENU, DestroyMenuHandle>>;
+using UniqueAccelerators = UniqueAny<NullIsNone<HACCEL, DestroyAccelerators>>;
 using UniqueFileHandle = UniqueAny<FileHandlePolicy>;
 using UniqueFind = UniqueAny<FindHandlePolicy>;
 

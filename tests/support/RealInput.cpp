@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/MessageLoop.h"
+
 namespace vt {
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 void Pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        // The program's loops show every message to their filter first (keys that work anywhere).
+        if (vl::FilterMessage(msg)) continue;
         // Dialog keys (Tab, Alt+letter) are the dialog manager's, as in the windows' own loops.
         HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
         if (top && IsDialogMessageW(top, &msg)) continue;

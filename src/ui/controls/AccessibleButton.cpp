@@ -165,7 +165,8 @@ public:
         if (!action) return E_POINTER;
         const long role = Role();
         const bool checked = SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        const wchar_t* text = role == ROLE_SYSTEM_PUSHBUTTON    ? L"Press"
+        const wchar_t* text = role == ROLE_SYSTEM_LINK          ? L"Jump"
+                              : role == ROLE_SYSTEM_PUSHBUTTON  ? L"Press"
                               : role == ROLE_SYSTEM_CHECKBUTTON ? (checked ? L"Uncheck" : L"Check")
                                                                 : L"Check";
         *action = SysAllocString(text);
@@ -198,6 +199,9 @@ private:
     ~AccessibleButton() { inner_->Release(); }
 
     long Role() const {
+        // A link (a label that clicks, controls::Link) reads as one.
+        wchar_t name[8] = {};
+        if (GetClassNameW(hwnd_, name, 8) && _wcsicmp(name, L"Static") == 0) return ROLE_SYSTEM_LINK;
         switch (GetWindowLongPtrW(hwnd_, GWL_STYLE) & BS_TYPEMASK) {
             case BS_CHECKBOX:
             case BS_AUTOCHECKBOX:

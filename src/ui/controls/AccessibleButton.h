@@ -1,7 +1,8 @@
 #pragma once
 // How a drawn control shows itself to screen readers and UI automation: the system's own accessible
 // object of the window, with the role, state, access key and default action of a standard button of
-// the kind its BS_* style bits name (push button, check box or radio button).
+// the kind its BS_* style bits name (push button, check box or radio button); a link (controls::Link)
+// reads as a link whose default action jumps.
 #include <windows.h>
 
 namespace vl {

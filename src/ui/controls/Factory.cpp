@@ -4,6 +4,7 @@
 
 #include "platform/Handles.h"
 #include "platform/Text.h"
+#include "ui/controls/AccessibleButton.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/lvButtons_H.h"
 
@@ -97,6 +98,66 @@ HWND MakeImage(HWND parent, int id, const std::string& caption, const Place& at)
     return registered ? Make(kImageClass, 0, 0, parent, id, caption, at) : nullptr;
 }
 
+// A link is a label the keyboard reaches: it stands in the Tab order, shows a focus rectangle while it
+// has the focus, and Enter, Space or BM_CLICK (a screen reader's default action) click it as the mouse
+// does. Screen readers read it as a link (ui/controls/AccessibleButton.h).
+constexpr wchar_t kLinkProc[] = L"VelloranLink.proc";
+
+void ClickLink(HWND hwnd) {
+    if (!IsWindowEnabled(hwnd)) return;
+    SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), STN_CLICKED),
+                 reinterpret_cast<LPARAM>(hwnd));
+}
+
+bool IsClickKey(WPARAM key) { return key == VK_RETURN || key == VK_SPACE; }
+
+LRESULT CALLBACK LinkProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    const auto original = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kLinkProc));
+    if (!original) return DefWindowProcW(hwnd, msg, wp, lp);
+    switch (msg) {
+        case WM_GETDLGCODE: {
+            // Enter is the link's, not the default button's.
+            const auto* key = reinterpret_cast<const MSG*>(lp);
+            const LRESULT code = CallWindowProcW(original, hwnd, msg, wp, lp);
+            if (key && key->message == WM_KEYDOWN && IsClickKey(key->wParam)) return code | DLGC_WANTMESSAGE;
+            return code;
+        }
+        case WM_KEYDOWN:
+            // Held down, the key clicks once.
+            if (IsClickKey(wp) && !(lp & (1 << 30))) ClickLink(hwnd);
+            if (IsClickKey(wp)) return 0;
+            break;
+        case BM_CLICK:
+            ClickLink(hwnd);
+            return 0;
+        case WM_GETOBJECT:
+            if (LRESULT result = AnswerGetObject(hwnd, wp, lp)) return result;
+            break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            break;
+        case WM_PAINT: {
+            const LRESULT result = CallWindowProcW(original, hwnd, msg, wp, lp);
+            if (GetFocus() == hwnd) {
+                if (HDC dc = GetDC(hwnd)) {
+                    RECT rc;
+                    GetClientRect(hwnd, &rc);
+                    InflateRect(&rc, -1, -1);
+                    DrawFocusRect(dc, &rc);
+                    ReleaseDC(hwnd, dc);
+                }
+            }
+            return result;
+        }
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+            RemovePropW(hwnd, kLinkProc);
+            return CallWindowProcW(original, hwnd, msg, wp, lp);
+    }
+    return CallWindowProcW(original, hwnd, msg, wp, lp);
+}
+
 }  // namespace
 
 // The drawn controls belong to their windows: each object goes with its window.
@@ -151,7 +212,11 @@ HWND List(HWND parent, int id, const Place& at) {
 }
 
 HWND Link(HWND parent, int id, const std::string& caption, const Place& at) {
-    return Make(L"STATIC", 0, SS_LEFT | SS_NOTIFY | SS_CENTERIMAGE, parent, id, caption, at);
+    HWND link = Make(L"STATIC", 0, WS_TABSTOP | SS_LEFT | SS_NOTIFY | SS_CENTERIMAGE, parent, id, caption, at);
+    if (!link) return nullptr;
+    SetPropW(link, kLinkProc, reinterpret_cast<HANDLE>(GetWindowLongPtrW(link, GWLP_WNDPROC)));
+    SetWindowLongPtrW(link, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LinkProc));
+    return link;
 }
 
 HWND ImageButton(HWND parent, int id, const std::string& caption, HBITMAP image, const Place& at) {

@@ -175,6 +175,16 @@ void BrowsersPage::CreateControls() {
         controls::PushButton(panel, d.deselectAll, "&Deselect all", {136, h - 36, 110, 30});
         if (b == kIE) controls::PushButton(panel, kIdCookiesCust, "Cookies...", {256, h - 36, 110, 30});
     }
+    BringToFront(kOpera);
+}
+
+void BrowsersPage::ApplyTexts() {
+    // Only Internet Explorer's panel takes its captions from the table; the others keep their designed ones.
+    SetCaptionRun(kIdIESettings, 8, "KESH_IESet");
+    SetCaptions({{kIdCookiesCust, "KESH_Cmd5"},
+                 {kIdIEDeselectAll, "KESH_Cmd6"},
+                 {kIdIESelectAll, "KESH_Cmd9"},
+                 {kIdPanelFirst + kIE, "KESH_Frm2"}});
 }
 
 void BrowsersPage::ShowSettings() {
@@ -216,8 +226,18 @@ void BrowsersPage::OnCommand(int id, int code) {
 void BrowsersPage::BringToFront(int browser) {
     HWND panel = panels_[browser];
     if (!panel) return;
-    SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(panel, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The panels behind are hidden, so that Tab reaches the boxes of the one in front only.
+    for (HWND other : panels_)
+        if (other && other != panel) ShowWindow(other, SW_HIDE);
     RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void BrowsersPage::CyclePanels(int step) {
+    const int next = ((FrontPanel() + step) % kPanelCount + kPanelCount) % kPanelCount;
+    BringToFront(next);
+    HWND focus = GetFocus();
+    if (!focus || focus == hwnd() || !IsWindowVisible(focus)) SetFocus(control(LabelId(next)));
 }
 
 int BrowsersPage::FrontPanel() const {

@@ -59,6 +59,7 @@ public:
 
     BrowsersPage();
 
+    void ApplyTexts() override;
     void ShowSettings() override;
     void OnCommand(int id, int code) override;
     void OnPointerOver(HWND over) override;
@@ -66,6 +67,9 @@ public:
 
     // The panel in front of the stack.
     int FrontPanel() const;
+    // The next panel in the labels' order (`step` 1) or the one before (-1) to the front, as Ctrl+PgDn and
+    // Ctrl+PgUp show them. A focus the switch hid goes to the new panel's label.
+    void CyclePanels(int step);
     // The browser label under the pointer, or -1.
     int HoveredLabel() const { return hovered_; }
 

@@ -25,6 +25,7 @@ void MainPage::CreateControls() {
 }
 
 void MainPage::ApplyTexts() {
+    SetCaptions({{kIdClearLog, "KESH_Cmd3"}, {kIdSaveLog, "KESH_Cmd14"}, {kIdLabel2, "KESH_Lbl2"}, {kIdLabel4, "KESH_Lbl4"}});
     log_.SetColumnHeaders(LangText("KESH_lst1"), LangText("KESH_lst2"));
     const std::string never = LangText("KESH_KeepNever");
     if (!never.empty()) controls::SetCaption(control(kIdNeverDelete), never);

@@ -24,6 +24,11 @@ void NetscapePage::CreateControls() {
         controls::CheckBox(hwnd(), kIdNetScape + i, captions[i], {16, 22 + i * 27, w - 32, 22});
 }
 
+void NetscapePage::ApplyTexts() {
+    SetCaptionRun(kIdNetScape, kBoxes, "KESH_NetSet");
+    SetCaptions({{kIdFrame3, "KESH_Frm3"}});
+}
+
 void NetscapePage::ShowSettings() { boxes_.Show(*this); }
 
 void NetscapePage::OnCommand(int id, int code) {

@@ -16,6 +16,7 @@ public:
 
     NetscapePage();
 
+    void ApplyTexts() override;
     void ShowSettings() override;
     void OnCommand(int id, int code) override;
 

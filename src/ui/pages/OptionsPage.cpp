@@ -154,6 +154,12 @@ void OptionsPage::CreateControls() {
 }
 
 void OptionsPage::ApplyTexts() {
+    SetCaptions({{kIdScheduling, "KESH_SchedCap"},
+                 {kIdFrameScheduling, "KESH_Frm7"},
+                 {kIdFrameStartup, "KESH_Frm8"},
+                 {kIdLbl3, "KESH_Lbl6"}});
+    SetCaptionRun(kIdStartup, 4, "KESH_StartSet");
+    SetCaptionRun(kIdOptScheduling, 3, "KESH_SHCSet");
     const struct {
         int id;
         const char* key;

@@ -1,6 +1,10 @@
 #include "ui/pages/Page.h"
 
+#include <string>
+
+#include "core/Language.h"
 #include "platform/Handles.h"
+#include "ui/controls/Factory.h"
 
 namespace vl {
 
@@ -78,6 +82,14 @@ Panel& Page::AddPanel(HWND parent, int id, const Place& at) {
     panels_.push_back(std::make_unique<Panel>(*this));
     panels_.back()->Create(parent, id, at, true);
     return *panels_.back();
+}
+
+void Page::SetCaptions(std::initializer_list<Caption> captions) const {
+    for (const Caption& caption : captions) controls::SetCaption(control(caption.id), LangText(caption.key));
+}
+
+void Page::SetCaptionRun(int first, int count, const char* key) const {
+    for (int i = 0; i < count; ++i) controls::SetCaption(control(first + i), LangText(key + std::to_string(i)));
 }
 
 }  // namespace vl

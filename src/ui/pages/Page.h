@@ -5,6 +5,7 @@
 // needs windows.h first
 #include <commctrl.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,14 @@ public:
 
 protected:
     virtual void CreateControls() {}
+    // Captions from the language table: each control by its id, and a run of controls whose keys count
+    // up from `key`0 (`key`0 for `first`, `key`1 for the next id, ...).
+    struct Caption {
+        int id;
+        const char* key;
+    };
+    void SetCaptions(std::initializer_list<Caption> captions) const;
+    void SetCaptionRun(int first, int count, const char* key) const;
     // A panel inside `parent` (the page or another of its panels) whose controls report to this page.
     Panel& AddPanel(HWND parent, int id, const Place& at);
     int width() const { return width_; }

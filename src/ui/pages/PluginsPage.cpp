@@ -19,6 +19,11 @@ void PluginsPage::CreateControls() {
 }
 
 void PluginsPage::ApplyTexts() {
+    SetCaptions({{kIdDeSelectAllPlugins, "KESH_Cmd6"},
+                 {kIdDownload, "KESH_Cmd7"},
+                 {kIdSelectAllPlugins, "KESH_Cmd9"},
+                 {kIdImport, "KESH_Cmd10"},
+                 {kIdLabel7, "KESH_Lbl5"}});
     list_.ApplyTexts();
     applications_.ApplyTexts();
 }

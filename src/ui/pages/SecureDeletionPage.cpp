@@ -60,6 +60,17 @@ void SecureDeletionPage::CreateControls() {
 }
 
 void SecureDeletionPage::ApplyTexts() {
+    SetCaptions({{kIdAdd, "KESH_Cmd2"},
+                 {kIdAddFile, "KESH_Cmd2"},
+                 {kIdRemove, "KESH_Cmd12"},
+                 {kIdRemoveFile, "KESH_Cmd12"},
+                 {kIdRemoveAll, "KESH_Cmd13"},
+                 {kIdRemoveAllFiles, "KESH_Cmd13"},
+                 {kIdFrameDelLevel, "KESH_Frm4"},
+                 {kIdFrameDirs, "KESH_Frm5"},
+                 {kIdFrameFiles, "KESH_Frm6"},
+                 {kIdLabel3, "KESH_Lbl3"}});
+    SetCaptionRun(kIdDelLevel, 3, "KESH_DelSet");
     const std::pair<int, const char*> captions[] = {{kIdFrameKeep, "KESH_KeepTitle"},
                                                     {kIdKeepAddFile, "KESH_KeepAddFile"},
                                                     {kIdKeepAddDir, "KESH_KeepAddDir"},

@@ -37,6 +37,11 @@ void WindowsHistoriesPage::CreateControls() {
     controls::PushButton(hwnd(), kIdDeselect, "&Deselect all", {120, h - 34, 110, 30});
 }
 
+void WindowsHistoriesPage::ApplyTexts() {
+    SetCaptionRun(kIdCleanSettings, kBoxes, "KESH_Clean");
+    SetCaptions({{kIdDeselect, "KESH_Cmd6"}, {kIdSelectAll, "KESH_Cmd9"}, {kIdFrame1, "KESH_Frm1"}});
+}
+
 void WindowsHistoriesPage::ShowSettings() { boxes_.Show(*this); }
 
 void WindowsHistoriesPage::OnCommand(int id, int code) {

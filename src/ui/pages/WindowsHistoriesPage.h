@@ -18,6 +18,7 @@ public:
 
     WindowsHistoriesPage();
 
+    void ApplyTexts() override;
     void ShowSettings() override;
     void OnCommand(int id, int code) override;
 

@@ -216,9 +216,10 @@ TEST_P(KeepListRun, KeptTracesSurviveEveryCleanerWithTheirRowsAndTheAccountCount
     const RunSummary would = RunCleaning(preview);
     ASSERT_TRUE(would.ran);
     ExpectKeptRows();
-    // One row per item, largest first, before the details.
-    const std::vector<LogRow>& rows = TheLog().Rows();
-    ASSERT_GT(rows.size(), 5u);
+    // After the run's opening row, one row per item, largest first, before the details.
+    ASSERT_GT(TheLog().Rows().size(), 6u);
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_LogPreviewStart"));
+    const std::vector<LogRow> rows(TheLog().Rows().begin() + 1, TheLog().Rows().end());
     const std::pair<const char*, std::string> firstRows[] = {{"KESH_Clean3", TallyText(2, 3000)},
                                                              {"KESH_PvProfiles", TallyText(1, 300)},
                                                              {"KESH_Plugin", TallyText(1, 40)},

@@ -157,6 +157,8 @@ RunSummary RunCleaning(RunContext& context) {
         Tell(context.observer, [](RunObserver& o) { o.RunStarted(); });
 
         run.abort = run.asking = false;
+        // Runs pile up in the log: each opens with a row that tells it apart. It is no removal and no failure.
+        AddLogRow(LangText(context.preview ? "KESH_LogPreviewStart" : "KESH_LogRunStart"), TimeStamp());
         const ULONGLONG started = GetTickCount64();
         // The never-touch list as it stands now: folders made or linked since it was read are judged anew.
         TheKeepList().Resolve();

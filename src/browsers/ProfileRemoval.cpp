@@ -478,19 +478,32 @@ PreviewCopiesScope::~PreviewCopiesScope() {
 
 std::string DatabaseSideFileProblem(const std::string& path) { return SideFileProblem(path); }
 
+std::string KeptCookiesText(int64_t kept) {
+    if (kept <= 0) return {};
+    std::string text = LangText(kept == 1 ? "KESH_CookieKeptOne" : "KESH_CookiesKept");
+    if (text.empty()) text = "Kept: %1 cookies on the cookie keep list";
+    const size_t at = text.find("%1");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(kept));
+    return text;
+}
+
 std::string TallyStatus(const ProfileTally& t) {
     if (t.failed) return "Not all removed";
-    if (!t.Any()) return LangText("KESH_NotFound");
+    // Cookies the keep list spared are kept, not missing.
+    if (!t.Any()) return t.keptCookies ? KeptCookiesText(t.keptCookies) : LangText("KESH_NotFound");
     std::string status = "Removed";
     if (t.files) status += " " + std::to_string(t.files) + (t.files == 1 ? " file" : " files");
     if (t.files && t.entries) status += " and";
     if (t.entries) status += " " + std::to_string(t.entries) + (t.entries == 1 ? " entry" : " entries");
+    if (t.keptCookies) status += "; " + KeptCookiesText(t.keptCookies);
     return status;
 }
 
 void AddTallyRow(const std::string& task, const ProfileTally& t) {
     if (t.failed)
         AddFailureRow(task, TallyStatus(t));
+    else if (t.keptCookies && (!t.Any() || Previewing()))
+        AddLogRow(task, KeptCookiesText(t.keptCookies));  // a preview tells what stays as the clean will
     else
         AddDoneRow(task, TallyStatus(t));  // a preview has a row for each thing that would go
 }

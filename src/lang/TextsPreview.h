@@ -34,4 +34,8 @@ inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_LogRunStart", "---------- Cleaning started"},
     {"KESH_LogPreviewStart", "---------- Preview started"},
     {"KESH_PvClear", "would clear"},
+    // Cookies the cookie manager's keep list spares.
+    {"KESH_CookieKept", "Kept: on the cookie keep list"},
+    {"KESH_CookieKeptOne", "Kept: 1 cookie on the cookie keep list"},
+    {"KESH_CookiesKept", "Kept: %1 cookies on the cookie keep list"},
 };

@@ -36,6 +36,10 @@ inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_LogRunStart", "---------- Reinigung gestartet"},
     {"KESH_LogPreviewStart", "---------- Vorschau gestartet"},
     {"KESH_PvClear", "würde geleert"},
+    // Cookies the cookie manager's keep list spares.
+    {"KESH_CookieKept", "Behalten: auf der Behalten-Liste der Cookies"},
+    {"KESH_CookieKeptOne", "Behalten: 1 Cookie auf der Behalten-Liste der Cookies"},
+    {"KESH_CookiesKept", "Behalten: %1 Cookies auf der Behalten-Liste der Cookies"},
 };
 
 }  // namespace de

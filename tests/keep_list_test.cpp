@@ -466,6 +466,29 @@ TEST_F(KeepFixture, ACacheEntryWhoseFileIsKeptStays) {
     vt::EmptyUrlCache();
 }
 
+// A browser item that found only kept things says "Kept", never "Not found" (a preview names each kept thing and
+// has no item rows).
+TEST_F(KeepFixture, ABrowserItemWhoseThingsAreAllKeptSaysKept) {
+    Put(SpecialFolderPath(CSIDL_LOCAL_APPDATA) + "\\Google\\Chrome\\User Data\\Local State",
+        R"({"profile":{"info_cache":{"Default":{"name":"Me"}}}})");
+    Put(ChromeCache() + "\\keep.bin", "kept cache file");
+    TheProfileItemSelections().at(ItemPanel::Chrome, BrowserItem::Cache) = true;
+    TheKeepList().Entries() = {ChromeCache() + "\\"};
+    TheKeepList().Changed();
+
+    for (const bool preview : {true, false}) {
+        TheLog().Clear();
+        RunContext run;
+        run.preview = preview;
+        ASSERT_TRUE(RunCleaning(run).ran);
+        SCOPED_TRACE(Rows());
+        EXPECT_TRUE(Exists(ChromeCache() + "\\keep.bin"));
+        EXPECT_TRUE(HasRow(ChromeCache() + "\\keep.bin", kOnList));
+        EXPECT_EQ(HasRow("Chrome cache (Default)", kOnList), !preview);
+        EXPECT_FALSE(HasRow("Chrome cache (Default)", LangText("KESH_NotFound")));
+    }
+}
+
 // A recent document's shortcut on the list stays while the others go. (Windows' own clearing of the list would
 // take every shortcut, so it is left out then; Wine's leaves the files, which this test cannot tell apart.)
 TEST_F(KeepFixture, AKeptRecentShortcutStaysAndTheOthersGo) {

@@ -138,7 +138,7 @@ std::string StatusOf(const ProfileTally& tally) {
     const std::string kept = KeptCookiesText(tally.keptCookies);
     // Nothing to delete is said as such: "Deleted" would claim what did not happen. Cookies the keep list
     // spared are kept, not missing.
-    if (!tally.Any()) return kept.empty() ? LangText("KESH_NotFound") : kept;
+    if (!tally.Any()) return NothingRemovedText(tally);
     return kept.empty() ? "Deleted" : "Deleted; " + kept;
 }
 

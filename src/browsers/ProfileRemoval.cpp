@@ -62,6 +62,7 @@ void DeleteOne(const std::string& path, uint64_t size, ProfileTally& tally, cons
         return;
     if (DWORD error = sink.Remove(RemovalKind::File, path, static_cast<int64_t>(size),
                                   [&]() -> unsigned long { return DeleteFileForced(path); })) {
+        if (error == kKeptByList) ++tally.keptByList;
         if (IsMissingError(error) || error == kKeptByList) return;
         ++tally.failed;
         AddFailureRow(path, error == kErrorLinkKept ? "Left alone: a link" : SystemErrorText(error));
@@ -102,6 +103,7 @@ bool EmptyTree(const std::string& folder, ProfileTally& tally) {
             });
             if (error) {
                 if (error == ERROR_DIR_NOT_EMPTY || error == kKeptByList) left = true;
+                if (error == kKeptByList) ++tally.keptByList;
                 // A folder that kept a file already has that file's row.
                 if (error != ERROR_DIR_NOT_EMPTY && error != kKeptByList && !IsMissingError(error)) {
                     ++tally.failed;
@@ -363,6 +365,7 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
     // A database on the never-touch list is not opened at all.
     if (TheRemovals().Keeps(RemovalKind::DatabaseEntries, path)) {
         TheRemovals().TellKept(RemovalKind::DatabaseEntries, path);
+        ++tally.keptByList;
         return true;
     }
     // A preview judges the side files as the clean does, though it opens none of them.
@@ -487,10 +490,19 @@ std::string KeptCookiesText(int64_t kept) {
     return text;
 }
 
+std::string NothingRemovedText(const ProfileTally& t) {
+    // What a keep list spared is kept, not missing.
+    if (t.keptCookies) return KeptCookiesText(t.keptCookies);
+    if (t.keptByList) {
+        std::string kept = LangText("KESH_KeepRow");
+        return kept.empty() ? std::string("Kept: on the never-touch list") : kept;
+    }
+    return LangText("KESH_NotFound");
+}
+
 std::string TallyStatus(const ProfileTally& t) {
     if (t.failed) return "Not all removed";
-    // Cookies the keep list spared are kept, not missing.
-    if (!t.Any()) return t.keptCookies ? KeptCookiesText(t.keptCookies) : LangText("KESH_NotFound");
+    if (!t.Any()) return NothingRemovedText(t);
     std::string status = "Removed";
     if (t.files) status += " " + std::to_string(t.files) + (t.files == 1 ? " file" : " files");
     if (t.files && t.entries) status += " and";
@@ -502,7 +514,7 @@ std::string TallyStatus(const ProfileTally& t) {
 void AddTallyRow(const std::string& task, const ProfileTally& t) {
     if (t.failed)
         AddFailureRow(task, TallyStatus(t));
-    else if (t.keptCookies && (!t.Any() || Previewing()))
+    else if (t.keptCookies && Previewing())
         AddLogRow(task, KeptCookiesText(t.keptCookies));  // a preview tells what stays as the clean will
     else
         AddDoneRow(task, TallyStatus(t));  // a preview has a row for each thing that would go

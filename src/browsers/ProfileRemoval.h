@@ -16,6 +16,7 @@ struct ProfileTally {
     int64_t entries = 0;  // rows deleted inside databases
     int failed = 0;
     int64_t keptCookies = 0;  // cookies the cookie manager's keep list spared
+    int64_t keptByList = 0;   // files, folders and databases the never-touch list kept (each has its row)
     bool Any() const { return files || entries; }
 };
 
@@ -69,6 +70,8 @@ public:
 std::string TallyStatus(const ProfileTally& tally);
 // "Kept: 3 cookies on the cookie keep list" (empty when none was kept); a status of its own, or the end of one.
 std::string KeptCookiesText(int64_t kept);
+// The status of an item that removed nothing: what kept its things, else "Not found".
+std::string NothingRemovedText(const ProfileTally& tally);
 void AddTallyRow(const std::string& task, const ProfileTally& tally);
 
 // Status texts of the rows.

@@ -314,9 +314,12 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     EXPECT_EQ(Column(profile + "\\cookies.sqlite", "SELECT host FROM moz_cookies"), Texts{".kept.example"});
     EXPECT_EQ(Column(profile + "\\formhistory.sqlite", "SELECT value FROM moz_formhistory"), Texts{});
     const Rows expected = {
-        {"Mozilla Browsing history", "Deleted"}, {"Mozilla search history", "Deleted"},
-        {"Mozilla saved form data", "Deleted"},  {"Mozilla download history", "Deleted"},
-        {"Mozilla cookies history", "Deleted; Kept: 1 cookie on the cookie keep list"},  {"Mozilla cache", "Deleted"},
+        {"Mozilla Browsing history", "Deleted"},
+        {"Mozilla search history", "Deleted"},
+        {"Mozilla saved form data", "Deleted"},
+        {"Mozilla download history", "Deleted"},
+        {"Mozilla cookies history", "Deleted; Kept: 1 cookie on the cookie keep list"},
+        {"Mozilla cache", "Deleted"},
     };
     EXPECT_EQ(LogRows(), expected);
 }
@@ -489,7 +492,7 @@ TEST_F(ProfileBrowsers, ChromeHistoryAndCookiesAreCleanedInsideTheirDatabases) {
     EXPECT_EQ(Column(p + "\\History", "SELECT current_path FROM downloads"), Texts{"C:\\Downloads\\kept.zip"});
     EXPECT_EQ(Column(p + "\\Cookies", "SELECT host_key FROM cookies"), Texts{".kept.example"});
     EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"},
-                                {"Chrome cookies", "Deleted; Kept: 1 cookie on the cookie keep list"}}));
+                               {"Chrome cookies", "Deleted; Kept: 1 cookie on the cookie keep list"}}));
 
     RemoveTree(p + "\\Cookies");
     MakeDb(p + "\\cookies", kChromeCookies);

@@ -29,9 +29,9 @@ HWND LogListView::Create(HWND parent, int id, const Place& at) {
 
     // One tool over the whole list; its text is asked for when it shows and is empty over a row shown whole,
     // so it shows only where there is more to read.
-    tip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, list, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    tip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, list, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (tip_) {
         TTTOOLINFOW tool = {};
         tool.cbSize = sizeof tool;

@@ -154,11 +154,12 @@ RunSummary RunCleaning(RunContext& context) {
         // One preview copy of each browser database for the whole run, whichever item reaches it.
         PreviewCopiesScope previewCopies;
         DisableSchedulerTimer();
+        // Runs pile up in the log: each opens with a row that tells it apart. It is no removal and no failure.
+        // It comes before the window is told, so the page it paints before the first step shows it.
+        AddLogRow(LangText(context.preview ? "KESH_LogPreviewStart" : "KESH_LogRunStart"), TimeStamp());
         Tell(context.observer, [](RunObserver& o) { o.RunStarted(); });
 
         run.abort = run.asking = false;
-        // Runs pile up in the log: each opens with a row that tells it apart. It is no removal and no failure.
-        AddLogRow(LangText(context.preview ? "KESH_LogPreviewStart" : "KESH_LogRunStart"), TimeStamp());
         const ULONGLONG started = GetTickCount64();
         // The never-touch list as it stands now: folders made or linked since it was read are judged anew.
         TheKeepList().Resolve();

@@ -256,13 +256,16 @@ TEST_F(RunDriver, AFailingCleanerBecomesAFailedRowAndTheRunGoesOn) {
         if (name == "ClearClipboard") throw std::runtime_error("clipboard locked");
         if (name == "ClearTypedUrls") throw 42;
     };
+    // A step with an item name: its row says that, not the cleaner's function.
+    for (RunStep& step : steps_)
+        if (std::string(step.name) == "ClearClipboard") step.label = "KESH_Clean5";
     const RunSummary summary = Clean();
     EXPECT_EQ(calls_.size(), std::size(kExpectedSteps));
     std::vector<LogRow> failures;
     for (const auto& r : log.Rows())
         if (r.status == LangText("KESH_Stat3")) failures.push_back(r);
     ASSERT_EQ(failures.size(), 2u);
-    EXPECT_NE(failures[0].task.find("clipboard locked"), std::string::npos);
+    EXPECT_EQ(failures[0].task, LangText("KESH_Clean5") + ": clipboard locked");
     EXPECT_NE(failures[1].task.find("ClearTypedUrls"), std::string::npos);
     EXPECT_TRUE(failures[0].failed && failures[1].failed);
     EXPECT_EQ(log.Rows().back().task, "Finished");

@@ -176,13 +176,14 @@ RunSummary RunCleaning(RunContext& context) {
             std::string label = step.label ? LangText(step.label) : std::string();
             if (label.empty()) label = step.name;
             removals.BeginItem(label);
-            // A failure that escapes a cleaner costs that step, never the run.
+            // A failure that escapes a cleaner costs that step, never the run. Its row names the item as the user
+            // ticked it, not the cleaner's function.
             try {
                 step.action();
             } catch (const std::exception& e) {
-                AddFailureRow(std::string(step.name) + ": " + e.what(), LangText("KESH_Stat3"));
+                AddFailureRow(label + ": " + e.what(), LangText("KESH_Stat3"));
             } catch (...) {
-                AddFailureRow(step.name, LangText("KESH_Stat3"));
+                AddFailureRow(label, LangText("KESH_Stat3"));
             }
             const RemovalTally tally = removals.EndItem();
             if (context.preview) itemRows.push_back({tally.item, TallyText(tally.count, tally.bytes), false});

@@ -456,7 +456,7 @@ TEST_F(BrowserProfiles, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCo
         EXPECT_TRUE(Exists(root + "\\Local State"));
     }
     EXPECT_TRUE(HasRow("Chrome cache (Default)", "Removed 4 files"));
-    EXPECT_TRUE(HasRow("Edge cookies (Profile 1)", "Removed 2 entries"));
+    EXPECT_TRUE(HasRow("Edge cookies (Profile 1)", "Removed 2 entries; Kept: 2 cookies on the cookie keep list"));
     EXPECT_TRUE(HasRow("Edge cache (all profiles)", "Removed 1 file"));
     EXPECT_TRUE(Exists(Documents() + "\\velloran-canary\\History"));
     for (const auto& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
@@ -696,7 +696,7 @@ TEST_F(BrowserProfiles, DatabasesPastTheOldPathLimitAreCleaned) {
               (Texts{".kept.example", "mail.kept.example"}));
     EXPECT_EQ(Column(p + "\\History", "SELECT count(*) FROM urls"), Texts{"0"});
     EXPECT_EQ(Integrity(p + "\\History"), "ok");
-    EXPECT_TRUE(HasRow("Chrome cookies (" + name + ")", "Removed 2 entries"));
+    EXPECT_TRUE(HasRow("Chrome cookies (" + name + ")", "Removed 2 entries; Kept: 2 cookies on the cookie keep list"));
 }
 
 // Opera keeps its profile in the "Opera Stable" folder itself and its caches below the local folder;
@@ -867,6 +867,8 @@ TEST_F(BrowserProfiles, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemo
             EXPECT_TRUE(files.insert(ToUpperAscii(r.task)).second) << "named twice: " << r.task;
         else if (r.status.rfind(wouldDelete, 0) == 0)
             entries[ToUpperAscii(r.task)] += std::stoll(r.status.substr(wouldDelete.size()));
+        else if (r.status.find(" on the cookie keep list") != std::string::npos)
+            EXPECT_NE(r.task.find("cookies ("), std::string::npos) << r.task;  // what the keep list spares stays
         else
             ADD_FAILURE() << "a preview row that names nothing: " << r.task << " | " << r.status;
     }

@@ -131,9 +131,10 @@ TEST_F(CloseBrowsers, UnreachableWmiWritesARowAndTheRunGoesOn) {
     const RunSummary summary = RunCleaning(run);
     ASSERT_TRUE(summary.ran);
     const auto& rows = TheLog().Rows();
-    ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows.front().task, "Close browsers");
-    EXPECT_EQ(rows.front().status, LangText("KESH_Stat3") + " (" + SystemErrorText(RPC_S_SERVER_UNAVAILABLE) + ")");
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows.front().task, LangText("KESH_LogRunStart"));
+    EXPECT_EQ(rows[1].task, "Close browsers");
+    EXPECT_EQ(rows[1].status, LangText("KESH_Stat3") + " (" + SystemErrorText(RPC_S_SERVER_UNAVAILABLE) + ")");
     EXPECT_EQ(rows.back().task, "Finished");
     // A run that could not close the browsers did not clean everything, and says so at its end.
     EXPECT_TRUE(summary.anyFailed);

@@ -221,9 +221,13 @@ TEST_F(CommandLineTest, PreviewPrintsWhatWouldGoAndChangesNothing) {
     const std::string report = vt::ReadFileBytes("C:\\velloran\\preview.txt");
     EXPECT_NE(report.find("C:\\velloran\\listed.txt"), std::string::npos) << report;
     EXPECT_NE(report.find(LangText("KESH_PvErase")), std::string::npos) << report;
+    // The run's opening row, with its date, leads the output and the report's rows alike.
+    EXPECT_EQ(lines.front().rfind(LangText("KESH_LogPreviewStart") + "\t", 0), 0u) << r.out;
+    EXPECT_NE(report.find("\r\n" + LangText("KESH_LogPreviewStart") + ", "), std::string::npos) << report;
 
     // The clean that follows removes them.
     r = vt::RunProcess(kExe, "/clean");
+    EXPECT_EQ(Lines(r.out).front().rfind(LangText("KESH_LogRunStart") + "\t", 0), 0u) << r.out;
     EXPECT_FALSE(vt::PathExists("C:\\velloran\\listed.txt"));
     EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, typed, "url1").has_value());
     EXPECT_FALSE(vt::PathExists("C:\\velloran\\pvdir"));

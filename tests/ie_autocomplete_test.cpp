@@ -251,8 +251,8 @@ TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
     ASSERT_TRUE(summary.ran);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
     EXPECT_TRUE(history.entries.empty());
-    ASSERT_GE(TheLog().Rows().size(), 2u);
-    EXPECT_EQ(TheLog().Rows().front().task, LangText("KESH_Obj3") + LangText("KESH_Stat4"));
+    ASSERT_GE(TheLog().Rows().size(), 3u);
+    EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Obj3") + LangText("KESH_Stat4"));
     EXPECT_EQ(TheLog().Rows().back().task, "Finished");
 }
 

@@ -172,7 +172,13 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     EXPECT_TRUE(CacheHas(content.name));
     // The deleted cookies' files; the kept one counts nothing.
     EXPECT_EQ(vl::Run().bytes, static_cast<int64_t>(3 + 6 + 3 + browsed.size()));
-    ExpectOneRow(Done("KESH_Obj18"), true);
+    // The spared cookie says it was kept, then the item's row.
+    ASSERT_EQ(TheLog().Rows().size(), 2u);
+    EXPECT_EQ(TheLog().Rows()[0].task, kept.name);
+    EXPECT_EQ(TheLog().Rows()[0].status, "Kept: on the cookie keep list");
+    EXPECT_FALSE(TheLog().Rows()[0].failed);
+    EXPECT_EQ(TheLog().Rows()[1].task, Done("KESH_Obj18"));
+    EXPECT_NE(TheLog().Rows()[1].status.find(" @ "), std::string::npos) << TheLog().Rows()[1].status;
 
     // What the run does next: the manager shows what is left.
     LoadCookies();

@@ -216,9 +216,10 @@ TEST_P(KeepListRun, KeptTracesSurviveEveryCleanerWithTheirRowsAndTheAccountCount
     const RunSummary would = RunCleaning(preview);
     ASSERT_TRUE(would.ran);
     ExpectKeptRows();
-    // One row per item, largest first, before the details.
-    const std::vector<LogRow>& rows = TheLog().Rows();
-    ASSERT_GT(rows.size(), 5u);
+    // After the run's opening row, one row per item, largest first, before the details.
+    ASSERT_GT(TheLog().Rows().size(), 6u);
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_LogPreviewStart"));
+    const std::vector<LogRow> rows(TheLog().Rows().begin() + 1, TheLog().Rows().end());
     const std::pair<const char*, std::string> firstRows[] = {{"KESH_Clean3", TallyText(2, 3000)},
                                                              {"KESH_PvProfiles", TallyText(1, 300)},
                                                              {"KESH_Plugin", TallyText(1, 40)},
@@ -463,6 +464,29 @@ TEST_F(KeepFixture, ACacheEntryWhoseFileIsKeptStays) {
     EXPECT_TRUE(HasRow(kept.localFile, kOnList));
     EXPECT_GE(done.cacheEntries, 1);
     vt::EmptyUrlCache();
+}
+
+// A browser item that found only kept things says "Kept", never "Not found" (a preview names each kept thing and
+// has no item rows).
+TEST_F(KeepFixture, ABrowserItemWhoseThingsAreAllKeptSaysKept) {
+    Put(SpecialFolderPath(CSIDL_LOCAL_APPDATA) + "\\Google\\Chrome\\User Data\\Local State",
+        R"({"profile":{"info_cache":{"Default":{"name":"Me"}}}})");
+    Put(ChromeCache() + "\\keep.bin", "kept cache file");
+    TheProfileItemSelections().at(ItemPanel::Chrome, BrowserItem::Cache) = true;
+    TheKeepList().Entries() = {ChromeCache() + "\\"};
+    TheKeepList().Changed();
+
+    for (const bool preview : {true, false}) {
+        TheLog().Clear();
+        RunContext run;
+        run.preview = preview;
+        ASSERT_TRUE(RunCleaning(run).ran);
+        SCOPED_TRACE(Rows());
+        EXPECT_TRUE(Exists(ChromeCache() + "\\keep.bin"));
+        EXPECT_TRUE(HasRow(ChromeCache() + "\\keep.bin", kOnList));
+        EXPECT_EQ(HasRow("Chrome cache (Default)", kOnList), !preview);
+        EXPECT_FALSE(HasRow("Chrome cache (Default)", LangText("KESH_NotFound")));
+    }
 }
 
 // A recent document's shortcut on the list stays while the others go. (Windows' own clearing of the list would

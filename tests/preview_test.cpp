@@ -410,8 +410,10 @@ TEST_F(Preview, WithEveryItemTickedAndEveryKindOfTraceChangesNothingAtAll) {
     EXPECT_TRUE(HasRow(temp + "pvdir\\", LangText("KESH_PvDelete"))) << Rows();
     EXPECT_TRUE(HasRow("HKEY_CURRENT_USER\\" + std::string(kRunMru), LangText("KESH_PvDelete"))) << Rows();
     EXPECT_TRUE(HasRow("http://example.com/pv.html", LangText("KESH_PvDelete"))) << Rows();
-    EXPECT_TRUE(HasRow("firefox.exe", LangText("KESH_PvClose"))) << Rows();
-    EXPECT_TRUE(HasRow("iea.exe", LangText("KESH_PvRun"))) << Rows();
+    EXPECT_TRUE(HasRow("Mozilla Firefox firefox.exe (", LangText("KESH_PvClose"))) << Rows();
+    // The companion's row names what it clears; no row names a program file and its argument.
+    EXPECT_TRUE(HasRow(LangText("KESH_Obj23"), LangText("KESH_PvClear"))) << Rows();
+    for (const LogRow& r : TheLog().Rows()) EXPECT_EQ(FindNoCase(r.task, "iea.exe"), std::string::npos) << r.task;
     EXPECT_TRUE(HasRow(LangText("KESH_Obj21"), LangText("KESH_PvEmpty"))) << Rows();
     EXPECT_TRUE(HasRow("C:\\pv\\listed.doc", LangText("KESH_PvErase"))) << Rows();
     EXPECT_TRUE(HasRow("C:\\pv\\app\\one.log", LangText("KESH_PvErase"))) << Rows();
@@ -547,7 +549,7 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
 TEST(PreviewRows, TallyTexts) {
     EXPECT_EQ(TallyText(0, 0), "0" + LangText("KESH_PvItems") + "0 Bytes");
     EXPECT_EQ(TallyText(1, 512), "1" + LangText("KESH_PvItem") + "512 Bytes");
-    EXPECT_EQ(TallyText(3, 1536), "3" + LangText("KESH_PvItems") + "1.5 KB");
+    EXPECT_EQ(TallyText(3, 1536), "3" + LangText("KESH_PvItems") + "1.50 KB");
     EXPECT_EQ(LangText("KESH_PvErase"), "would erase");
     EXPECT_EQ(LangText("KESH_PvDelete"), "would delete");
 }

@@ -314,9 +314,12 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     EXPECT_EQ(Column(profile + "\\cookies.sqlite", "SELECT host FROM moz_cookies"), Texts{".kept.example"});
     EXPECT_EQ(Column(profile + "\\formhistory.sqlite", "SELECT value FROM moz_formhistory"), Texts{});
     const Rows expected = {
-        {"Mozilla Browsing history", "Deleted"}, {"Mozilla search history", "Deleted"},
-        {"Mozilla saved form data", "Deleted"},  {"Mozilla download history", "Deleted"},
-        {"Mozilla cookies history", "Deleted"},  {"Mozilla cache", "Deleted"},
+        {"Mozilla Browsing history", "Deleted"},
+        {"Mozilla search history", "Deleted"},
+        {"Mozilla saved form data", "Deleted"},
+        {"Mozilla download history", "Deleted"},
+        {"Mozilla cookies history", "Deleted; Kept: 1 cookie on the cookie keep list"},
+        {"Mozilla cache", "Deleted"},
     };
     EXPECT_EQ(LogRows(), expected);
 }
@@ -488,7 +491,8 @@ TEST_F(ProfileBrowsers, ChromeHistoryAndCookiesAreCleanedInsideTheirDatabases) {
     EXPECT_EQ(Column(p + "\\History", "SELECT url FROM urls"), Texts{});
     EXPECT_EQ(Column(p + "\\History", "SELECT current_path FROM downloads"), Texts{"C:\\Downloads\\kept.zip"});
     EXPECT_EQ(Column(p + "\\Cookies", "SELECT host_key FROM cookies"), Texts{".kept.example"});
-    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"}, {"Chrome cookies", "Deleted"}}));
+    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"},
+                               {"Chrome cookies", "Deleted; Kept: 1 cookie on the cookie keep list"}}));
 
     RemoveTree(p + "\\Cookies");
     MakeDb(p + "\\cookies", kChromeCookies);
@@ -746,6 +750,21 @@ TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
     EXPECT_TRUE(Exists(chrome + "\\Sessions\\Session_13300000000000000"));
     EXPECT_TRUE(Exists(chrome + "\\Current Session"));
     for (const auto& [task, status] : LogRows()) EXPECT_EQ(status.find("Not all"), std::string::npos) << task;
+    // The spared cookies are told as kept, never as not found: by the older items that removed the others, and by
+    // the every-profile step that found only them.
+    const Rows all = LogRows();
+    std::string rows;
+    for (const auto& [task, status] : all) rows += task + " | " + status + "\n";
+    const std::string keptOne = LangText("KESH_CookieKeptOne");
+    EXPECT_EQ(keptOne, "Kept: 1 cookie on the cookie keep list");
+    for (const auto& [task, status] : all)
+        if (FindNoCase(task, "cookies") != std::string::npos) EXPECT_NE(status, LangText("KESH_NotFound")) << rows;
+    const Rows expected = {{"Mozilla cookies history", "Deleted; " + keptOne},
+                           {"Chrome cookies", "Deleted; " + keptOne},
+                           {"Firefox cookies (k3j9x2ab.default)", keptOne},
+                           {"Chrome cookies (Default)", keptOne}};
+    for (const auto& row : expected)
+        EXPECT_NE(std::find(all.begin(), all.end(), row), all.end()) << row.first << "\n" << rows;
 }
 
 // A Firefox 3 database: bookmarked places stay (found through moz_bookmarks.fk alone) with their icons.

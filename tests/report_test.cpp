@@ -129,9 +129,25 @@ TEST_F(Report, SaveButton) {
     SaveLogWithDialog();
     EXPECT_EQ(Lines(vt::ReadFileBytes(path)).back(), "Run history cleared, now");
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, LangText("KESH_LRep6"));
+    EXPECT_EQ(prompts.shown[0].text, "Report saved to " + path);
     EXPECT_EQ(prompts.shown[0].caption, LangText("KESH_LRep7"));
     EXPECT_EQ(prompts.shown[0].flags, static_cast<unsigned>(MB_OK | MB_ICONINFORMATION));
+
+    // The message names the file as written: with the extension the dialog's name lacked, and in full when the
+    // name was a bare one.
+    struct Case {
+        std::string given, written;
+    } cases[] = {{"C:\\reports\\noext", "C:\\reports\\noext.txt"},
+                 {"C:\\reports\\sub\\..\\dotted.", "C:\\reports\\dotted.txt"}};
+    for (const Case& c : cases) {
+        prompts.shown.clear();
+        DeleteFileW(Widen(c.written).c_str());
+        dialog.saveName = c.given;
+        SaveLogWithDialog();
+        EXPECT_TRUE(vt::PathExists(c.written)) << c.given;
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, "Report saved to " + c.written) << c.given;
+    }
 
     // A file that cannot be written is not reported as saved.
     prompts.shown.clear();

@@ -144,11 +144,46 @@ TEST_F(RunDriver, TheContextsStateLogAndSettingsAreTheOnesTheCleanersReach) {
     Clean();
     EXPECT_TRUE(sawOwnState);
     EXPECT_TRUE(sawOwnSettings);
-    ASSERT_EQ(log.Rows().size(), 2u);
-    EXPECT_EQ(log.Rows()[0].task, "cleaner");
+    ASSERT_EQ(log.Rows().size(), 3u);
+    EXPECT_EQ(log.Rows()[1].task, "cleaner");
     EXPECT_EQ(TheLog().Rows().size(), processRows);  // nothing reached the process's log
     EXPECT_NE(&vl::Run(), &state);                   // the binding ends with the run
     EXPECT_NE(&TheSettings(), &settings);
+}
+
+TEST_F(RunDriver, EachRunOpensWithOneDatedRowThatIsNeitherAFailureNorCounted) {
+    SelectAllCleanItems("0");
+    onStep = [](const std::string& name) {
+        if (name == "ClearFirefoxData") AddLogRow("cleaner", "row");
+    };
+    const RunSummary clean = Clean();
+    context.preview = true;
+    const RunSummary preview = RunCleaning(context);
+    context.preview = false;
+
+    // clean: opening row, "cleaner", "Finished"; preview: opening row, its summary rows, "cleaner", total,
+    // "Finished".
+    std::vector<size_t> openings;
+    for (size_t i = 0; i < log.Rows().size(); ++i)
+        if (log.Rows()[i].task.find("started") != std::string::npos) openings.push_back(i);
+    ASSERT_EQ(openings, (std::vector<size_t>{0, 3})) << "one opening row per run, at its start";
+    EXPECT_EQ(log.Rows()[0].task, LangText("KESH_LogRunStart"));
+    EXPECT_EQ(log.Rows()[3].task, LangText("KESH_LogPreviewStart"));
+    EXPECT_EQ(log.Rows()[2].task, "Finished");
+    for (size_t at : openings) {
+        EXPECT_FALSE(log.Rows()[at].failed);
+        // The date and time as the done rows carry them (" @ " between the long date and the time).
+        EXPECT_NE(log.Rows()[at].status.find(" @ "), std::string::npos) << log.Rows()[at].status;
+        EXPECT_NE(log.Rows()[at].status.find_first_of("0123456789"), std::string::npos);
+    }
+    // The preview's summary rows follow its opening row, not the clean before it.
+    EXPECT_EQ(log.Rows()[4].status.find("0" + LangText("KESH_PvItems")), 0u) << log.Rows()[4].status;
+    EXPECT_EQ(log.FailureCount(), 0u);
+    for (const RunSummary* s : {&clean, &preview}) {
+        EXPECT_EQ(s->failedRows, 0u);
+        EXPECT_EQ(s->removed, 0);
+        EXPECT_FALSE(s->anyFailed);
+    }
 }
 
 TEST_F(RunDriver, NothingSelectedStillRunsTheUngatedSteps) {
@@ -221,13 +256,16 @@ TEST_F(RunDriver, AFailingCleanerBecomesAFailedRowAndTheRunGoesOn) {
         if (name == "ClearClipboard") throw std::runtime_error("clipboard locked");
         if (name == "ClearTypedUrls") throw 42;
     };
+    // A step with an item name: its row says that, not the cleaner's function.
+    for (RunStep& step : steps_)
+        if (std::string(step.name) == "ClearClipboard") step.label = "KESH_Clean5";
     const RunSummary summary = Clean();
     EXPECT_EQ(calls_.size(), std::size(kExpectedSteps));
     std::vector<LogRow> failures;
     for (const auto& r : log.Rows())
         if (r.status == LangText("KESH_Stat3")) failures.push_back(r);
     ASSERT_EQ(failures.size(), 2u);
-    EXPECT_NE(failures[0].task.find("clipboard locked"), std::string::npos);
+    EXPECT_EQ(failures[0].task, LangText("KESH_Clean5") + ": clipboard locked");
     EXPECT_NE(failures[1].task.find("ClearTypedUrls"), std::string::npos);
     EXPECT_TRUE(failures[0].failed && failures[1].failed);
     EXPECT_EQ(log.Rows().back().task, "Finished");
@@ -300,7 +338,7 @@ TEST_F(RunDriver, CountersAreResetAnd64Bit) {
     EXPECT_EQ(summary.files, 2);
     EXPECT_EQ(summary.bytes, 3LL * 1024 * 1024 * 1024);
     EXPECT_EQ(summary.keys, 0);
-    EXPECT_EQ(BytesText(summary.bytes), "3 GB");
+    EXPECT_EQ(BytesText(summary.bytes), "3.00 GB");
 }
 
 TEST_F(RunDriver, ConfirmationNoChangesNothing) {
@@ -389,14 +427,35 @@ TEST(RunSummaryTexts, ElapsedAndBytes) {
     EXPECT_EQ(ElapsedText(75), "0:1:15");
     EXPECT_EQ(ElapsedText(0), "0:0:0");
     EXPECT_EQ(ElapsedText(3600), "0:60:0");
+    // Three significant figures, the unit changing where the rounded figure would reach 1000.
     struct Case {
         long long bytes;
         const char* text;
-    } cases[] = {{0, "0 Bytes"},           {-5, "0 Bytes"},
-                 {1, "1 Bytes"},           {1023, "1023 Bytes"},
-                 {1024, "1 KB"},           {1536, "1.5 KB"},
-                 {1048575, "1023.999 KB"}, {1048576, "1 MB"},
-                 {1572864, "1.5 MB"},      {1073741823, "1024 MB"},
-                 {1073741824, "1 GB"},     {5000000000LL, "4.6566 GB"}};
+    } cases[] = {{0, "0 Bytes"},
+                 {-5, "0 Bytes"},
+                 {1, "1 Byte"},
+                 {12, "12 Bytes"},
+                 {999, "999 Bytes"},
+                 {1023, "1023 Bytes"},
+                 {1024, "1.00 KB"},
+                 {1536, "1.50 KB"},
+                 {10234, "9.99 KB"},  // 9.994 KB
+                 {10235, "10.0 KB"},  // 9.995 KB rounds up into the next width
+                 {95000, "92.8 KB"},
+                 {102348, "99.9 KB"},   // 99.949 KB
+                 {102349, "100 KB"},    // 99.950 KB
+                 {1023487, "999 KB"},   // 999.499 KB
+                 {1023488, "0.98 MB"},  // 999.5 KB would read 1000 KB
+                 {1024000, "0.98 MB"},
+                 {1048575, "1.00 MB"},
+                 {1048576, "1.00 MB"},
+                 {1572864, "1.50 MB"},
+                 {2352000, "2.24 MB"},
+                 {1073741823, "1.00 GB"},
+                 {1073741824, "1.00 GB"},
+                 {1610612736, "1.50 GB"},
+                 {5000000000LL, "4.66 GB"},
+                 {1099511627776LL, "1.00 TB"},
+                 {1099511627776LL * 2048, "2048 TB"}};
     for (const auto& c : cases) EXPECT_EQ(BytesText(c.bytes), c.text) << c.bytes;
 }

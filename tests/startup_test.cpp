@@ -626,8 +626,9 @@ TEST_F(RunningWindowTest, DuringARunAbortWorksAndASecondStartIsRefused) {
     EXPECT_EQ(prompts.shown[0].text, ConfirmationQuestion());
     EXPECT_EQ(prompts.shown[1].text, LangText("KESH_AbortClean"));
     EXPECT_EQ(prompts.shown[2].text.rfind(LangText("KESH_RunStopped"), 0), 0u);
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Stat1"));
+    ASSERT_EQ(TheLog().Rows().size(), 2u);  // the run's opening row and its end
+    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_LogRunStart"));
+    EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Stat1"));
     EXPECT_FALSE(IsWindowEnabled(window->control(MainWindow::kIdAbort)));
     EXPECT_FALSE(Visible(window->progress().hwnd()));
     EXPECT_FALSE(window->busy());

@@ -289,9 +289,9 @@ TEST(UrlHistoryOnWine, AServiceThatKeepsNothingIsNotFound) {
     const RunSummary summary = RunCleaning(run);
     ASSERT_TRUE(summary.ran);
     const auto& rows = TheLog().Rows();
-    ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows.front().task, LangText("KESH_Obj4"));
-    EXPECT_EQ(rows.front().status, LangText("KESH_NotFound"));
+    ASSERT_GE(rows.size(), 3u);  // after the run's opening row
+    EXPECT_EQ(rows[1].task, LangText("KESH_Obj4"));
+    EXPECT_EQ(rows[1].status, LangText("KESH_NotFound"));
     EXPECT_EQ(rows.back().task, "Finished");
     EXPECT_FALSE(summary.anyFailed);
     EXPECT_EQ(RunEndMessage(summary), kSuccessMessage);

@@ -20,7 +20,9 @@ void MainWindow::RunStarted() {
     mainPage_.ShowLogButtons(false);
     // Esc reaches the abort through the log list while the run yields.
     if (IsWindowVisible(hwnd()) && GetActiveWindow() == hwnd()) SetFocus(mainPage_.log().hwnd());
-    // The first cleaner may keep the loop away for a while: the page shows its log and buttons first.
+    // The first cleaner may keep the loop away for a while: the page shows its log (the run's opening row
+    // included) and buttons first.
+    mainPage_.log().Flush();
     PaintNow();
 }
 

@@ -154,6 +154,9 @@ RunSummary RunCleaning(RunContext& context) {
         // One preview copy of each browser database for the whole run, whichever item reaches it.
         PreviewCopiesScope previewCopies;
         DisableSchedulerTimer();
+        // Runs pile up in the log: each opens with a row that tells it apart. It is no removal and no failure.
+        // It comes before the window is told, so the page it paints before the first step shows it.
+        AddLogRow(LangText(context.preview ? "KESH_LogPreviewStart" : "KESH_LogRunStart"), TimeStamp());
         Tell(context.observer, [](RunObserver& o) { o.RunStarted(); });
 
         run.abort = run.asking = false;
@@ -173,13 +176,14 @@ RunSummary RunCleaning(RunContext& context) {
             std::string label = step.label ? LangText(step.label) : std::string();
             if (label.empty()) label = step.name;
             removals.BeginItem(label);
-            // A failure that escapes a cleaner costs that step, never the run.
+            // A failure that escapes a cleaner costs that step, never the run. Its row names the item as the user
+            // ticked it, not the cleaner's function.
             try {
                 step.action();
             } catch (const std::exception& e) {
-                AddFailureRow(std::string(step.name) + ": " + e.what(), LangText("KESH_Stat3"));
+                AddFailureRow(label + ": " + e.what(), LangText("KESH_Stat3"));
             } catch (...) {
-                AddFailureRow(step.name, LangText("KESH_Stat3"));
+                AddFailureRow(label, LangText("KESH_Stat3"));
             }
             const RemovalTally tally = removals.EndItem();
             if (context.preview) itemRows.push_back({tally.item, TallyText(tally.count, tally.bytes), false});

@@ -90,7 +90,7 @@ RunSummary StartPreview(RunContext& context);
 // The message after a run: success only when the run finished and no row failed; otherwise it says how many
 // rows failed.
 std::string RunEndMessage(const RunSummary& summary);
-// The status of a run's last row: "Removed: 12 files and folders (1.5 MB), 4 registry keys and values, 3 cache
+// The status of a run's last row: "Removed: 12 files and folders (1.50 MB), 4 registry keys and values, 3 cache
 // entries; 1 kept, 0 failed; 0:0:3" ("Would remove: ..." for a preview).
 std::string RunAccountText(const RunSummary& summary);
 // The same as a sentence, which the end message adds after its own text.
@@ -106,8 +106,7 @@ void AbortButtonClick();
 void ClearIECookies();
 void BlankIndexDatFiles();
 
-// Summary texts: "0:1:15" for 75 seconds, "1.5 KB", ...
+// "0:1:15" for 75 seconds. Sizes are core's BytesText.
 std::string ElapsedText(int64_t seconds);
-std::string BytesText(int64_t bytes);
 
 }  // namespace vl

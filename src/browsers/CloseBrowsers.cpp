@@ -106,7 +106,9 @@ void CloseAllBrowsers(const std::vector<std::string>& images) {
         }
         for (const WmiProcess& process : found) {
             UniqueHandle waitable;
-            const std::string what = process.name + " (" + std::to_string(process.processId) + ")";
+            // The browser's name first: a user knows "Mozilla Firefox" better than its program file.
+            const std::string what =
+                std::string(program.name) + " " + process.name + " (" + std::to_string(process.processId) + ")";
             // A preview names the browser and leaves it running.
             hr = static_cast<HRESULT>(TheRemovals().Remove(RemovalKind::Process, what, 0, [&]() -> unsigned long {
                 waitable = OpenProcessToWait(process.processId, process.name);
@@ -118,7 +120,7 @@ void CloseAllBrowsers(const std::vector<std::string>& images) {
                 continue;
             }
             // Nobody is asked in an unattended run: the row says what was closed.
-            AddDoneRow(std::string(program.name) + " " + what, "Closed before cleaning: unsaved work in it is lost");
+            AddDoneRow(what, "Closed before cleaning: unsaved work in it is lost");
             if (waitable) ending.push_back(std::move(waitable));
         }
     }

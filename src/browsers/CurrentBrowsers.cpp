@@ -49,18 +49,25 @@ Delete EmptyAllButMeta() {
     };
 }
 
-// The cookies of hosts that are not kept.
-Delete CookiesNotKept(const char* table, const char* hostColumn, const HostKeepTest& keep) {
-    return [table, hostColumn, keep](Database& db, int64_t& entries, std::string& error) {
+// The cookies of hosts that are not kept; `kept` counts the cookies spared, so their row can say so.
+Delete CookiesNotKept(const char* table, const char* hostColumn, const HostKeepTest& keep, int64_t& kept) {
+    return [table, hostColumn, keep, &kept](Database& db, int64_t& entries, std::string& error) {
         if (!db.HasTable(table)) return true;
-        if (!db.DefineTest("velloran_kept", [keep](const std::string& host) { return keep && keep(host); })) {
+        int64_t spared = 0;
+        if (!db.DefineTest("velloran_kept", [keep, &spared](const std::string& host) {
+                const bool keeps = keep && keep(host);
+                spared += keeps ? 1 : 0;
+                return keeps;
+            })) {
             error = "the keep list could not be applied";
             return false;
         }
-        return Do(db,
-                  std::string("DELETE FROM ") + QuoteIdentifier(table) + " WHERE NOT velloran_kept(" +
-                      QuoteIdentifier(hostColumn) + ")",
-                  &entries, error);
+        const bool done = Do(db,
+                             std::string("DELETE FROM ") + QuoteIdentifier(table) + " WHERE NOT velloran_kept(" +
+                                 QuoteIdentifier(hostColumn) + ")",
+                             &entries, error);
+        if (done) kept += spared;
+        return done;
     };
 }
 
@@ -248,7 +255,7 @@ void CleanProfileItem(Browser browser, BrowserItem item, const BrowserProfile& p
                         CleanDatabase(Join(d, "favicons.sqlite"), IconsOfOtherPages(*kept, true), t);
                 break;
             case BrowserItem::Cookies:
-                CleanDatabase(Join(d, "cookies.sqlite"), CookiesNotKept("moz_cookies", "host", keep), t);
+                CleanDatabase(Join(d, "cookies.sqlite"), CookiesNotKept("moz_cookies", "host", keep, t.keptCookies), t);
                 break;
             case BrowserItem::Cache:
                 if (!p.cacheFolder.empty())
@@ -299,7 +306,7 @@ void CleanProfileItem(Browser browser, BrowserItem item, const BrowserProfile& p
             break;
         case BrowserItem::Cookies:
             for (const char* db : {"Network\\Cookies", "Cookies"})
-                CleanDatabase(Join(d, db), CookiesNotKept("cookies", "host_key", keep), t);
+                CleanDatabase(Join(d, db), CookiesNotKept("cookies", "host_key", keep, t.keptCookies), t);
             break;
         case BrowserItem::Cache: {
             std::vector<std::string> bases = {d};

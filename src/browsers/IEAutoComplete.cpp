@@ -86,7 +86,8 @@ void ClearIEAutoComplete() {
     // start (missing, refused) has cleared nothing, and its row says so.
     const std::string folder = ExeFolder();
     const std::string companion = JoinPath(folder, "iea.exe");
-    if (unsigned long e = TheRemovals().Remove(RemovalKind::Program, companion + " 1", 0, [&]() -> unsigned long {
+    // Its row names what it clears, not the program file and its argument.
+    if (unsigned long e = TheRemovals().Remove(RemovalKind::Program, LangText("KESH_Obj23"), 0, [&]() -> unsigned long {
             if (StartProgramHidden(companion, "1", folder)) return 0;
             const DWORD error = GetLastError();
             return error ? error : ERROR_FILE_NOT_FOUND;

@@ -25,6 +25,14 @@ namespace {
 
 bool Aborted() { return Run().Stopping(); }
 
+const std::string& KeptCookieText() {
+    static const std::string text = [] {
+        std::string t = LangText("KESH_CookieKept");
+        return t.empty() ? std::string("Kept: on the cookie keep list") : t;
+    }();
+    return text;
+}
+
 // The row every cache cleaner ends with; it claims success only when nothing of the item failed.
 void CacheRow(const ItemRows& item, const char* objectKey, const char* abortedStatusKey) {
     if (Run().Stopping())
@@ -122,7 +130,7 @@ void ClearIECookies(const CookieKeepTest& isKept) {
     WalkRow("KESH_Obj18", WalkUrlCache(kCookiePattern, Aborted, [&](const CacheEntry& entry) {
                 if (!IsCookieEntryName(entry.name)) return;
                 // Asked afresh for every cookie: the keep list may be reloaded while the walk yields.
-                if (isKept && isKept(CookieKey(entry.localFile))) return;
+                if (isKept && isKept(CookieKey(entry.localFile))) return AddLogRow(entry.name, KeptCookieText());
                 DeleteEntryCounted(entry);
             }));
     CacheRow(item, "KESH_Obj18", "KESH_Stat9");

@@ -135,13 +135,18 @@ bool FileNamedExactly(const std::string& folder, const std::string& name) {
 
 std::string StatusOf(const ProfileTally& tally) {
     if (tally.failed) return "Not all deleted";
-    // Nothing to delete is said as such: "Deleted" would claim what did not happen.
-    return tally.Any() ? "Deleted" : LangText("KESH_NotFound");
+    const std::string kept = KeptCookiesText(tally.keptCookies);
+    // Nothing to delete is said as such: "Deleted" would claim what did not happen. Cookies the keep list
+    // spared are kept, not missing.
+    if (!tally.Any()) return NothingRemovedText(tally);
+    return kept.empty() ? "Deleted" : "Deleted; " + kept;
 }
 
 void AddItemRow(const std::string& task, const ProfileTally& tally) {
     if (tally.failed)
         AddFailureRow(task, StatusOf(tally));
+    else if (tally.Any() && tally.keptCookies && Previewing())
+        AddLogRow(task, KeptCookiesText(tally.keptCookies));  // the preview's rows name what would go
     else if (tally.Any())
         AddDoneRow(task, StatusOf(tally));
     else

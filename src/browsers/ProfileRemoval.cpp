@@ -62,6 +62,7 @@ void DeleteOne(const std::string& path, uint64_t size, ProfileTally& tally, cons
         return;
     if (DWORD error = sink.Remove(RemovalKind::File, path, static_cast<int64_t>(size),
                                   [&]() -> unsigned long { return DeleteFileForced(path); })) {
+        if (error == kKeptByList) ++tally.keptByList;
         if (IsMissingError(error) || error == kKeptByList) return;
         ++tally.failed;
         AddFailureRow(path, error == kErrorLinkKept ? "Left alone: a link" : SystemErrorText(error));
@@ -102,6 +103,7 @@ bool EmptyTree(const std::string& folder, ProfileTally& tally) {
             });
             if (error) {
                 if (error == ERROR_DIR_NOT_EMPTY || error == kKeptByList) left = true;
+                if (error == kKeptByList) ++tally.keptByList;
                 // A folder that kept a file already has that file's row.
                 if (error != ERROR_DIR_NOT_EMPTY && error != kKeptByList && !IsMissingError(error)) {
                     ++tally.failed;
@@ -363,6 +365,7 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
     // A database on the never-touch list is not opened at all.
     if (TheRemovals().Keeps(RemovalKind::DatabaseEntries, path)) {
         TheRemovals().TellKept(RemovalKind::DatabaseEntries, path);
+        ++tally.keptByList;
         return true;
     }
     // A preview judges the side files as the clean does, though it opens none of them.
@@ -478,19 +481,41 @@ PreviewCopiesScope::~PreviewCopiesScope() {
 
 std::string DatabaseSideFileProblem(const std::string& path) { return SideFileProblem(path); }
 
+std::string KeptCookiesText(int64_t kept) {
+    if (kept <= 0) return {};
+    std::string text = LangText(kept == 1 ? "KESH_CookieKeptOne" : "KESH_CookiesKept");
+    if (text.empty()) text = "Kept: %1 cookies on the cookie keep list";
+    const size_t at = text.find("%1");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(kept));
+    return text;
+}
+
+std::string NothingRemovedText(const ProfileTally& t) {
+    // What a keep list spared is kept, not missing.
+    if (t.keptCookies) return KeptCookiesText(t.keptCookies);
+    if (t.keptByList) {
+        std::string kept = LangText("KESH_KeepRow");
+        return kept.empty() ? std::string("Kept: on the never-touch list") : kept;
+    }
+    return LangText("KESH_NotFound");
+}
+
 std::string TallyStatus(const ProfileTally& t) {
     if (t.failed) return "Not all removed";
-    if (!t.Any()) return LangText("KESH_NotFound");
+    if (!t.Any()) return NothingRemovedText(t);
     std::string status = "Removed";
     if (t.files) status += " " + std::to_string(t.files) + (t.files == 1 ? " file" : " files");
     if (t.files && t.entries) status += " and";
     if (t.entries) status += " " + std::to_string(t.entries) + (t.entries == 1 ? " entry" : " entries");
+    if (t.keptCookies) status += "; " + KeptCookiesText(t.keptCookies);
     return status;
 }
 
 void AddTallyRow(const std::string& task, const ProfileTally& t) {
     if (t.failed)
         AddFailureRow(task, TallyStatus(t));
+    else if (t.keptCookies && Previewing())
+        AddLogRow(task, KeptCookiesText(t.keptCookies));  // a preview tells what stays as the clean will
     else
         AddDoneRow(task, TallyStatus(t));  // a preview has a row for each thing that would go
 }

@@ -15,6 +15,8 @@ struct ProfileTally {
     int64_t bytes = 0;    // their sizes
     int64_t entries = 0;  // rows deleted inside databases
     int failed = 0;
+    int64_t keptCookies = 0;  // cookies the cookie manager's keep list spared
+    int64_t keptByList = 0;   // files, folders and databases the never-touch list kept (each has its row)
     bool Any() const { return files || entries; }
 };
 
@@ -66,6 +68,10 @@ public:
 // An item's status from its tally ("Removed 2 files and 5 entries", "Not all removed", "Not found"), and
 // its row: a failure row when anything of it failed.
 std::string TallyStatus(const ProfileTally& tally);
+// "Kept: 3 cookies on the cookie keep list" (empty when none was kept); a status of its own, or the end of one.
+std::string KeptCookiesText(int64_t kept);
+// The status of an item that removed nothing: what kept its things, else "Not found".
+std::string NothingRemovedText(const ProfileTally& tally);
 void AddTallyRow(const std::string& task, const ProfileTally& tally);
 
 // Status texts of the rows.

@@ -1,6 +1,8 @@
 #include "core/Removal.h"
 
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "core/CleaningLog.h"
 #include "core/KeepList.h"
@@ -24,8 +26,8 @@ const char* StatusKey(RemovalKind kind) {
             return "KESH_PvEmpty";
         case RemovalKind::Process:
             return "KESH_PvClose";
-        case RemovalKind::Program:
-            return "KESH_PvRun";
+        case RemovalKind::Program:  // the autocomplete companion, which clears what its row names
+            return "KESH_PvClear";
         default:
             return "KESH_PvDelete";
     }
@@ -199,26 +201,26 @@ std::string PreviewStatus(RemovalKind kind) {
 }
 
 std::string BytesText(int64_t bytes) {
-    char buf[64];
     if (bytes <= 0) return "0 Bytes";
+    if (bytes == 1) return "1 Byte";
     if (bytes < 1024) return std::to_string(bytes) + " Bytes";
-    const double kb = bytes / 1024.0, mb = bytes / 1048576.0;
-    const char* unit = " KB";
-    if (kb < 1024) {
-        snprintf(buf, sizeof buf, "%.3f", kb);
-    } else if (mb < 1024) {
-        snprintf(buf, sizeof buf, "%.4f", mb);
-        unit = " MB";
-    } else {
-        // A run that clears gigabytes reads better in them.
-        snprintf(buf, sizeof buf, "%.4f", mb / 1024.0);
-        unit = " GB";
+    // Three significant figures in the largest unit that keeps the figure below 1000 once rounded, so
+    // 1023.6 KB reads "1.00 MB" rather than "1024 KB"; a figure under 1 keeps two decimals ("0.98 MB").
+    static const char* const kUnits[] = {" KB", " MB", " GB", " TB"};
+    double value = bytes / 1024.0;
+    size_t unit = 0;
+    while (unit + 1 < std::size(kUnits) && std::round(value) >= 1000) {
+        value /= 1024.0;
+        ++unit;
     }
-    std::string text = buf;
-    // Rounded to 3 or 4 decimals, shown without trailing zeros.
-    while (!text.empty() && text.back() == '0') text.pop_back();
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text + unit;
+    char buf[64];
+    if (std::round(value * 100) / 100 < 10)
+        snprintf(buf, sizeof buf, "%.2f", value);
+    else if (std::round(value * 10) / 10 < 100)
+        snprintf(buf, sizeof buf, "%.1f", value);
+    else
+        snprintf(buf, sizeof buf, "%.0f", value);
+    return buf + std::string(kUnits[unit]);
 }
 
 std::string TallyText(int64_t count, int64_t bytes) {

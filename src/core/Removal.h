@@ -137,9 +137,10 @@ void AddDoneRow(const std::string& task, const std::string& status);
 
 // The status a preview row carries for a kind ("would erase", "would delete", ...).
 std::string PreviewStatus(RemovalKind kind);
-// "0 Bytes", "512 Bytes", "1.5 KB", "2.25 MB", "1.5 GB".
+// Every size the program shows: "0 Bytes", "512 Bytes", then three significant figures: "1.50 KB", "92.8 KB",
+// "999 KB", "0.98 MB", "2.24 MB", "1.50 GB".
 std::string BytesText(int64_t bytes);
-// "3 items, 1.5 KB".
+// "3 items, 1.50 KB".
 std::string TallyText(int64_t count, int64_t bytes);
 
 }  // namespace vl

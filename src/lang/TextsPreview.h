@@ -14,7 +14,7 @@ inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_PvRun", "would run"},
     {"KESH_PvLinkAlone", "link, left alone"},
 
-    // Summary rows: "<item> | 3 items, 1.5 KB", and the total at the end.
+    // Summary rows: "<item> | 3 items, 1.50 KB", and the total at the end.
     {"KESH_PvItems", " items, "},
     {"KESH_PvItem", " item, "},
     {"KESH_PvTotal", "Preview total"},
@@ -28,4 +28,14 @@ inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_PvProfiles", "Every browser profile"},
     {"KESH_PvDirs", "Secure deletion: folder list"},
     {"KESH_PvFiles", "Secure deletion: file list"},
+
+    // The log: the row that opens each run (its status is the date and time), and rows that stand for a
+    // step a user would not know by its program's name.
+    {"KESH_LogRunStart", "---------- Cleaning started"},
+    {"KESH_LogPreviewStart", "---------- Preview started"},
+    {"KESH_PvClear", "would clear"},
+    // Cookies the cookie manager's keep list spares.
+    {"KESH_CookieKept", "Kept: on the cookie keep list"},
+    {"KESH_CookieKeptOne", "Kept: 1 cookie on the cookie keep list"},
+    {"KESH_CookiesKept", "Kept: %1 cookies on the cookie keep list"},
 };

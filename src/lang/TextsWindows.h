@@ -21,6 +21,7 @@ inline constexpr LangEntry kTextsWindows[] = {
     {"KESH_LRep", "Velloran cleaning report"},
     {"KESH_LRep6", "The cleaning report has been saved."},
     {"KESH_LRep7", "Report saved"},
+    {"KESH_LRepTo", "Report saved to %1"},
     {"KESH_LRepFail", "The cleaning report could not be saved."},
     {"KESH_AutoStartFail",
      "Velloran could not register itself to start with Windows: neither the machine's nor your own start-up list "

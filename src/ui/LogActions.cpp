@@ -11,6 +11,20 @@
 
 namespace vl {
 
+namespace {
+// Where a name the dialog gave lands: a bare name is written beside the working folder.
+std::string FullPath(const std::string& name) {
+    const std::wstring wide = Widen(name);
+    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return name;
+    std::wstring full(n, L'\0');
+    const DWORD got = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) return name;
+    full.resize(got);
+    return Narrow(full);
+}
+}  // namespace
+
 std::string ReportFilterText() { return LangText("KESH_TXTF") + "(*.txt)|*.txt"; }
 
 void ClearLogWithConfirmation() {
@@ -34,7 +48,12 @@ void SaveLogWithDialog() {
     if (!chosen || Trim(*chosen).empty()) return;
     const std::optional<std::string> name = WithReportExtension(*chosen);
     if (SaveLogReport(*name)) {
-        TheDialogs().Ask(LangText("KESH_LRep6"), LangText("KESH_LRep7"), MB_OK | MB_ICONINFORMATION);
+        // The user is told where the file went: the dialog may have added ".txt" or been given a bare name.
+        std::string text = LangText("KESH_LRepTo");
+        if (text.empty()) text = "Report saved to %1";
+        const size_t at = text.find("%1");
+        if (at != std::string::npos) text.replace(at, 2, FullPath(*name));
+        TheDialogs().Ask(text, LangText("KESH_LRep7"), MB_OK | MB_ICONINFORMATION);
     } else {
         // Saying "saved" for a report that is not on disk would mislead the user.
         DWORD error = GetLastError();

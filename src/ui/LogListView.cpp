@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "core/CleaningLog.h"
 #include "platform/Text.h"
 
@@ -24,7 +26,62 @@ HWND LogListView::Create(HWND parent, int id, const Place& at) {
     col.cx = Scale(267, dpi);
     col.pszText = const_cast<wchar_t*>(L"Status");
     ListView_InsertColumn(hwnd(), 1, &col);
+
+    // One tool over the whole list; its text is asked for when it shows and is empty over a row shown whole,
+    // so it shows only where there is more to read.
+    tip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, list, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (tip_) {
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = list;
+        tool.uId = 1;
+        tool.lpszText = LPSTR_TEXTCALLBACKW;
+        GetClientRect(list, &tool.rect);
+        SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        // Long paths wrap instead of running off the screen.
+        SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, Scale(600, dpi));
+    }
     return hwnd();
+}
+
+bool LogListView::RowIsCut(int row) const {
+    if (!hwnd() || !log_ || row < 0 || static_cast<size_t>(row) >= log_->Rows().size()) return false;
+    const LogRow& r = log_->Rows()[static_cast<size_t>(row)];
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    // The list keeps a margin on both sides of a cell's text.
+    const int margin = Scale(12, WindowDpi(hwnd()));
+    for (int column = 0; column < 2; ++column) {
+        const std::wstring text = Widen(column == 0 ? r.task : r.status);
+        if (text.empty()) continue;
+        RECT cell = {};
+        if (!ListView_GetSubItemRect(hwnd(), row, column, LVIR_BOUNDS, &cell)) continue;
+        // The first column's bounds are the whole row's; its own width is the column's.
+        if (column == 0) cell.right = cell.left + ListView_GetColumnWidth(hwnd(), 0);
+        const int shown = std::min(cell.right, client.right) - std::max(cell.left, client.left);
+        const int needed = ListView_GetStringWidth(hwnd(), text.c_str()) + margin;
+        if (needed > shown) return true;
+    }
+    return false;
+}
+
+std::string LogListView::TipText() const { return Narrow(tipText_); }
+
+void LogListView::TrackTip(LPARAM at) {
+    if (!tip_) return;
+    MSG msg = {hwnd(), WM_MOUSEMOVE, 0, at, GetMessageTime(), {}};
+    LVHITTESTINFO hit = {};
+    hit.pt = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    int row = ListView_SubItemHitTest(hwnd(), &hit);
+    if (!(hit.flags & LVHT_ONITEM)) row = -1;
+    if (row != tipRow_) {
+        // Another row: the shown tip goes, and the next one asks for its own text.
+        tipRow_ = row;
+        SendMessageW(tip_, TTM_POP, 0, 0);
+    }
+    SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
 namespace {
@@ -93,8 +150,35 @@ LRESULT LogListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Flush();
         return 0;
     }
+    if (msg == WM_MOUSEMOVE) TrackTip(lp);
+    if (msg == WM_NOTIFY && tip_ && reinterpret_cast<const NMHDR*>(lp)->hwndFrom == tip_) {
+        const NMHDR& header = *reinterpret_cast<const NMHDR*>(lp);
+        if (header.code == TTN_GETDISPINFOW) {
+            auto& info = *reinterpret_cast<NMTTDISPINFOW*>(lp);
+            tipText_.clear();
+            if (RowIsCut(tipRow_)) {
+                const LogRow& r = log_->Rows()[static_cast<size_t>(tipRow_)];
+                tipText_ = Widen(r.task) + (r.status.empty() ? L"" : L"\r\n" + Widen(r.status));
+            }
+            info.lpszText = tipText_.data();
+            info.szText[0] = L'\0';
+            info.hinst = nullptr;
+            return 0;
+        }
+    }
+    if (msg == WM_SIZE && tip_) {
+        // The tool covers the list as it is now.
+        TTTOOLINFOW tool = {};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = hwnd();
+        tool.uId = 1;
+        GetClientRect(hwnd(), &tool.rect);
+        SendMessageW(tip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
     // A list that is gone mirrors nothing.
     if (msg == WM_DESTROY) {
+        if (tip_) DestroyWindow(tip_);
+        tip_ = nullptr;
         Detach();
         if (timer_) KillTimer(hwnd(), kFlushTimer);
         timer_ = false;

@@ -2,7 +2,8 @@
 // The cleaning log list (two columns, task and status): an observer of the cleaning log. The list holds no
 // rows of its own: it is a virtual list over the log, which it asks for the texts it draws, and it takes in
 // newly appended rows at most every kRepaintMs, so a run of thousands of rows costs the window a few
-// repaints a second instead of an insertion and a scroll per row.
+// repaints a second instead of an insertion and a scroll per row. A row cut short by its columns ("...") shows
+// whole, task and status, in a tooltip while the mouse rests on it.
 #include <windows.h>
 
 #include <string>
@@ -32,6 +33,11 @@ public:
     std::string CellText(int row, int column) const;
     // The parent's notifications from the list: the texts it asks for come from the log. True when handled.
     bool OnNotify(const NMHDR& header);
+    // Whether a cell of the row shows less than its whole text (the visible part of its column is too narrow).
+    bool RowIsCut(int row) const;
+    // The row under the mouse's tooltip, its text (task, a line break, status; empty on a row shown whole).
+    HWND TipWindow() const { return tip_; }
+    std::string TipText() const;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -40,7 +46,11 @@ private:
     void RowAppended(const LogRow& row) override;
     void LogCleared() override;
     void RowsInserted(size_t at, const std::vector<LogRow>& rows) override;
+    void TrackTip(LPARAM at);
     CleaningLog* log_ = nullptr;   // the log mirrored, while attached
+    HWND tip_ = nullptr;           // the tooltip that shows a cut row whole (destroyed with the list)
+    int tipRow_ = -1;              // the row it stands for, -1 for none
+    std::wstring tipText_;
     mutable bool timer_ = false;   // a flush is due within kRepaintMs
     mutable ULONGLONG shown_ = 0;  // when the list last took in the log's rows
 };

@@ -79,6 +79,12 @@ void Click(HWND control, bool twice) {
     ClickAt(control, {rc.right / 2, rc.bottom / 2}, twice);
 }
 
+void MoveMouseTo(HWND control, POINT at) {
+    ClientToScreen(control, &at);
+    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1,
+                MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1)});
+}
+
 void PressKey(WORD key, std::initializer_list<WORD> modifiers) {
     std::vector<INPUT> inputs;
     for (WORD m : modifiers) inputs.push_back(Key(m, false));

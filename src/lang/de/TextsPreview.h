@@ -16,7 +16,7 @@ inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_PvRun", "würde ausgeführt"},
     {"KESH_PvLinkAlone", "Verknüpfung, würde belassen"},
 
-    // Summary rows: "<item> | 3 Einträge, 1.5 KB", and the total at the end.
+    // Summary rows: "<item> | 3 Einträge, 1.50 KB", and the total at the end.
     {"KESH_PvItems", " Einträge, "},
     {"KESH_PvItem", " Eintrag, "},
     {"KESH_PvTotal", "Vorschau gesamt"},
@@ -30,6 +30,16 @@ inline constexpr LangEntry kTextsPreview[] = {
     {"KESH_PvProfiles", "Alle Browserprofile"},
     {"KESH_PvDirs", "Sicheres Löschen: Ordnerliste"},
     {"KESH_PvFiles", "Sicheres Löschen: Dateiliste"},
+
+    // The log: the row that opens each run (its status is the date and time), and rows that stand for a
+    // step a user would not know by its program's name.
+    {"KESH_LogRunStart", "---------- Reinigung gestartet"},
+    {"KESH_LogPreviewStart", "---------- Vorschau gestartet"},
+    {"KESH_PvClear", "würde geleert"},
+    // Cookies the cookie manager's keep list spares.
+    {"KESH_CookieKept", "Behalten: auf der Behalten-Liste der Cookies"},
+    {"KESH_CookieKeptOne", "Behalten: 1 Cookie auf der Behalten-Liste der Cookies"},
+    {"KESH_CookiesKept", "Behalten: %1 Cookies auf der Behalten-Liste der Cookies"},
 };
 
 }  // namespace de

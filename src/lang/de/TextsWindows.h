@@ -22,6 +22,7 @@ inline constexpr LangEntry kTextsWindows[] = {
     {"KESH_LRep", "Velloran-Reinigungsbericht"},
     {"KESH_LRep6", "Der Reinigungsbericht wurde gespeichert."},
     {"KESH_LRep7", "Bericht gespeichert"},
+    {"KESH_LRepTo", "Bericht gespeichert unter %1"},
     {"KESH_LRepFail", "Der Reinigungsbericht konnte nicht gespeichert werden."},
     {"KESH_AutoStartFail",
      "Velloran konnte sich nicht für den Start mit Windows eintragen: Weder die Startliste des Computers noch "

@@ -75,6 +75,18 @@ void Click(HWND control, bool twice) {
     ClickAt(control, {rc.right / 2, rc.bottom / 2}, twice);
 }
 
+void MoveTo(HWND control, POINT at) {
+    if (at.x < 0) {
+        RECT rc;
+        GetClientRect(control, &rc);
+        at = {rc.right / 2, rc.bottom / 2};
+    }
+    ClientToScreen(control, &at);
+    const LONG x = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    const LONG y = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y)});
+}
+
 void PressKey(WORD key, std::initializer_list<WORD> modifiers) {
     std::vector<INPUT> inputs;
     for (WORD m : modifiers) inputs.push_back(Key(m, false));

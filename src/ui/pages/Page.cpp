@@ -1,5 +1,7 @@
 #include "ui/pages/Page.h"
 
+#include "ui/pages/BoxTips.h"
+
 namespace vl {
 
 namespace {
@@ -56,6 +58,7 @@ bool Page::Create(HWND parent, int windowId, const Place& at) {
     const int dpi = WindowDpi(hwnd());
     ScaleChildren(hwnd(), dpi);
     for (const auto& panel : panels_) ScaleChildren(panel->hwnd(), dpi);
+    AttachBoxTips(hwnd());
     return true;
 }
 

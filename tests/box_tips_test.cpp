@@ -16,11 +16,15 @@
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "platform/Text.h"
+#include "ui/PluginListView.h"
 #include "support/AppHarness.h"
 #include "support/RealInput.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/pages/BoxTips.h"
+#include "plugins/Plugins.h"
 #include "ui/pages/BrowsersPage.h"
+#include "ui/pages/PluginsPage.h"
 #include "ui/pages/SecureDeletionPage.h"
 #include "ui/pages/WindowsHistoriesPage.h"
 
@@ -178,6 +182,93 @@ TEST_F(BoxTipsTest, RestingThePointerOnABoxShowsWhatItRemoves) {
     const std::string german = Hover(window->control(WindowsHistoriesPage::kIdCleanSettings + 4));
     EXPECT_EQ(german, LangText("KESH_TipWin4"));
     EXPECT_NE(german.find("Papierkorb"), std::string::npos) << german;
+}
+
+// A plug-in's row shows its description and what it removes, as its file lists them.
+TEST_F(BoxTipsTest, APluginRowShowsItsDescriptionAndWhatItRemoves) {
+    const std::string file = PluginFilePath("Tip test");
+    ASSERT_TRUE(vt::WriteFileBytes(file, "[Info]\r\nDescription=Forgets the test program's recent files\r\nSelected=0\r\n"
+                                    "DelRegKeyList1=HKEY_CURRENT_USER\\Software\\TipTest\\Recent\r\n"
+                                    "DelRegValue1=HKEY_CURRENT_USER\\Software\\TipTest,Last\r\n"
+                                    "DelFile1=%APPDATA%\\TipTest\\*.log\r\n"));
+    LoadPlugins();
+    ASSERT_TRUE(vt::BringToFront(window->hwnd()));
+    Command(MainWindow::kIdLinkFirst + 3, 0);
+    vt::SettleInput();
+    HWND list = window->control(PluginsPage::kIdPluginList);
+    ASSERT_TRUE(list);
+    HWND view = FindWindowExW(list, nullptr, WC_LISTVIEWW, nullptr);
+    ASSERT_TRUE(view);
+    int row = -1;
+    for (size_t i = 0; i < ThePluginList().Rows().size(); ++i)
+        if (ThePluginList().Rows()[i].name == "Tip test") row = static_cast<int>(i);
+    ASSERT_GE(row, 0);
+    // Resting on a row: its tip; moving on to another row: that row's own.
+    auto rowTip = [&](int row) {
+        RECT rect = {LVIR_LABEL};
+        SendMessageW(view, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+        vt::MoveTo(view, {rect.left + 20, (rect.top + rect.bottom) / 2});
+        std::string text;
+        for (int i = 0; i < 40 && text.empty(); ++i) {
+            if (HWND tip = ShownTip()) text = TipText(tip);
+            vt::SettleInput();
+        }
+        return text;
+    };
+    vt::MoveTo(window->hwnd(), {2, 2});
+    const std::string text = rowTip(row);
+    EXPECT_NE(text.find("Forgets the test program's recent files"), std::string::npos) << text;
+    EXPECT_NE(text.find("every key below HKEY_CURRENT_USER\\Software\\TipTest\\Recent"), std::string::npos) << text;
+    EXPECT_NE(text.find("the value Last (HKEY_CURRENT_USER\\Software\\TipTest)"), std::string::npos) << text;
+    EXPECT_NE(text.find("files %APPDATA%\\TipTest\\*.log"), std::string::npos) << text;
+    const int other = row == 0 ? 1 : 0;
+    ASSERT_LT(other, static_cast<int>(ThePluginList().Rows().size()));
+    const std::string next = rowTip(other);
+    EXPECT_NE(next.find(ThePluginList().Rows()[other].description), std::string::npos) << next;
+    EXPECT_EQ(next.find("TipTest"), std::string::npos) << next;
+    DeleteFileW(Widen(file).c_str());
+}
+
+// Import on the Plugins page, clicked: the question shows what the plug-in removes before anything is added;
+// No adds nothing, Yes adds it unticked.
+TEST_F(BoxTipsTest, ImportShowsWhatAPluginRemovesBeforeItIsAdded) {
+    const std::string chosen = "C:\\VellorandImport\\Clicked.eep";
+    CreateDirectoryW(L"C:\\VellorandImport", nullptr);
+    ASSERT_TRUE(vt::WriteFileBytes(chosen, "[Info]\r\nDescription=Clears Clicked's history\r\nSelected=1\r\n"
+                                           "DelFile1=%WIN%\\Clicked\\*.his\r\n"));
+    DeleteFileW(Widen(PluginFilePath("Clicked")).c_str());
+    LoadPlugins();
+    vt::ScriptedDialogs dialogs;
+    dialogs.openFile = chosen;
+    ASSERT_TRUE(vt::BringToFront(window->hwnd()));
+    Command(MainWindow::kIdLinkFirst + 3, 0);
+    vt::SettleInput();
+    HWND import = window->control(PluginsPage::kIdImport);
+    ASSERT_TRUE(import && IsWindowVisible(import));
+    auto rowOf = [] {
+        for (size_t i = 0; i < ThePluginList().Rows().size(); ++i)
+            if (ThePluginList().Rows()[i].name == "Clicked") return static_cast<int>(i);
+        return -1;
+    };
+
+    dialogs.answers = {IDNO};
+    vt::Click(import);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_NE(dialogs.shown[0].text.find("Clears Clicked's history"), std::string::npos) << dialogs.shown[0].text;
+    EXPECT_NE(dialogs.shown[0].text.find("files %WIN%\\Clicked\\*.his"), std::string::npos) << dialogs.shown[0].text;
+    EXPECT_EQ(rowOf(), -1);
+    EXPECT_FALSE(vt::PathExists(PluginFilePath("Clicked")));
+
+    dialogs.answers = {IDYES};
+    vt::Click(import);
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    const int row = rowOf();
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(ThePluginList().Rows()[row].checked);
+    HWND view = FindWindowExW(window->control(PluginsPage::kIdPluginList), nullptr, WC_LISTVIEWW, nullptr);
+    EXPECT_FALSE(IsItemChecked(view, row));
+    DeleteFileW(Widen(PluginFilePath("Clicked")).c_str());
+    DeleteFileW(Widen(chosen).c_str());
 }
 
 }  // namespace

@@ -115,5 +115,11 @@ inline constexpr LangEntry kTextsTips[] = {
     {"KESH_TipValue", "the value"},
     {"KESH_TipFiles", "files"},
     {"KESH_TipMore", "more"},
+    {"KESH_TipBelow", "(and in every folder below)"},
+    {"KESH_TipSelf", "(and in every folder below, with the folders)"},
     {"KESH_TipRuleNone", "Nothing to remove on this computer."},
+    // Importing a plug-in.
+    {"KESH_PImportAsk", "Add this plug-in? It is added unticked: tick it on the list to have it cleaned."},
+    {"KESH_PImportTitle", "Import plug-in"},
+    {"KESH_PImportNothing", "It names nothing to remove."},
 };

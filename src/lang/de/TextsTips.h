@@ -108,7 +108,13 @@ inline constexpr LangEntry kTextsTips[] = {
     {"KESH_TipValue", "den Wert"},
     {"KESH_TipFiles", "Dateien"},
     {"KESH_TipMore", "weitere"},
+    {"KESH_TipBelow", "(auch in jedem Ordner darunter)"},
+    {"KESH_TipSelf", "(auch in jedem Ordner darunter, samt den Ordnern)"},
     {"KESH_TipRuleNone", "Auf diesem Computer ist nichts zu entfernen."},
+    {"KESH_PImportAsk", "Dieses Plug-in hinzufügen? Es wird nicht angekreuzt: kreuzen Sie es in der Liste an, damit "
+                        "es reinigt."},
+    {"KESH_PImportTitle", "Plug-in importieren"},
+    {"KESH_PImportNothing", "Es nennt nichts, was zu entfernen wäre."},
 };
 
 }  // namespace de

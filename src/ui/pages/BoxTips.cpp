@@ -1,13 +1,17 @@
 #include "ui/pages/BoxTips.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "browsers/CurrentBrowsers.h"
 #include "core/Language.h"
 #include "platform/Text.h"
+#include "plugins/Plugins.h"
+#include "rules/Rules.h"
 #include "ui/Wnd.h"
 #include "ui/pages/BrowsersPage.h"
 #include "ui/pages/NetscapePage.h"
@@ -114,6 +118,42 @@ BOOL CALLBACK AddTool(HWND control, LPARAM param) {
     return TRUE;
 }
 
+constexpr UINT_PTR kRowTipsId = 0x7149;
+
+struct RowTips {
+    HWND tip;
+    std::function<std::string(int)> text;
+    int row;  // the row whose text the tool holds, -1 for none
+};
+
+LRESULT CALLBACK RowTipProc(HWND list, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
+    auto* state = reinterpret_cast<RowTips*>(data);
+    if (msg == WM_MOUSEMOVE) {
+        LVHITTESTINFO hit = {};
+        hit.pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        const int row = static_cast<int>(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (row != state->row) {
+            state->row = row;
+            SendMessageW(state->tip, TTM_POP, 0, 0);
+            TTTOOLINFOW tool = {};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = list;
+            tool.uId = 1;
+            RECT bounds = {LVIR_BOUNDS};
+            if (row >= 0 && SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds)))
+                tool.rect = bounds;
+            SendMessageW(state->tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+            std::wstring text = row >= 0 ? Widen(state->text(row)) : std::wstring();
+            tool.lpszText = text.data();
+            SendMessageW(state->tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    } else if (msg == WM_NCDESTROY) {
+        RemoveWindowSubclass(list, RowTipProc, id);
+        delete state;
+    }
+    return DefSubclassProc(list, msg, wp, lp);
+}
+
 }  // namespace
 
 std::span<const BoxTip> BoxTips() {
@@ -144,6 +184,66 @@ void AttachBoxTips(HWND page) {
     // A sentence wraps at a readable width, and stays long enough to be read.
     SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, MulDiv(360, WindowDpi(page), 96));
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+}
+
+void EnableRowTips(HWND list, std::function<std::string(int row)> text) {
+    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(list, GA_ROOT),
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!tip) return;
+    // One tool whose place is the row under the pointer: leaving the row ends its tip, and the next row's
+    // text is in place before the tooltip hears of the move.
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = list;
+    tool.uId = 1;
+    wchar_t none[] = L"";
+    tool.lpszText = none;
+    if (!SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
+        DestroyWindow(tip);
+        return;
+    }
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, MulDiv(420, WindowDpi(list), 96));
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+    auto* state = new RowTips{tip, std::move(text), -1};
+    SetWindowSubclass(list, RowTipProc, kRowTipsId, reinterpret_cast<DWORD_PTR>(state));
+}
+
+std::string PluginRowTip(const std::string& pluginName) {
+    return PluginContentsText(ReadPluginContents(PluginFilePath(pluginName)));
+}
+
+std::string RuleRowTip(const std::string& ruleName) {
+    const Rule* rule = nullptr;
+    for (const Rule& r : TheRuleDatabase().rules)
+        if (r.name == ruleName) rule = &r;
+    if (!rule) return {};
+    constexpr size_t kLimit = 12;
+    std::vector<std::string> lines;
+    size_t more = 0;
+    auto add = [&](std::string line) {
+        if (lines.size() < kLimit)
+            lines.push_back(std::move(line));
+        else
+            ++more;
+    };
+    for (const FileKey& key : rule->fileKeys) {
+        std::string patterns;
+        for (const std::string& p : key.patterns) patterns += (patterns.empty() ? "" : ";") + p;
+        add(LangText("KESH_TipFiles") + " " + key.folder + "\\" + patterns +
+            (key.flag == FileKeyFlag::None      ? std::string()
+             : key.flag == FileKeyFlag::Recurse ? " " + LangText("KESH_TipBelow")
+                                                : " " + LangText("KESH_TipSelf")));
+    }
+    for (const RegKey& key : rule->regKeys)
+        add(key.hasValue ? LangText("KESH_TipValue") + " " + key.value + " (" + key.key + ")" : key.key);
+    std::string text = rule->warning.empty() ? std::string() : rule->warning + "\r\n";
+    if (lines.empty()) return text + LangText("KESH_TipRuleNone");
+    text += LangText("KESH_TipRemoves");
+    for (const std::string& line : lines) text += "\r\n  " + line;
+    if (more) text += "\r\n  ... " + std::to_string(more) + " " + LangText("KESH_TipMore");
+    return text;
 }
 
 }  // namespace vl

@@ -3,7 +3,9 @@
 // language keys, read when the tip shows, so a change of language needs nothing here.
 #include <windows.h>
 
+#include <functional>
 #include <span>
+#include <string>
 
 namespace vl {
 
@@ -19,5 +21,11 @@ const char* BoxTipKey(int id);
 
 // Gives every control of `page` (nested panels included) that has a description its tooltip.
 void AttachBoxTips(HWND page);
+
+// The rows of a list view explain themselves too: resting on a row shows `text` of it ("" shows nothing).
+void EnableRowTips(HWND list, std::function<std::string(int row)> text);
+// A plug-in's description and what it removes; an application rule's warning and what it removes.
+std::string PluginRowTip(const std::string& pluginName);
+std::string RuleRowTip(const std::string& ruleName);
 
 }  // namespace vl

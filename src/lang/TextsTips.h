@@ -122,4 +122,6 @@ inline constexpr LangEntry kTextsTips[] = {
     {"KESH_PImportAsk", "Add this plug-in? It is added unticked: tick it on the list to have it cleaned."},
     {"KESH_PImportTitle", "Import plug-in"},
     {"KESH_PImportNothing", "It names nothing to remove."},
+    // The browser panels' headings.
+    {"KESH_BrOlder", "Older versions (before 2018):"},
 };

@@ -115,6 +115,7 @@ inline constexpr LangEntry kTextsTips[] = {
                         "es reinigt."},
     {"KESH_PImportTitle", "Plug-in importieren"},
     {"KESH_PImportNothing", "Es nennt nichts, was zu entfernen wäre."},
+    {"KESH_BrOlder", "Ältere Versionen (vor 2018):"},
 };
 
 }  // namespace de

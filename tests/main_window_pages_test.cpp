@@ -250,8 +250,6 @@ void CALLBACK CloseCookieManager(HWND, UINT, UINT_PTR timer, DWORD) {
 TEST_F(PagesTest, EveryPanelWithACookieBoxOpensTheCookieManagerAndNoSelectButtonGreysIt) {
     Start();
     ASSERT_TRUE(vt::BringToFront(window->hwnd()));
-    Command(MainWindow::kIdLinkFirst + 2, 0);
-    vt::SettleInput();
     struct Case {
         int browser, deselect, select;
     } cases[] = {
@@ -262,7 +260,12 @@ TEST_F(PagesTest, EveryPanelWithACookieBoxOpensTheCookieManagerAndNoSelectButton
         {BrowsersPage::kEdge, BrowsersPage::kIdEdgeDeselectAll, BrowsersPage::kIdEdgeSelectAll},
     };
     for (const Case& c : cases) {
+        // Back from the cookie manager the window shows its Main page.
+        Command(MainWindow::kIdLinkFirst + 2, 0);
+        vt::SettleInput();
         vt::Click(Control(BrowsersPage::LabelId(c.browser)));
+        // The panels' buttons share one place: the panel in front is the one clicked.
+        ASSERT_EQ(window->browsersPage().FrontPanel(), c.browser);
         const int cookies = BrowsersPage::CookiesId(c.browser);
         ASSERT_TRUE(IsWindowVisible(Control(cookies))) << c.browser;
         vt::Click(Control(c.deselect));
@@ -275,6 +278,8 @@ TEST_F(PagesTest, EveryPanelWithACookieBoxOpensTheCookieManagerAndNoSelectButton
         EXPECT_EQ(gCookieWindows.size(), 1u) << c.browser;
         vt::SettleInput();
         EXPECT_EQ(FindWindowW(L"VelloranCookies", nullptr), nullptr) << c.browser;
+        Command(MainWindow::kIdLinkFirst + 2, 0);
+        vt::SettleInput();
         vt::Click(Control(c.select));
         EXPECT_TRUE(Enabled(cookies)) << c.browser;
     }

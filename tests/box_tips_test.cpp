@@ -75,7 +75,10 @@ HWND ShownTip() {
     return found;
 }
 int gMoves = 0;
-LRESULT CALLBACK CountProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) { if (m == WM_MOUSEMOVE) ++gMoves; return DefSubclassProc(h, m, w, l); }
+LRESULT CALLBACK CountProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+    if (m == WM_MOUSEMOVE) ++gMoves;
+    return DefSubclassProc(h, m, w, l);
+}
 std::string TipText(HWND tip) {
     wchar_t text[1024] = {};
     SendMessageW(tip, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
@@ -156,8 +159,8 @@ TEST_F(BoxTipsTest, EveryBoxOfEveryPageHasADescriptionInBothLanguages) {
 TEST_F(BoxTipsTest, RestingThePointerOnABoxShowsWhatItRemoves) {
     ASSERT_TRUE(vt::BringToFront(window->hwnd()));
     struct Case {
-        int link;     // the page's command
-        int panel;    // the browser panel brought to the front, or -1
+        int link;   // the page's command
+        int panel;  // the browser panel brought to the front, or -1
         int box;
     } cases[] = {
         {MainWindow::kIdLinkFirst + 1, -1, WindowsHistoriesPage::kIdCleanSettings + 9},
@@ -187,10 +190,11 @@ TEST_F(BoxTipsTest, RestingThePointerOnABoxShowsWhatItRemoves) {
 // A plug-in's row shows its description and what it removes, as its file lists them.
 TEST_F(BoxTipsTest, APluginRowShowsItsDescriptionAndWhatItRemoves) {
     const std::string file = PluginFilePath("Tip test");
-    ASSERT_TRUE(vt::WriteFileBytes(file, "[Info]\r\nDescription=Forgets the test program's recent files\r\nSelected=0\r\n"
-                                    "DelRegKeyList1=HKEY_CURRENT_USER\\Software\\TipTest\\Recent\r\n"
-                                    "DelRegValue1=HKEY_CURRENT_USER\\Software\\TipTest,Last\r\n"
-                                    "DelFile1=%APPDATA%\\TipTest\\*.log\r\n"));
+    ASSERT_TRUE(vt::WriteFileBytes(file,
+                                   "[Info]\r\nDescription=Forgets the test program's recent files\r\nSelected=0\r\n"
+                                   "DelRegKeyList1=HKEY_CURRENT_USER\\Software\\TipTest\\Recent\r\n"
+                                   "DelRegValue1=HKEY_CURRENT_USER\\Software\\TipTest,Last\r\n"
+                                   "DelFile1=%APPDATA%\\TipTest\\*.log\r\n"));
     LoadPlugins();
     ASSERT_TRUE(vt::BringToFront(window->hwnd()));
     Command(MainWindow::kIdLinkFirst + 3, 0);
@@ -234,8 +238,9 @@ TEST_F(BoxTipsTest, APluginRowShowsItsDescriptionAndWhatItRemoves) {
 TEST_F(BoxTipsTest, ImportShowsWhatAPluginRemovesBeforeItIsAdded) {
     const std::string chosen = "C:\\VellorandImport\\Clicked.eep";
     CreateDirectoryW(L"C:\\VellorandImport", nullptr);
-    ASSERT_TRUE(vt::WriteFileBytes(chosen, "[Info]\r\nDescription=Clears Clicked's history\r\nSelected=1\r\n"
-                                           "DelFile1=%WIN%\\Clicked\\*.his\r\n"));
+    ASSERT_TRUE(vt::WriteFileBytes(chosen,
+                                   "[Info]\r\nDescription=Clears Clicked's history\r\nSelected=1\r\n"
+                                   "DelFile1=%WIN%\\Clicked\\*.his\r\n"));
     DeleteFileW(Widen(PluginFilePath("Clicked")).c_str());
     LoadPlugins();
     vt::ScriptedDialogs dialogs;

@@ -298,7 +298,7 @@ TEST_F(PagesTest, OlderAndEveryProfileBoxesOfTheSameDataAgreeByDefault) {
     };
     const BrowserSelections model;
     std::vector<Pair> pairs;
-    const BrowserItem firefox[7] = {BrowserItem::History,  BrowserItem::Cache,    BrowserItem::Cookies,
+    const BrowserItem firefox[7] = {BrowserItem::History,   BrowserItem::Cache,    BrowserItem::Cookies,
                                     BrowserItem::Passwords, BrowserItem::FormData, BrowserItem::FormData,
                                     BrowserItem::Downloads};
     for (int i = 0; i < 7; ++i)
@@ -311,8 +311,8 @@ TEST_F(PagesTest, OlderAndEveryProfileBoxesOfTheSameDataAgreeByDefault) {
     for (int i = 0; i < 5; ++i) {
         pairs.push_back({BrowsersPage::kIdChromeSetting + i, model.chrome[i], kChromeSettingNames[i], ItemPanel::Chrome,
                          chrome[i]});
-        pairs.push_back({BrowsersPage::kIdOperaSettings + i, model.opera[i], kOperaSettingNames[i], ItemPanel::Opera,
-                         opera[i]});
+        pairs.push_back(
+            {BrowsersPage::kIdOperaSettings + i, model.opera[i], kOperaSettingNames[i], ItemPanel::Opera, opera[i]});
     }
     const ProfileItemSelections every;
     for (const Pair& p : pairs) {

@@ -269,11 +269,12 @@ TEST_F(PluginListTest, ImportRecreatesAMissingPluginsFolder) {
 // The question before an import names the plug-in, its description and what it removes; No adds nothing,
 // Yes adds it unticked whatever its file says, and the chosen file itself stays as it was.
 TEST_F(PluginListTest, ImportAsksWithWhatThePluginRemovesAndAddsItUnticked) {
-    const std::string source = "[Info]\r\nDescription=Forgets Viewer's recent files\r\nSelected=1\r\n"
-                               "DelRegKeyList1=HKEY_CURRENT_USER\\Software\\Viewer\\MRU\r\n"
-                               "DelRegValueList1=HKEY_CURRENT_USER\\Software\\Viewer\\Recent\r\n"
-                               "DelRegValue1=HKEY_CURRENT_USER\\Software\\Viewer,LastFile\r\n"
-                               "DelFile1=%APPDATA%\\Viewer\\*.tmp\r\n";
+    const std::string source =
+        "[Info]\r\nDescription=Forgets Viewer's recent files\r\nSelected=1\r\n"
+        "DelRegKeyList1=HKEY_CURRENT_USER\\Software\\Viewer\\MRU\r\n"
+        "DelRegValueList1=HKEY_CURRENT_USER\\Software\\Viewer\\Recent\r\n"
+        "DelRegValue1=HKEY_CURRENT_USER\\Software\\Viewer,LastFile\r\n"
+        "DelFile1=%APPDATA%\\Viewer\\*.tmp\r\n";
     WriteText("C:\\VellorandImport\\Viewer.eep", source);
     shell.openFile = "C:\\VellorandImport\\Viewer.eep";
 
@@ -281,10 +282,11 @@ TEST_F(PluginListTest, ImportAsksWithWhatThePluginRemovesAndAddsItUnticked) {
     EXPECT_FALSE(ImportPlugin(nullptr));
     ASSERT_EQ(prompts.shown.size(), 1u);
     const vt::ShownMessage& asked = prompts.shown[0];
-    for (const char* part : {"Viewer\r\n", "Forgets Viewer's recent files", "Removes:",
-                             "every key below HKEY_CURRENT_USER\\Software\\Viewer\\MRU",
-                             "every value of HKEY_CURRENT_USER\\Software\\Viewer\\Recent",
-                             "the value LastFile (HKEY_CURRENT_USER\\Software\\Viewer)", "files %APPDATA%\\Viewer\\*.tmp"})
+    for (const char* part :
+         {"Viewer\r\n", "Forgets Viewer's recent files",
+          "Removes:", "every key below HKEY_CURRENT_USER\\Software\\Viewer\\MRU",
+          "every value of HKEY_CURRENT_USER\\Software\\Viewer\\Recent",
+          "the value LastFile (HKEY_CURRENT_USER\\Software\\Viewer)", "files %APPDATA%\\Viewer\\*.tmp"})
         EXPECT_NE(asked.text.find(part), std::string::npos) << part << "\n" << asked.text;
     EXPECT_EQ(asked.flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
     EXPECT_FALSE(PathExists(PluginFilePath("Viewer")));

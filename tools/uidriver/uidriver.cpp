@@ -3,8 +3,8 @@
 // browser panel B (0 IE, 1 Mozilla, 2 Chrome, 3 Opera, 4 Edge) to the front. `uidriver cookies` opens the cookie
 // manager and prints where its client area is on the screen (WxH+X+Y); `uidriver cookies close` closes it.
 // `uidriver tip N [panel B]` rests the pointer on a box of page N (browser panel B; the first plug-in row on page
-// 5), shown already, until its tooltip shows, and prints the place that holds the window and the tooltip (WxH+X+Y). make run
-// uses it for its screenshots.
+// 5), shown already, until its tooltip shows, and prints the place that holds the window and the tooltip (WxH+X+Y).
+// make run uses it for its screenshots.
 #include <windows.h>
 
 #include <cstdio>
@@ -185,7 +185,8 @@ int main(int argc, char** argv) {
         return Tip(window, boxes[page], page == 5);
     }
     if (!cookies && (argc < 3 || std::strcmp(argv[1], "page") != 0)) {
-        std::fprintf(stderr, "usage: uidriver page N [panel B] | uidriver cookies [close] | uidriver tip N [panel B]\n");
+        std::fprintf(stderr,
+                     "usage: uidriver page N [panel B] | uidriver cookies [close] | uidriver tip N [panel B]\n");
         return 2;
     }
     if (cookies) {

@@ -72,7 +72,7 @@ bool ApplicationsPanel::Create(HWND parent, const RECT& rect, int id, HWND summa
                  LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
     EnableRowTips(list_, [this](int row) {
         return static_cast<size_t>(row) < rows_.size() && !rows_[row].heading ? RuleRowTip(rows_[row].name)
-                                                                                : std::string();
+                                                                              : std::string();
     });
     for (int column = 0; column < 2; ++column) {
         LVCOLUMNW c = {};

@@ -171,8 +171,8 @@ void AttachBoxTips(HWND page) {
     if (!page) return;
     // Owned by the main window, so it goes with it; one tooltip serves all of a page's boxes.
     HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               GetAncestor(page, GA_ROOT), nullptr, GetModuleHandleW(nullptr), nullptr);
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetAncestor(page, GA_ROOT),
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!tip) return;
     SetWindowSubclass(tip, TipProc, 1, 0);
     Attach attach = {tip, 0};

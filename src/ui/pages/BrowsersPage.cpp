@@ -175,9 +175,9 @@ void BrowsersPage::CreateControls() {
         const int first = older ? 52 : 36, count = static_cast<int>(d.boxes.size()), column = (at.width - 32) / 2,
                   rows = older ? (count + 1) / 2 : count;
         for (int i = 0; i < count; ++i)
-            controls::CheckBox(panel, d.firstBox + i, d.boxes[i],
-                               {16 + (i / rows) * column, first + (i % rows) * kBoxPitch,
-                                older ? column - 4 : at.width - 32, 22});
+            controls::CheckBox(
+                panel, d.firstBox + i, d.boxes[i],
+                {16 + (i / rows) * column, first + (i % rows) * kBoxPitch, older ? column - 4 : at.width - 32, 22});
         if (b != kIE) {
             // The every-profile boxes, in two columns below the panel's own.
             const int top = first + rows * kBoxPitch + 6;

@@ -19,6 +19,7 @@
 #include "lang/TextsRules.h"
 #include "lang/TextsSecure.h"
 #include "lang/TextsSettings.h"
+#include "lang/TextsTips.h"
 #include "lang/TextsWindows.h"
 #include "lang/de/TextsBrowsers.h"
 #include "lang/de/TextsCookies.h"
@@ -30,6 +31,7 @@
 #include "lang/de/TextsRules.h"
 #include "lang/de/TextsSecure.h"
 #include "lang/de/TextsSettings.h"
+#include "lang/de/TextsTips.h"
 #include "lang/de/TextsWindows.h"
 #include "support/AppHarness.h"
 #include "support/TestSupport.h"
@@ -54,6 +56,7 @@ const Table kTables[] = {
     {"TextsSettings.h", kTextsSettings, de::kTextsSettings},
     {"TextsHeadings.h", kTextsHeadings, de::kTextsHeadings},
     {"TextsKeep.h", kTextsKeep, de::kTextsKeep},
+    {"TextsTips.h", kTextsTips, de::kTextsTips},
 };
 
 using GetValueForIdFn = short(__stdcall*)(const char*, char*, short);

@@ -78,13 +78,13 @@ TEST(LogList, ACutRowShowsWholeInATooltipUnderTheMouseAndARowShownWholeShowsNone
                  {0, 1, ""},
                  {1, 1, longPath + "\r\nwould erase"}};  // any cell of a cut row
     for (const Case& c : cases) {
-        vt::MoveMouseTo(list, CellCentre(list, c.row, c.column));
+        vt::MoveTo(list, CellCentre(list, c.row, c.column));
         // The tooltip waits for the mouse to rest (half a second by default).
         const bool shown = vt::PumpUntil([&] { return TipShown(host.list); }, c.whole.empty() ? 1500 : 4000);
         EXPECT_EQ(shown, !c.whole.empty()) << "row " << c.row << " column " << c.column;
         EXPECT_EQ(host.list.TipText(), c.whole) << "row " << c.row;
         // Away from the list, the tip goes.
-        vt::MoveMouseTo(host.hwnd(), {-50, -50});
+        vt::MoveTo(host.hwnd(), {-50, -50});
         vt::PumpUntil([&] { return !TipShown(host.list); }, 2000);
     }
 

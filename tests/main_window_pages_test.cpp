@@ -235,21 +235,110 @@ TEST_F(PagesTest, SelectAllAndDeselectAllSetEveryBoxOfTheirPageAndYieldAfterEach
     for (bool selected : TheBrowserSelections().opera) EXPECT_TRUE(selected);
 }
 
-TEST_F(PagesTest, TheCookiesButtonFollowsTheInternetExplorerSelectButtonsOnly) {
+// The cookie manager, as the user reaches it with the mouse from every panel that has a cookie box; a select
+// button never greys its button.
+std::vector<HWND> gCookieWindows;
+void CALLBACK CloseCookieManager(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND cookies = FindWindowW(L"VelloranCookies", nullptr);
+    if (!cookies || !IsWindowVisible(cookies)) return;
+    gCookieWindows.push_back(cookies);
+    KillTimer(nullptr, timer);
+    PostMessageW(cookies, WM_CLOSE, 0, 0);
+}
+
+TEST_F(PagesTest, EveryPanelWithACookieBoxOpensTheCookieManagerAndNoSelectButtonGreysIt) {
     Start();
-    const int cookies = BrowsersPage::kIdCookiesCust;
-    EXPECT_TRUE(Enabled(cookies));
-    Command(BrowsersPage::kIdIEDeselectAll);
-    EXPECT_FALSE(Enabled(cookies));
-    // Ticking the cookie box alone does not bring it back.
-    Click(BrowsersPage::kIdIESettings + 2);
-    EXPECT_TRUE(Checked(BrowsersPage::kIdIESettings + 2));
-    EXPECT_FALSE(Enabled(cookies));
-    Command(BrowsersPage::kIdIESelectAll);
-    EXPECT_TRUE(Enabled(cookies));
-    // Other browsers' buttons leave it alone.
-    Command(BrowsersPage::kIdMozillaDeSelectAll);
-    EXPECT_TRUE(Enabled(cookies));
+    ASSERT_TRUE(vt::BringToFront(window->hwnd()));
+    struct Case {
+        int browser, deselect, select;
+    } cases[] = {
+        {BrowsersPage::kIE, BrowsersPage::kIdIEDeselectAll, BrowsersPage::kIdIESelectAll},
+        {BrowsersPage::kMozilla, BrowsersPage::kIdMozillaDeSelectAll, BrowsersPage::kIdMozillaSelectAll},
+        {BrowsersPage::kChrome, BrowsersPage::kIdChromeDeSelectAll, BrowsersPage::kIdChromeSelectAll},
+        {BrowsersPage::kOpera, BrowsersPage::kIdOperaDeSelectAll, BrowsersPage::kIdOperaSelectAll},
+        {BrowsersPage::kEdge, BrowsersPage::kIdEdgeDeselectAll, BrowsersPage::kIdEdgeSelectAll},
+    };
+    for (const Case& c : cases) {
+        // Back from the cookie manager the window shows its Main page.
+        Command(MainWindow::kIdLinkFirst + 2, 0);
+        vt::SettleInput();
+        vt::Click(Control(BrowsersPage::LabelId(c.browser)));
+        // The panels' buttons share one place: the panel in front is the one clicked.
+        ASSERT_EQ(window->browsersPage().FrontPanel(), c.browser);
+        const int cookies = BrowsersPage::CookiesId(c.browser);
+        ASSERT_TRUE(IsWindowVisible(Control(cookies))) << c.browser;
+        vt::Click(Control(c.deselect));
+        EXPECT_TRUE(Enabled(cookies)) << c.browser;
+        // The button still opens the manager (a timer closes it once it shows: it runs its own loop).
+        gCookieWindows.clear();
+        SetTimer(nullptr, 0, 100, CloseCookieManager);
+        vt::Click(Control(cookies));
+        for (int i = 0; i < 50 && gCookieWindows.empty(); ++i) vt::SettleInput();
+        EXPECT_EQ(gCookieWindows.size(), 1u) << c.browser;
+        vt::SettleInput();
+        EXPECT_EQ(FindWindowW(L"VelloranCookies", nullptr), nullptr) << c.browser;
+        Command(MainWindow::kIdLinkFirst + 2, 0);
+        vt::SettleInput();
+        vt::Click(Control(c.select));
+        EXPECT_TRUE(Enabled(cookies)) << c.browser;
+    }
+}
+
+// The older items and the every-profile boxes that act on the same data start alike, in the model, in the
+// settings' defaults and on the panels.
+TEST_F(PagesTest, OlderAndEveryProfileBoxesOfTheSameDataAgreeByDefault) {
+    Start();
+    struct Pair {
+        int olderId;
+        bool older;  // the model's default
+        const char* olderSetting;
+        ItemPanel panel;
+        BrowserItem item;
+    };
+    const BrowserSelections model;
+    std::vector<Pair> pairs;
+    const BrowserItem firefox[7] = {BrowserItem::History,   BrowserItem::Cache,    BrowserItem::Cookies,
+                                    BrowserItem::Passwords, BrowserItem::FormData, BrowserItem::FormData,
+                                    BrowserItem::Downloads};
+    for (int i = 0; i < 7; ++i)
+        pairs.push_back({BrowsersPage::kIdMozillaSettings + i, model.firefox[i], kFirefoxSettingNames[i],
+                         ItemPanel::Firefox, firefox[i]});
+    const BrowserItem chrome[5] = {BrowserItem::History, BrowserItem::Cache, BrowserItem::Cookies, BrowserItem::History,
+                                   BrowserItem::Thumbnails};
+    const BrowserItem opera[5] = {BrowserItem::History, BrowserItem::Cache, BrowserItem::Cookies, BrowserItem::History,
+                                  BrowserItem::Downloads};
+    for (int i = 0; i < 5; ++i) {
+        pairs.push_back({BrowsersPage::kIdChromeSetting + i, model.chrome[i], kChromeSettingNames[i], ItemPanel::Chrome,
+                         chrome[i]});
+        pairs.push_back(
+            {BrowsersPage::kIdOperaSettings + i, model.opera[i], kOperaSettingNames[i], ItemPanel::Opera, opera[i]});
+    }
+    const ProfileItemSelections every;
+    for (const Pair& p : pairs) {
+        const bool current = every.at(p.panel, p.item);
+        EXPECT_EQ(p.older, current) << p.olderSetting;
+        EXPECT_EQ(std::string(SettingDefault(kBrowserSettings, p.olderSetting)), current ? "1" : "0") << p.olderSetting;
+        EXPECT_EQ(Checked(p.olderId), current) << p.olderSetting;
+        EXPECT_EQ(Checked(BrowsersPage::ProfileItemId(int(p.panel), int(p.item))), current) << p.olderSetting;
+    }
+    // Each group stands under its heading: the older items' below "Older versions", the every-profile ones below
+    // theirs.
+    for (int b : {BrowsersPage::kMozilla, BrowsersPage::kChrome, BrowsersPage::kOpera}) {
+        HWND older = Control(BrowsersPage::kIdOlderHeadingFirst + b - 1);
+        ASSERT_TRUE(older) << b;
+        EXPECT_NE(Text(older).find("Older versions"), std::string::npos) << Text(older);
+        RECT heading, firstBox, profileHeading;
+        GetWindowRect(older, &heading);
+        const int firstId = b == BrowsersPage::kMozilla  ? BrowsersPage::kIdMozillaSettings
+                            : b == BrowsersPage::kChrome ? BrowsersPage::kIdChromeSetting
+                                                         : BrowsersPage::kIdOperaSettings;
+        GetWindowRect(Control(firstId), &firstBox);
+        const int panel = b == BrowsersPage::kMozilla ? 0 : b == BrowsersPage::kChrome ? 1 : 3;
+        GetWindowRect(Control(BrowsersPage::kIdProfileHeadingFirst + panel), &profileHeading);
+        EXPECT_LE(heading.bottom, firstBox.top) << b;
+        EXPECT_GT(profileHeading.top, firstBox.bottom) << b;
+        EXPECT_NE(Text(Control(BrowsersPage::kIdProfileHeadingFirst + panel)).find("Every"), std::string::npos);
+    }
 }
 
 TEST_F(PagesTest, DeletionLevelOptionsShowAndSetThePassCount) {

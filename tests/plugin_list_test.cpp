@@ -185,6 +185,7 @@ TEST_F(PluginListTest, ImportKeepsTicksNotYetSaved) {
     WriteText("C:\\VellorandImport\\Tool.eep", "[Info]\r\nDescription=New\r\nSelected=0\r\n");
 
     shell.openFile = "C:\\VellorandImport\\Tool.eep";
+    prompts.answers = {IDYES};
     ASSERT_TRUE(ImportPlugin(nullptr));
     ASSERT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta", "Tool"}));
     EXPECT_TRUE(FindRow("Alpha")->checked);
@@ -212,6 +213,7 @@ TEST_F(PluginListTest, Import) {
     WriteText("C:\\VellorandImport\\Extra.eep", "[Info]\r\nDescription=Extra\r\n");
 
     shell.openFile = "C:\\VellorandImport\\Tool.eep";
+    prompts.answers = {IDYES, IDYES};
     EXPECT_TRUE(ImportPlugin(nullptr));
     ASSERT_EQ(shell.openAsks.size(), 1u);
     EXPECT_EQ(shell.openAsks[0].first, LangText("KESH_PF") + "(*.eep)|*.eep");
@@ -222,7 +224,9 @@ TEST_F(PluginListTest, Import) {
     shell.openFile = "C:\\VellorandImport\\Extra.eep";
     EXPECT_TRUE(ImportPlugin(nullptr));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Extra", "Tool"}));
-    EXPECT_TRUE(prompts.shown.empty());
+    // Each was asked about first.
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].caption, LangText("KESH_PImportTitle"));
 
     const std::string before = Bytes("Tool");
     for (std::string self : {PluginFilePath("Tool"), PluginsFolder() + "\\..\\plugins\\TOOL.EEP"}) {
@@ -256,9 +260,53 @@ TEST_F(PluginListTest, ImportRecreatesAMissingPluginsFolder) {
     ASSERT_TRUE(RemoveDirectoryW(Widen(PluginsFolder()).c_str()));
     WriteText("C:\\VellorandImport\\Again.eep", "[Info]\r\nDescription=Again\r\n");
     shell.openFile = "C:\\VellorandImport\\Again.eep";
+    prompts.answers = {IDYES};
     EXPECT_TRUE(ImportPlugin(nullptr));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Again"}));
-    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(prompts.shown.size(), 1u);  // the question before it was added
+}
+
+// The question before an import names the plug-in, its description and what it removes; No adds nothing,
+// Yes adds it unticked whatever its file says, and the chosen file itself stays as it was.
+TEST_F(PluginListTest, ImportAsksWithWhatThePluginRemovesAndAddsItUnticked) {
+    const std::string source =
+        "[Info]\r\nDescription=Forgets Viewer's recent files\r\nSelected=1\r\n"
+        "DelRegKeyList1=HKEY_CURRENT_USER\\Software\\Viewer\\MRU\r\n"
+        "DelRegValueList1=HKEY_CURRENT_USER\\Software\\Viewer\\Recent\r\n"
+        "DelRegValue1=HKEY_CURRENT_USER\\Software\\Viewer,LastFile\r\n"
+        "DelFile1=%APPDATA%\\Viewer\\*.tmp\r\n";
+    WriteText("C:\\VellorandImport\\Viewer.eep", source);
+    shell.openFile = "C:\\VellorandImport\\Viewer.eep";
+
+    prompts.answers = {IDNO};
+    EXPECT_FALSE(ImportPlugin(nullptr));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    const vt::ShownMessage& asked = prompts.shown[0];
+    for (const char* part :
+         {"Viewer\r\n", "Forgets Viewer's recent files",
+          "Removes:", "every key below HKEY_CURRENT_USER\\Software\\Viewer\\MRU",
+          "every value of HKEY_CURRENT_USER\\Software\\Viewer\\Recent",
+          "the value LastFile (HKEY_CURRENT_USER\\Software\\Viewer)", "files %APPDATA%\\Viewer\\*.tmp"})
+        EXPECT_NE(asked.text.find(part), std::string::npos) << part << "\n" << asked.text;
+    EXPECT_EQ(asked.flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+    EXPECT_FALSE(PathExists(PluginFilePath("Viewer")));
+    EXPECT_TRUE(Names().empty());
+
+    prompts.answers = {IDYES};
+    EXPECT_TRUE(ImportPlugin(nullptr));
+    ASSERT_NE(FindRow("Viewer"), nullptr);
+    EXPECT_FALSE(FindRow("Viewer")->checked);
+    // Still unticked after the list is read from the files again; the chosen file was not written to.
+    LoadPlugins();
+    EXPECT_FALSE(FindRow("Viewer")->checked);
+    EXPECT_EQ(vt::ReadFileBytes("C:\\VellorandImport\\Viewer.eep"), source);
+
+    // A file that names nothing to remove says so.
+    WriteText("C:\\VellorandImport\\Empty.eep", "[Info]\r\n");
+    shell.openFile = "C:\\VellorandImport\\Empty.eep";
+    prompts.answers = {IDNO};
+    EXPECT_FALSE(ImportPlugin(nullptr));
+    EXPECT_NE(prompts.shown.back().text.find(LangText("KESH_PImportNothing")), std::string::npos);
 }
 
 TEST_F(PluginListTest, DownloadOpensTheConfiguredAddress) {

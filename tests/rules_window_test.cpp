@@ -17,6 +17,7 @@
 #include "registry/Registry.h"
 #include "rules/Rules.h"
 #include "support/AppHarness.h"
+#include "support/RealInput.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "ui/pages/ApplicationsPanel.h"
@@ -187,6 +188,45 @@ TEST_F(RulesWindowTest, DetectedEntriesByCategoryAndTheWarningAskedOnTicking) {
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, "Software\\Velloran\\Applications", "Gamma Editor"), "1");
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, "Software\\Velloran\\Applications", "Alpha Tool"), "1");
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, "Software\\Velloran\\Applications", "Beta Player *"), "0");
+}
+
+BOOL CALLBACK FindShownTip(HWND hwnd, LPARAM param) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    if (lstrcmpiW(name, L"tooltips_class32") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+    *reinterpret_cast<HWND*>(param) = hwnd;
+    return FALSE;
+}
+
+// Resting the pointer on an entry shows its warning and what it removes; a category heading shows nothing.
+TEST_F(RulesWindowTest, AnEntryShowsItsWarningAndWhatItRemovesWhenThePointerRestsOnIt) {
+    Start();
+    ASSERT_TRUE(vt::BringToFront(window->hwnd()));
+    HWND list = panel->List();
+    auto tipOf = [&](int row) {
+        RECT r = {LVIR_LABEL};
+        SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+        vt::MoveTo(window->hwnd(), {2, 2});
+        vt::MoveTo(list, {r.left + 10, (r.top + r.bottom) / 2});
+        for (int i = 0; i < 30; ++i) {
+            HWND tip = nullptr;
+            EnumThreadWindows(GetCurrentThreadId(), FindShownTip, reinterpret_cast<LPARAM>(&tip));
+            if (tip) {
+                wchar_t text[1024] = {};
+                SendMessageW(tip, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+                return Narrow(text);
+            }
+            vt::SettleInput();
+        }
+        return std::string();
+    };
+    const std::string beta = tipOf(panel->RowOf("Beta Player *"));
+    EXPECT_NE(beta.find("Beta's playlists go too."), std::string::npos) << beta;
+    EXPECT_NE(beta.find("files %AppData%\\Beta\\*.log"), std::string::npos) << beta;
+    const std::string alpha = tipOf(panel->RowOf("Alpha Tool"));
+    EXPECT_NE(alpha.find("files %AppData%\\Alpha\\*.log"), std::string::npos) << alpha;
+    EXPECT_EQ(alpha.find("Beta"), std::string::npos) << alpha;
+    EXPECT_EQ(tipOf(0), "") << "a category heading";
 }
 
 TEST_F(RulesWindowTest, ImportInstallsADatabaseBesideTheProgramAskingBeforeItReplacesOne) {

@@ -4,7 +4,8 @@
 # so settings and files persist; the program is installed to C:\Program Files\Velloran.
 # With a DISPLAY the program runs until it exits. Without one, it runs on a private Xvfb until its main
 # window is up; then every page is shown in turn (the browser page once per browser panel) and saved to
-# BUILD/screenshots/page-N.png (page-2-<browser>.png, the cookie manager cookies.png), the whole screen to
+# BUILD/screenshots/page-N.png (page-2-<browser>.png, the cookie manager cookies.png; page-N-tip.png with a box's
+# tooltip shown), the whole screen to
 # BUILD/screenshot.png, and everything started here is ended. Then the same pictures are taken at 144 DPI (150%), in a throw-away
 # clone of the template whose LogPixels says so, under BUILD/screenshots/dpi150/, and the German window at
 # both under BUILD/screenshots/de/ and de/dpi150/.
@@ -80,10 +81,26 @@ shoot_pages() {  # SHOTS DPI [SCREEN]
             sleep 1
             import -window "$(main_window)" "$shots/$name.png" || rc=1
         }
-        for page in 0 1 3 4 5 6; do shoot "page-$page" page "$page"; done
+        # Each page with a box has a second picture with a box's tooltip shown (page-N-tip.png): the screen is cut
+        # to the window and the tooltip, which is a window of its own.
+        shoot_tip() {  # NAME, then the driver's tip arguments
+            local name="$1" at
+            shift
+            if at=$("$WINE" "$driver" tip "$@" | tr -d '\r') && [ -n "$at" ]; then
+                import -window root -crop "$at" +repage "$shots/$name.png" || rc=1
+            else
+                echo "could not show the tooltip of $name" >&2
+                rc=1
+            fi
+        }
+        for page in 0 1 3 4 5 6; do
+            shoot "page-$page" page "$page"
+            [ "$page" != 0 ] && shoot_tip "page-$page-tip" "$page"
+        done
         local panel=0
         for browser in ie mozilla chrome opera edge; do
             shoot "page-2-$browser" page 2 panel "$panel"
+            shoot_tip "page-2-$browser-tip" 2 panel "$panel"
             panel=$((panel + 1))
         done
         # The cookie manager is a window of its own: the screen is cut to where the driver says it is.

@@ -33,7 +33,7 @@ const std::vector<SettingDef> kCatalogue = {
     {kCleanSettings, "RegistryStreams", "1"},
     {kCleanSettings, "NetHistory", "1"},
     {kCleanSettings, "IEAutoComplete", "1"},
-    {kCleanSettings, "IEAutoPass", "1"},
+    {kCleanSettings, "IEAutoPass", "0"},  // saved passwords would have to be typed again
     {kCleanSettings, "IndexDatFiles", "0"},
     {kCleanSettings, "NetCookies", "1"},
     {kCleanSettings, "IETempFiles", "1"},

@@ -11,12 +11,13 @@
 #include "lang/de/TextsRules.h"
 #include "lang/de/TextsSecure.h"
 #include "lang/de/TextsSettings.h"
+#include "lang/de/TextsTips.h"
 #include "lang/de/TextsWindows.h"
 
 namespace {
 const std::span<const LangEntry> kTables[] = {
     de::kTextsMain,    de::kTextsWindows, de::kTextsSecure,   de::kTextsBrowsers, de::kTextsPlugins, de::kTextsCookies,
-    de::kTextsPreview, de::kTextsRules,   de::kTextsSettings, de::kTextsHeadings, de::kTextsKeep};
+    de::kTextsPreview, de::kTextsRules,   de::kTextsSettings, de::kTextsHeadings, de::kTextsKeep, de::kTextsTips};
 }
 
 extern "C" __declspec(dllexport) short __stdcall GetValueForID(const char* key, char* buffer, short /*reserved*/) {

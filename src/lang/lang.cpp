@@ -11,12 +11,13 @@
 #include "lang/TextsRules.h"
 #include "lang/TextsSecure.h"
 #include "lang/TextsSettings.h"
+#include "lang/TextsTips.h"
 #include "lang/TextsWindows.h"
 
 namespace {
 const std::span<const LangEntry> kTables[] = {kTextsMain,     kTextsWindows, kTextsSecure,   kTextsBrowsers,
                                               kTextsPlugins,  kTextsCookies, kTextsPreview,  kTextsRules,
-                                              kTextsSettings, kTextsHeadings, kTextsKeep};
+                                              kTextsSettings, kTextsHeadings, kTextsKeep, kTextsTips};
 }
 
 extern "C" __declspec(dllexport) short __stdcall GetValueForID(const char* key, char* buffer, short /*reserved*/) {

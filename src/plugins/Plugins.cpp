@@ -147,11 +147,26 @@ bool ImportPluginFile(const std::string& chosen) {
         std::string target = JoinPath(PluginsFolder(), leaf);
         EnsureFolder(PluginsFolder());
         // Copying a file onto itself would truncate it on some systems: refuse before touching it.
-        if (Trim(leaf).empty() || SameFile(chosen, target) ||
-            !CopyFileW(Widen(chosen).c_str(), Widen(target).c_str(), FALSE)) {
+        if (Trim(leaf).empty() || SameFile(chosen, target) || !FileExists(chosen)) {
             ShowImportFailure();
             return false;
         }
+        // What the plug-in would remove is shown before anything is added.
+        const std::string name = Trim(leaf).size() >= 4 ? Trim(leaf).substr(0, Trim(leaf).size() - 4) : Trim(leaf);
+        const PluginContents contents = ReadPluginContents(chosen);
+        std::string shown = PluginContentsText(contents);
+        if (contents.removes.empty()) shown += (shown.empty() ? "" : "\r\n") + LangText("KESH_PImportNothing");
+        if (TheDialogs().Ask(name + "\r\n" + shown + "\r\n\r\n" + LangText("KESH_PImportAsk"),
+                             LangText("KESH_PImportTitle"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return false;
+        if (!CopyFileW(Widen(chosen).c_str(), Widen(target).c_str(), FALSE)) {
+            ShowImportFailure();
+            return false;
+        }
+        // It runs only once the user has ticked it on the list.
+        clsIni installed;
+        installed.SetIniPath(target);
+        installed.SaveIniSetting("Info", "Selected", "0");
         // Ticks changed since the last save live only in the list: the reload must not drop them. The
         // imported plug-in is a new file and shows what that file says.
         const std::vector<PluginRow> before = ThePluginList().Rows();
@@ -176,6 +191,49 @@ bool ImportPluginFile(const std::string& chosen) {
         ShowImportFailure();
         return false;
     }
+}
+
+PluginContents ReadPluginContents(const std::string& file, size_t limit) {
+    PluginContents contents;
+    clsIni ini;
+    ini.SetIniPath(file);
+    contents.description = ini.GetIniSetting("Info", "Description");
+    struct List {
+        const char* word;
+        const char* lead;  // the words before the entry
+    } lists[] = {{"DelRegKeyList", "KESH_TipSubkeys"},
+                 {"DelRegValueList", "KESH_TipValues"},
+                 {"DelRegValue", "KESH_TipValue"},
+                 {"DelFile", "KESH_TipFiles"}};
+    for (const List& list : lists) {
+        // As the executor reads them: from 1 up to the first gap.
+        for (int n = 1; n <= 32767; ++n) {
+            const std::string entry = ini.GetIniSetting("Info", list.word + std::to_string(n));
+            if (entry.empty()) break;
+            if (contents.removes.size() >= limit) {
+                ++contents.more;
+                continue;
+            }
+            std::string line = LangText(list.lead) + " ";
+            const size_t comma = entry.find(',');
+            if (std::string(list.word) == "DelRegValue" && comma != std::string::npos)
+                line += entry.substr(comma + 1) + " (" + entry.substr(0, comma) + ")";
+            else
+                line += entry;
+            contents.removes.push_back(line);
+        }
+    }
+    return contents;
+}
+
+std::string PluginContentsText(const PluginContents& contents) {
+    std::string text = contents.description;
+    if (contents.removes.empty()) return text;
+    if (!text.empty()) text += "\r\n";
+    text += LangText("KESH_TipRemoves");
+    for (const std::string& line : contents.removes) text += "\r\n  " + line;
+    if (contents.more) text += "\r\n  ... " + std::to_string(contents.more) + " " + LangText("KESH_TipMore");
+    return text;
 }
 
 void OpenPluginDownloadPage(HWND) {

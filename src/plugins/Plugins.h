@@ -55,6 +55,18 @@ void RunSelectedPlugins();
 bool ImportPlugin(HWND owner);  // the dialog is owned by the active window
 // The same for a file already chosen (the page's Import also takes other kinds of files).
 bool ImportPluginFile(const std::string& chosen);
+// What a plug-in file says it removes: its description and one line per entry, in the order the executor
+// runs them ("every key below HKEY_...\key", "files %WIN%\*.log"). `more` counts the lines left out after
+// `limit`. An unreadable file gives nothing.
+struct PluginContents {
+    std::string description;
+    std::vector<std::string> removes;
+    size_t more = 0;
+};
+PluginContents ReadPluginContents(const std::string& file, size_t limit = 12);
+// The description and the lines as one text (for a tooltip or a question).
+std::string PluginContentsText(const PluginContents& contents);
+
 // Opens the page where more plug-ins can be downloaded.
 void OpenPluginDownloadPage(HWND owner);
 // The address that page lives at; configurable.

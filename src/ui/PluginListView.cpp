@@ -7,6 +7,7 @@
 #include "platform/MessageLoop.h"
 #include "plugins/Plugins.h"
 #include "ui/CommonControls.h"
+#include "ui/pages/BoxTips.h"
 
 namespace vl {
 
@@ -62,6 +63,10 @@ bool PluginListView::Create(HWND parent, const RECT& rect, int id) {
     if (!list_) return false;
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     EnableListCheckBoxes(list_);
+    EnableRowTips(list_, [](int row) {
+        const auto& rows = ThePluginList().Rows();
+        return static_cast<size_t>(row) < rows.size() ? PluginRowTip(rows[row].name) : std::string();
+    });
     for (int column = 0; column < 3; ++column) {
         LVCOLUMNW c = {};
         c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;

@@ -79,10 +79,16 @@ void Click(HWND control, bool twice) {
     ClickAt(control, {rc.right / 2, rc.bottom / 2}, twice);
 }
 
-void MoveMouseTo(HWND control, POINT at) {
+void MoveTo(HWND control, POINT at) {
+    if (at.x < 0) {
+        RECT rc;
+        GetClientRect(control, &rc);
+        at = {rc.right / 2, rc.bottom / 2};
+    }
     ClientToScreen(control, &at);
-    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1,
-                MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1)});
+    const LONG x = MulDiv(at.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    const LONG y = MulDiv(at.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    Send({Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y)});
 }
 
 void PressKey(WORD key, std::initializer_list<WORD> modifiers) {

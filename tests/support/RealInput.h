@@ -13,8 +13,8 @@ bool BringToFront(HWND window);
 // A left click (or a double-click) at the centre of `control`, or at `at` in its client area.
 void ClickAt(HWND control, POINT at, bool twice = false);
 void Click(HWND control, bool twice = false);
-// Moves the mouse to `at` in `control`'s client area, pressing nothing (hover).
-void MoveMouseTo(HWND control, POINT at);
+// Moves the pointer to `at` in the client area of `control` (its centre when not given), as a hover.
+void MoveTo(HWND control, POINT at = {-1, -1});
 // Presses and releases `key` with the modifier keys held (VK_MENU for Alt, VK_CONTROL, VK_SHIFT).
 void PressKey(WORD key, std::initializer_list<WORD> modifiers = {});
 // Types text as key presses of its characters.

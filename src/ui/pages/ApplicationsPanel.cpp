@@ -17,6 +17,7 @@
 #include "rules/RuleRun.h"
 #include "rules/Rules.h"
 #include "ui/CommonControls.h"
+#include "ui/pages/BoxTips.h"
 #include "ui/controls/Factory.h"
 
 namespace vl {
@@ -70,6 +71,10 @@ bool ApplicationsPanel::Create(HWND parent, const RECT& rect, int id, HWND summa
     if (!list_) return false;
     SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES,
                  LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
+    EnableRowTips(list_, [this](int row) {
+        return static_cast<size_t>(row) < rows_.size() && !rows_[row].heading ? RuleRowTip(rows_[row].name)
+                                                                              : std::string();
+    });
     for (int column = 0; column < 2; ++column) {
         LVCOLUMNW c = {};
         c.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;

@@ -2,6 +2,7 @@
 
 #include "browsers/CurrentBrowsers.h"
 #include "browsers/ProfileBrowsers.h"
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "ui/CookiesWindow.h"
 #include "ui/Skin.h"
@@ -73,6 +74,12 @@ const PanelDesign& Design(int browser) {
          BrowsersPage::kIdEdgeDeselectAll},
     };
     return designs[browser];
+}
+
+// A language text, or the English one where the table has none.
+std::string Text(const char* key, const char* english) {
+    std::string text = LangText(key);
+    return text.empty() ? english : text;
 }
 
 // The panel that holds a browser's every-profile boxes.
@@ -159,13 +166,23 @@ void BrowsersPage::CreateControls() {
                               BrowserImage(d.mark), {8, 6, kBrowserMarkSize, kBrowserMarkSize});
         controls::Label(panel, b == kEdge ? kIdEdgeHeading : kIdHeadingFirst + b, d.heading,
                         {8 + kBrowserMarkSize, 8, at.width - 40, 20});
-        for (size_t i = 0; i < d.boxes.size(); ++i)
-            controls::CheckBox(panel, d.firstBox + static_cast<int>(i), d.boxes[i],
-                               {16, 36 + static_cast<int>(i) * kBoxPitch, at.width - 32, 22});
+        // The older items of Mozilla, Chrome and Opera stand apart under a heading of their own.
+        const bool older = b != kIE && !d.boxes.empty();
+        if (older)
+            controls::Label(panel, kIdOlderHeadingFirst + b - 1, Text("KESH_BrOlder", "Older versions (before 2018):"),
+                            {16, 32, at.width - 32, 18});
+        // Internet Explorer's boxes in one column; the older items, like the every-profile ones, in two.
+        const int first = older ? 52 : 36, count = static_cast<int>(d.boxes.size()), column = (at.width - 32) / 2,
+                  rows = older ? (count + 1) / 2 : count;
+        for (int i = 0; i < count; ++i)
+            controls::CheckBox(
+                panel, d.firstBox + i, d.boxes[i],
+                {16 + (i / rows) * column, first + (i % rows) * kBoxPitch, older ? column - 4 : at.width - 32, 22});
         if (b != kIE) {
             // The every-profile boxes, in two columns below the panel's own.
-            const int top = 36 + static_cast<int>(d.boxes.size()) * kBoxPitch + 2, column = (at.width - 32) / 2;
-            controls::Label(panel, -1, ProfileItemsHeading(b), {16, top, at.width - 32, 18});
+            const int top = first + rows * kBoxPitch + 6;
+            controls::Label(panel, kIdProfileHeadingFirst + int(ItemPanelOf(b)), ProfileItemsHeading(b),
+                            {16, top, at.width - 32, 18});
             const int panelIndex = int(ItemPanelOf(b));
             for (int i = 0; i < kBrowserItemCount; ++i)
                 controls::CheckBox(panel, ProfileItemId(panelIndex, i), kProfileItemCaptions[i],
@@ -173,7 +190,9 @@ void BrowsersPage::CreateControls() {
         }
         controls::PushButton(panel, d.selectAll, "&Select All", {16, h - 36, 110, 30});
         controls::PushButton(panel, d.deselectAll, "&Deselect all", {136, h - 36, 110, 30});
-        if (b == kIE) controls::PushButton(panel, kIdCookiesCust, "Cookies...", {256, h - 36, 110, 30});
+        // Every panel with a cookie box opens the cookie manager, whose keep list all browsers' cookies follow.
+        controls::PushButton(panel, CookiesId(b), b == kIE ? "Cookies..." : Text("KESH_Cmd5", "Cookies..."),
+                             {256, h - 36, 110, 30});
     }
     BringToFront(kOpera);
 }
@@ -185,6 +204,11 @@ void BrowsersPage::ApplyTexts() {
                  {kIdIEDeselectAll, "KESH_Cmd6"},
                  {kIdIESelectAll, "KESH_Cmd9"},
                  {kIdPanelFirst + kIE, "KESH_Frm2"}});
+    // The cookie buttons and the older items' headings the other panels have.
+    for (int b : {kEdge, kMozilla, kChrome, kOpera}) {
+        SetCaptions({{CookiesId(b), "KESH_Cmd5"}});
+        if (b != kEdge && !Design(b).boxes.empty()) SetCaptions({{kIdOlderHeadingFirst + b - 1, "KESH_BrOlder"}});
+    }
 }
 
 void BrowsersPage::ShowSettings() {
@@ -216,11 +240,10 @@ void BrowsersPage::OnCommand(int id, int code) {
         const bool on = id == d.selectAll;
         if (b < kBrowserCount) boxes_[b].SetAll(*this, on);
         if (b != kIE && hwnd()) itemBoxes_[int(ItemPanelOf(b))].SetAll(*this, on);
-        // The cookie manager follows the IE page's select buttons only, not the cookie box itself.
-        if (b == kIE) EnableWindow(control(kIdCookiesCust), on);
         return;
     }
-    if (id == kIdCookiesCust) ShowCookieManager(GetAncestor(hwnd(), GA_ROOT));
+    for (int b = 0; b < kPanelCount; ++b)
+        if (id == CookiesId(b)) ShowCookieManager(GetAncestor(hwnd(), GA_ROOT));
 }
 
 void BrowsersPage::BringToFront(int browser) {

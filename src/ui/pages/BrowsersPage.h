@@ -48,14 +48,25 @@ public:
         // The every-profile boxes: 9 per panel, in the order Firefox, Chrome, Edge, Opera.
         kIdProfileItemsFirst,
         kIdProfileItemsEnd = kIdProfileItemsFirst + 4 * 9,
+        // The cookie manager's button on the Mozilla, Chrome, Opera and Edge panels (IE's is kIdCookiesCust).
+        kIdPanelCookiesFirst = kIdProfileItemsEnd,
+        // The headings over the older items (Mozilla, Chrome, Opera) and over the every-profile items (by
+        // ItemPanel).
+        kIdOlderHeadingFirst = kIdPanelCookiesFirst + 4,
+        kIdProfileHeadingFirst = kIdOlderHeadingFirst + 3,
+        kIdBrowsersPageEnd = kIdProfileHeadingFirst + 4,
     };
-    static_assert(kIdProfileItemsEnd <= FirstId(kIndex) + kIdSpan, "the page's ids run into the next page's");
+    static_assert(kIdBrowsersPageEnd <= FirstId(kIndex) + kIdSpan, "the page's ids run into the next page's");
     // Every-profile box `item` of a panel (ItemPanel order: Firefox, Chrome, Edge, Opera).
     static constexpr int ProfileItemId(int itemPanel, int item) { return kIdProfileItemsFirst + itemPanel * 9 + item; }
     // Ids of a browser's label, panel and the rest, for any of the five.
     static int LabelId(int browser) { return browser == kEdge ? kIdEdgeLabel : kIdLabelFirst + browser; }
     static int IconId(int browser) { return browser == kEdge ? kIdEdgeIcon : kIdIconFirst + browser; }
     static int PanelId(int browser) { return browser == kEdge ? kIdEdgePanel : kIdPanelFirst + browser; }
+    // The button that opens the cookie manager on a browser's panel.
+    static int CookiesId(int browser) {
+        return browser == kIE ? kIdCookiesCust : kIdPanelCookiesFirst + (browser == kEdge ? 3 : browser - 1);
+    }
 
     BrowsersPage();
 

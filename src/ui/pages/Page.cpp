@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "platform/Handles.h"
 #include "ui/controls/Factory.h"
+#include "ui/pages/BoxTips.h"
 
 namespace vl {
 
@@ -62,6 +63,7 @@ bool Page::Create(HWND parent, int windowId, const Place& at) {
     const int dpi = WindowDpi(hwnd());
     ScaleChildren(hwnd(), dpi);
     for (const auto& panel : panels_) ScaleChildren(panel->hwnd(), dpi);
+    AttachBoxTips(hwnd());
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "registry/Registry.h"
 #include "support/FakeUrlHistory.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
@@ -66,10 +67,13 @@ protected:
         EXPECT_TRUE(
             SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\TypedURLsBackup", "url1", "http://kept.example/", REG_SZ)
                 .Ok());
+        // What the seeding removed is no cleaner's.
+        vl::TheRemovals() = vl::RemovalSink{};
     }
     void TearDown() override {
         SetUrlHistoryFactory(nullptr);
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
     }
     void ExpectSiblingsKept() {
         EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kIE) + "\\Main", "Start Page"), "about:blank");
@@ -96,14 +100,14 @@ TEST_F(IERegistryCleaners, TypedUrlsKeyGoesWithTheHistoryAndSiblingsStay) {
     ClearTypedUrls();
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
     EXPECT_TRUE(history.entries.empty());
-    EXPECT_EQ(vl::Run().keys, 1);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 8) << "seven values, then the key with its subkey";
     ExpectSiblingsKept();
     ExpectClearedRow("KESH_Obj3");  // the history store adds no row of its own
 
-    // A missing key still gives the row and counts.
+    // A missing key still gives the row; nothing more went.
     TheLog().Clear();
     ClearTypedUrls();
-    EXPECT_EQ(vl::Run().keys, 2);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 8);
     ExpectClearedRow("KESH_Obj3");
 }
 
@@ -120,7 +124,7 @@ TEST_F(IERegistryCleaners, IntelliFormsKeyGoesWithEverythingBelowIt) {
     EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kForms, "AskUser", "1", REG_SZ).Ok());
     ClearIntelliForms();
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kForms));
-    EXPECT_EQ(vl::Run().keys, 1);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 1);
     ExpectSiblingsKept();
     ExpectClearedRow("KESH_Obj25");
 }
@@ -141,7 +145,7 @@ TEST_F(IERegistryCleaners, AbortedRunTouchesNothing) {
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kTyped));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\A"));
     EXPECT_EQ(history.entries.size(), 1u);
-    EXPECT_EQ(vl::Run().keys, 0);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 0);
     // Only the typed-URL cleaner reports a stopped run.
     ASSERT_EQ(TheLog().Rows().size(), 1u);
     EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj3"));
@@ -172,7 +176,7 @@ TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAnd
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\C"));         // after the refusal
     EXPECT_EQ(ReadStringValue(HKEY_LOCAL_MACHINE, store, "Kept"), "1");
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, sibling));
-    EXPECT_EQ(vl::Run().keys, 1);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 2) << "A1 and A2";
     // The refused subkey is a failure row of its own, and the item's row says what went and that some failed.
     ASSERT_EQ(TheLog().Rows().size(), 2u);
     EXPECT_TRUE(TheLog().Rows()[0].failed);

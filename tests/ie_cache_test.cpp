@@ -20,6 +20,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/UrlCacheFixture.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 using namespace vt;
@@ -40,6 +41,7 @@ protected:
         DeleteFileW(Widen(CookieManager::KeepListPath()).c_str());
         EmptyUrlCache();
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
     }
     static void WriteKeepList(const std::string& bytes) {
@@ -87,7 +89,7 @@ TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
     EXPECT_TRUE(CacheHas(cookie.name));
     EXPECT_TRUE(PathExists(cookie.localFile));
     EXPECT_TRUE(CacheHas(visited.name));
-    EXPECT_EQ(vl::Run().bytes, deletedBytes);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), deletedBytes);
     ExpectOneRow(Done("KESH_Obj16"), true);
 }
 
@@ -115,7 +117,7 @@ TEST_F(IECache, AnEntryInUseHasItsFailureRowAndTheItemIsNotCleared) {
     EXPECT_TRUE(rows[1].failed);
     EXPECT_EQ(rows[1].task, Task("KESH_Obj16"));
     EXPECT_EQ(rows[1].status, PartlyFailedText(1, 12, 1));
-    EXPECT_EQ(vl::Run().bytes, 12);  // only what went
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 12);  // only what went
 }
 
 TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
@@ -136,7 +138,7 @@ TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
     EXPECT_TRUE(CacheHas(web.name));
     EXPECT_TRUE(CacheHas(content.name));
     EXPECT_TRUE(CacheHas(cookie.name));
-    EXPECT_EQ(vl::Run().bytes, 0);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 0);
     ExpectOneRow(Done("KESH_Obj17"), true);
 }
 
@@ -171,7 +173,7 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     }
     EXPECT_TRUE(CacheHas(content.name));
     // The deleted cookies' files; the kept one counts nothing.
-    EXPECT_EQ(vl::Run().bytes, static_cast<int64_t>(3 + 6 + 3 + browsed.size()));
+    EXPECT_EQ(vl::TheRemovals().Bytes(), static_cast<int64_t>(3 + 6 + 3 + browsed.size()));
     ExpectOneRow(Done("KESH_Obj18"), true);
 
     // What the run does next: the manager shows what is left.
@@ -246,7 +248,7 @@ TEST_F(IECache, EmptyCacheStillWritesEachSuccessRow) {
     EXPECT_EQ(TheLog().Rows()[0].task, Done("KESH_Obj16"));
     EXPECT_EQ(TheLog().Rows()[1].task, Done("KESH_Obj17"));
     EXPECT_EQ(TheLog().Rows()[2].task, Done("KESH_Obj18"));
-    EXPECT_EQ(vl::Run().bytes, 0);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 0);
 }
 
 TEST_F(IECache, ARunCleansTheCacheInItsOrderAndTheManagerShowsWhatIsLeft) {

@@ -7,6 +7,7 @@
 #include "plugins/Ini.h"
 #include "plugins/PluginPaths.h"
 #include "support/WineLinks.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 using namespace vt;
@@ -75,10 +76,10 @@ TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
     LoadPlugins();
     ASSERT_EQ(ThePluginList().Count(), 1u);
     EXPECT_EQ(ThePluginList().Rows()[0].description, "Clears the recent-file lists and logs of Sample Editor");
-    vl::Run().keys = 10;
     RunSelectedPlugins();
 
-    EXPECT_EQ(vl::Run().keys, 14);
+    // Three subkeys, three listed values, LastFile with two copies, Default with two copies.
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 12);
     for (const char* sub : {"A", "B", "C"})
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, base + "\\Recent Sessions\\" + sub)) << sub;
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, base + "\\Recent Sessions", "SessionCount"));
@@ -132,7 +133,7 @@ TEST_F(PluginExecutorTest, ValueEntryNamesAndCounting) {
     // The INI routines drop blanks around a value; the name inside keeps its leading blank.
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Blank"), " padded"));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Blank"), "padded"));
-    EXPECT_EQ(vl::Run().keys, 4) << "a missing key still counts";
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 5) << "Last,File and its copy 7, Default and Default3, ' padded'";
 }
 
 // Key lists: subkeys or values go, the key stays; root names are exact; gaps end a list.
@@ -156,7 +157,7 @@ TEST_F(PluginExecutorTest, KeyListsRootsAndGaps) {
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Values1"), "v"));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key("Values1\\Sub")));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Values3"), "v"));
-    EXPECT_EQ(vl::Run().keys, 4) << "three key entries (two with unknown roots) and one value-list entry";
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 4) << "the three subkeys and the one value";
 }
 
 // A bare root or a text without any backslash is left alone, with a row, and not counted.
@@ -176,7 +177,7 @@ TEST_F(PluginExecutorTest, BareRootsAreSkippedWithARow) {
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software"));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Canary"), "v"));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, "", "VellorandRootCanary"));
-    EXPECT_EQ(vl::Run().keys, 0);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 0);
     // One row per entry, in the order the lists run, then the plug-in's own row.
     const auto& rows = TheLog().Rows();
     ASSERT_EQ(rows.size(), entries.size() + 1);
@@ -265,6 +266,7 @@ TEST_F(PluginExecutorTest, FileEntriesNeverEraseThroughLinks) {
         TheSettings().noOverWrites = passes;
         TheLog().Clear();
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         WriteText(base + "\\own.log", "own");
         WriteText(base + "\\ext.tmp", "own");
         RunOne("Links", {"DelFile1=%APPDATA%\\VellorandLinks\\*.log",
@@ -277,7 +279,7 @@ TEST_F(PluginExecutorTest, FileEntriesNeverEraseThroughLinks) {
         int kept = 0;
         for (const auto& r : TheLog().Rows()) kept += r.status == LangText("KESH_SDLinkKept");
         EXPECT_EQ(kept, 3);
-        EXPECT_EQ(vl::Run().files, 2);
+        EXPECT_EQ(vl::TheRemovals().Count(), 2);
     }
     TheSettings().noOverWrites = level;
 }
@@ -335,7 +337,7 @@ TEST_F(PluginExecutorTest, SelectionAndMissingFiles) {
     DeleteFileW(Widen(PluginFilePath("Gone")).c_str());
     RunSelectedPlugins();
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Yes"), "v"));
-    EXPECT_EQ(vl::Run().keys, 0);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 0);
     ASSERT_EQ(TheLog().Rows().size(), 1u);
     EXPECT_EQ(TheLog().Rows()[0].task, PluginRowTask("Gone"));
     EXPECT_TRUE(StartsWith(TheLog().Rows()[0].status, "Completed : "));
@@ -376,7 +378,7 @@ TEST_F(PluginExecutorTest, OrderAndAbort) {
     EXPECT_EQ(TheLog().Rows()[0].task, PluginRowTask("a"));
     EXPECT_EQ(TheLog().Rows()[1].task, PluginRowTask("b"));
     EXPECT_EQ(TheLog().Rows()[1].status, LangText("KESH_Stat2"));
-    EXPECT_EQ(vl::Run().keys, 1);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 2) << "the two subkeys of the one key entry";
 
     TheLog().Clear();
     RunSelectedPlugins();  // the flag is still set

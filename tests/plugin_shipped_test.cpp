@@ -2,6 +2,7 @@
 // keys their programs really use, and erasing exactly those traces when ticked.
 #include "plugin_test_support.h"
 #include "plugins/Ini.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 using namespace vt;
@@ -31,6 +32,7 @@ TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
     ScriptedDialogs prompts;
     TheLog().Clear();
     vl::Run() = RunState{};
+    vl::TheRemovals() = vl::RemovalSink{};
     LoadPlugins();
     ASSERT_EQ(ThePluginList().Count(), kShipped.size());
     clsIni ini;
@@ -56,8 +58,9 @@ TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
     size_t expectedKeys = 0;
     for (const auto& plugin : kShipped) {
         for (const auto& [key, value] : plugin.entries) {
-            ++expectedKeys;
             std::string sub = Sub(value);
+            // A key list takes the two subkeys, a value list the four values.
+            expectedKeys += key.rfind("DelRegKeyList", 0) == 0 ? 2 : 4;
             if (key.rfind("DelRegKeyList", 0) == 0) {
                 SetString(HKEY_CURRENT_USER, sub + "\\host.example.org", "UsernameHint", "alice");
                 SetString(HKEY_CURRENT_USER, sub + "\\10.0.0.5", "UsernameHint", "bob");
@@ -71,7 +74,7 @@ TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
     }
     ThePluginList().SelectAll();
     RunSelectedPlugins();
-    EXPECT_EQ(vl::Run().keys, static_cast<int64_t>(expectedKeys));
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), static_cast<int64_t>(expectedKeys));
     for (const auto& plugin : kShipped) {
         for (const auto& [key, value] : plugin.entries) {
             std::string sub = Sub(value);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CleaningLog.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "platform/Text.h"
@@ -101,6 +102,8 @@ protected:
         vl::ThePluginList().Reset({});
         vl::TheLog().Clear();
         vl::Run() = vl::RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
+        vl::TheRemovals() = vl::RemovalSink{};
         vl::SetYieldHook(nullptr);
         vl::StartupInfo& info = vl::TheStartupInfo();
         info.localAppData = KnownFolder(CSIDL_LOCAL_APPDATA);
@@ -113,6 +116,8 @@ protected:
     void TearDown() override {
         vl::SetYieldHook(nullptr);
         vl::Run() = vl::RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
+        vl::TheRemovals() = vl::RemovalSink{};
     }
     ScriptedDialogs prompts;
 };

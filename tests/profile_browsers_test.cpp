@@ -573,12 +573,12 @@ TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
 TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) {
     const std::string folder = ChromeProfile();
     for (const char* name : {"Visited.", "Visited", "Top Sites ", "Top Sites"}) Touch(folder + "\\" + name);
-    ProfileTally tally;
+    ProfileTally tally(TheRemovals());
 
     DeleteNamedFile(folder, "Visited.", tally);
     DeleteNamedFile(folder, "Top Sites ", tally);
 
-    EXPECT_EQ(tally.files, 2);
+    EXPECT_EQ(tally.Files(), 2);
     EXPECT_EQ(tally.failed, 0);
     EXPECT_FALSE(Exists(folder + "\\Visited."));
     EXPECT_FALSE(Exists(folder + "\\Top Sites "));
@@ -629,7 +629,7 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
     for (const std::string folder : {"", "C:", "C:\\", ".", "..\\velloran", "bait", "C:\\velloran\\.", "C:\\x\\..",
                                      "C:\\velloran\\\\", "\\velloran"}) {
         TheLog().Clear();
-        ProfileTally tally;
+        ProfileTally tally(TheRemovals());
         DeleteNamedFile(folder, "bait.txt", tally);
         DeleteFilesContaining(folder, "bait", tally);
         DeleteFolderFiles(folder, tally);
@@ -645,7 +645,7 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
     // A full folder with its trailing backslash is a folder like any other.
     Touch("C:\\outside\\bait.txt");
     TheLog().Clear();
-    ProfileTally tally;
+    ProfileTally tally(TheRemovals());
     DeleteNamedFile("C:\\outside\\", "bait.txt", tally);
     EXPECT_FALSE(Exists("C:\\outside\\bait.txt"));
     EXPECT_TRUE(LogRows().empty());

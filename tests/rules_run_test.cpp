@@ -25,6 +25,7 @@
 #include "support/AppHarness.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
@@ -112,6 +113,7 @@ protected:
         (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
         TheLog().Clear();
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         SetYieldHook(nullptr);
         TheSettings().noOverWrites = 0;
         TheRuleSelection().Clear();
@@ -119,6 +121,7 @@ protected:
     void TearDown() override {
         SetYieldHook(nullptr);
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         RemoveTree(base);
         (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
     }
@@ -127,10 +130,12 @@ protected:
         TheRuleDatabase() = ParseRules(text);
         ASSERT_TRUE(TheRuleDatabase().problems.empty()) << TheRuleDatabase().problems[0].what;
         for (const Rule& r : TheRuleDatabase().rules) TheRuleSelection().SetTicked(r.name, true);
-        RemovalSink sink(preview);
+        sink = RemovalSink(preview);
         RemovalBinding bind(sink);
         RunSelectedRules();
     }
+    // What the last RunRules removed.
+    RemovalSink sink;
     std::vector<LogRow> RowsStarting(const std::string& prefix) {
         std::vector<LogRow> out;
         for (const LogRow& r : TheLog().Rows())
@@ -240,8 +245,8 @@ TEST_F(RulesRunTest, HiddenFilesGoSystemFilesStayAndPassesAreTheDeletionLevels) 
     RunRules("[Hidden]\r\nFileKey1=%LocalAppData%\\VlRules\\H|*.log\r\n");
     EXPECT_FALSE(Exists(base + "\\H\\hidden.log"));
     EXPECT_TRUE(Exists(base + "\\H\\sys.log"));
-    EXPECT_EQ(vl::Run().files, 1);
-    EXPECT_EQ(vl::Run().bytes, 3000);
+    EXPECT_EQ(sink.Count(), 1);
+    EXPECT_EQ(sink.Bytes(), 3000);
     SetFileAttributesW(Widen(base + "\\H\\sys.log").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

@@ -285,22 +285,22 @@ TEST_F(RunDriver, ASecondStartWhileARunYieldsIsRefused) {
     EXPECT_TRUE(prompts_.shown.empty());  // no second question
 }
 
-TEST_F(RunDriver, CountersAreResetAnd64Bit) {
-    state.files = 99;
-    state.bytes = 99;
-    state.keys = 99;
+TEST_F(RunDriver, EachRunCountsAfreshIn64Bit) {
     SelectAllCleanItems("0");
     onStep = [](const std::string& name) {
         if (name == "EraseFileList") {
-            vl::Run().files += 2;
-            vl::Run().bytes += 3LL * 1024 * 1024 * 1024;  // past what a signed 32-bit counter holds
+            // Past what a signed 32-bit counter holds.
+            for (const char* file : {"C:\\a.bin", "C:\\b.bin"})
+                (void)vl::TheRemovals().Remove(RemovalKind::File, file, 3LL * 512 * 1024 * 1024, [] { return 0ul; });
         }
     };
-    const RunSummary summary = Clean();
-    EXPECT_EQ(summary.files, 2);
-    EXPECT_EQ(summary.bytes, 3LL * 1024 * 1024 * 1024);
-    EXPECT_EQ(summary.keys, 0);
-    EXPECT_EQ(BytesText(summary.bytes), "3 GB");
+    for (int run = 0; run < 2; ++run) {
+        const RunSummary summary = Clean();
+        EXPECT_EQ(summary.filesAndFolders, 2) << run;
+        EXPECT_EQ(summary.removedBytes, 3LL * 1024 * 1024 * 1024) << run;
+        EXPECT_EQ(summary.keysAndValues, 0) << run;
+        EXPECT_EQ(BytesText(summary.removedBytes), "3 GB") << run;
+    }
 }
 
 TEST_F(RunDriver, ConfirmationNoChangesNothing) {

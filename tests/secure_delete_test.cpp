@@ -16,6 +16,7 @@
 #include "platform/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
@@ -76,6 +77,7 @@ protected:
         MakeDir("C:\\sd");
         MakeDir(dir);
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         TheSettings().noOverWrites = 7;
         stat7 = LangText("KESH_Stat7");
@@ -86,6 +88,7 @@ protected:
         SetYieldHook(nullptr);
         erase::SetPassObserver(nullptr);
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
     }
     const std::vector<LogRow>& Rows() { return TheLog().Rows(); }
     std::string dir, stat7, stat8;
@@ -158,6 +161,7 @@ TEST_F(SecureDelete, EachPassWritesTheLayoutOverTheWholeFile) {
     for (const auto& c : cases) {
         TheSettings().noOverWrites = c.passes;
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         const std::string path = dir + "f" + std::to_string(c.length) + ".bin";
         MakeFile(path, std::string(c.length, 'x'));
@@ -173,8 +177,8 @@ TEST_F(SecureDelete, EachPassWritesTheLayoutOverTheWholeFile) {
         ASSERT_EQ(Rows().size(), 1u);
         EXPECT_EQ(Rows()[0].task, path + stat7);
         EXPECT_EQ(Rows()[0].status.find(" @ ") != std::string::npos, true) << Rows()[0].status;
-        EXPECT_EQ(vl::Run().files, 1);
-        EXPECT_EQ(vl::Run().bytes, static_cast<int64_t>(c.length));
+        EXPECT_EQ(vl::TheRemovals().Count(), 1);
+        EXPECT_EQ(vl::TheRemovals().Bytes(), static_cast<int64_t>(c.length));
     }
 }
 
@@ -191,8 +195,8 @@ TEST_F(SecureDelete, StandardLevelDeletesWithoutOpening) {
     EXPECT_FALSE(Exists(path));
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Rows()[0].task, path + stat7);
-    EXPECT_EQ(vl::Run().files, 1);
-    EXPECT_EQ(vl::Run().bytes, 6);
+    EXPECT_EQ(vl::TheRemovals().Count(), 1);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 6);
 }
 
 // A file past 4 GiB, made sparse in an instant; only paths that write nothing run on it here (the pass
@@ -208,23 +212,22 @@ TEST_F(SecureDelete, LengthsPastFourGiBAreCountedWhole) {
         ASSERT_TRUE(SetFilePointerEx(f.get(), end, nullptr, FILE_BEGIN));
         ASSERT_TRUE(SetEndOfFile(f.get()));
     }
-    // Locked at the High level: counted, then taken back exactly.
-    vl::Run().bytes = 7;
+    // Locked at the High level: nothing went, nothing counts.
     vl::UniqueFileHandle holder(CreateFileW(Ext(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder);
     SecureDeleteFile(path);
     holder.reset();
-    EXPECT_EQ(vl::Run().bytes, 7);
-    EXPECT_EQ(vl::Run().files, 0);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 0);
+    EXPECT_EQ(vl::TheRemovals().Count(), 0);
     // Standard level: deleted and counted with its whole length.
     TheSettings().noOverWrites = 0;
     SecureDeleteFile(path);
     EXPECT_FALSE(Exists(path));
-    EXPECT_EQ(vl::Run().bytes, 7 + length);
-    EXPECT_EQ(vl::Run().files, 1);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), length);
+    EXPECT_EQ(vl::TheRemovals().Count(), 1);
 }
 
-TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndTakeBackTheCounters) {
+TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndCountNothing) {
     struct Case {
         const char* name;
         int16_t passes;
@@ -239,8 +242,7 @@ TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndTakeBackTheCounter
     for (const auto& c : cases) {
         TheSettings().noOverWrites = c.passes;
         vl::Run() = RunState{};
-        vl::Run().files = 10;
-        vl::Run().bytes = 1000;
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         const std::string path = dir + c.name;
         const std::string content(5000, 'k');
@@ -260,8 +262,8 @@ TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndTakeBackTheCounter
         ASSERT_EQ(Rows().size(), 1u) << c.name;
         EXPECT_EQ(Rows()[0].task, path);
         EXPECT_EQ(Rows()[0].status, SystemErrorText(c.error)) << c.name;
-        EXPECT_EQ(vl::Run().files, 10) << c.name;
-        EXPECT_EQ(vl::Run().bytes, 1000) << c.name;
+        EXPECT_EQ(vl::TheRemovals().Count(), 0) << c.name;
+        EXPECT_EQ(vl::TheRemovals().Bytes(), 0) << c.name;
         if (c.error != ERROR_WRITE_FAULT) {
             EXPECT_EQ(ReadAll(path), content) << c.name;
         }
@@ -287,8 +289,8 @@ TEST_F(SecureDelete, AbortBetweenPassesKeepsTheFileWithItsRowAndCount) {
     EXPECT_TRUE(HasPassLayout(ReadAll(path), 2500, a, b));
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Rows()[0].task, path + stat8);
-    EXPECT_EQ(vl::Run().files, 1);
-    EXPECT_EQ(vl::Run().bytes, 2500);
+    EXPECT_EQ(vl::TheRemovals().Count(), 0);  // it stays: nothing went
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 0);
 }
 
 TEST_F(SecureDelete, HardLinkedFileLosesOnlyThisNameAndKeepsItsData) {
@@ -301,13 +303,13 @@ TEST_F(SecureDelete, HardLinkedFileLosesOnlyThisNameAndKeepsItsData) {
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Rows()[0].task, path + stat7);
     EXPECT_EQ(Rows()[0].status, LangText("KESH_SDHardLink"));
-    EXPECT_EQ(vl::Run().files, 1);
-    EXPECT_EQ(vl::Run().bytes, 0);
+    EXPECT_EQ(vl::TheRemovals().Count(), 1);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 0);
     // The last name left is an ordinary file again.
     SecureDeleteFile(other);
     EXPECT_FALSE(Exists(other));
     EXPECT_EQ(Rows().back().task, other + stat7);
-    EXPECT_EQ(vl::Run().bytes, 11);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 11);
 }
 
 // A walk through a folder takes what it knows from the listing; a second name still keeps the data there.
@@ -324,6 +326,7 @@ TEST_F(SecureDelete, HardLinkedFileInAWalkedFolderLosesOnlyThisName) {
         MakeFile(folder + "own.txt", "own bytes");
         ASSERT_TRUE(CreateHardLinkW(W(other).c_str(), W(linked).c_str(), nullptr));
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         walks[w]();
         EXPECT_FALSE(Exists(linked));
@@ -332,8 +335,8 @@ TEST_F(SecureDelete, HardLinkedFileInAWalkedFolderLosesOnlyThisName) {
         ASSERT_EQ(Rows().size(), 2u);
         for (const LogRow& r : Rows())
             EXPECT_EQ(r.status == LangText("KESH_SDHardLink"), r.task == linked + stat7) << r.task << " | " << r.status;
-        EXPECT_EQ(vl::Run().files, 2);
-        EXPECT_EQ(vl::Run().bytes, 9);  // the overwritten file only
+        EXPECT_EQ(vl::TheRemovals().Count(), 2);
+        EXPECT_EQ(vl::TheRemovals().Bytes(), 9);  // the overwritten file only
         DeleteFileW(W(other).c_str());
     }
 }
@@ -394,7 +397,7 @@ TEST_F(SecureDelete, EmptyRelativeAndRootPathsEraseNothing) {
     for (const char* bait : {"C:\\bait.txt", "C:\\bait-hidden.txt", "C:\\baitdir\\inner.txt"})
         EXPECT_EQ(ReadAll(bait), "keep") << bait;
     EXPECT_EQ(ReadAll(here + "bait.txt"), "keep");
-    EXPECT_EQ(vl::Run().files, 0);
+    EXPECT_EQ(vl::TheRemovals().Count(), 0);
     // A blank, relative or root path says why it was skipped; an empty one names nothing.
     for (const auto& row : Rows()) {
         EXPECT_FALSE(row.task.empty());
@@ -439,7 +442,8 @@ TEST_F(SecureDelete, FolderTreeSparesHiddenSystemAndSaysWhatStayed) {
     EXPECT_TRUE(Exists(root));
     EXPECT_EQ(rows.count(root + stat7), 0u);
     EXPECT_EQ(rows.count(root), 1u);
-    EXPECT_EQ(vl::Run().files, 4);
+    EXPECT_EQ(vl::TheRemovals().KindCount(RemovalKind::ErasedFile), 4);
+    EXPECT_EQ(vl::TheRemovals().KindCount(RemovalKind::Folder), 3);
 
     // Keeping the folder and its subfolders: only files go.
     TheLog().Clear();
@@ -513,6 +517,7 @@ TEST_F(SecureDelete, FileLinksAreLeftWithTheirTargetsUntouched) {
             SCOPED_TRACE("passes " + std::to_string(passes) + ", operation " + std::to_string(op));
             TheSettings().noOverWrites = passes;
             vl::Run() = RunState{};
+            vl::TheRemovals() = vl::RemovalSink{};
             TheLog().Clear();
             MakeFile(own, "own bytes");
             operations[op]();
@@ -529,8 +534,8 @@ TEST_F(SecureDelete, FileLinksAreLeftWithTheirTargetsUntouched) {
                 kept += r.status == LangText("KESH_SDLinkKept");
             }
             EXPECT_EQ(kept, 2);
-            EXPECT_EQ(vl::Run().files, 1);
-            EXPECT_EQ(vl::Run().bytes, 9);
+            EXPECT_EQ(vl::TheRemovals().Count(), 1);
+            EXPECT_EQ(vl::TheRemovals().Bytes(), 9);
         }
     }
 }
@@ -552,6 +557,7 @@ TEST_F(SecureDelete, PreviewNamesFileLinksAsLeftAlone) {
             SCOPED_TRACE("passes " + std::to_string(passes) + ", operation " + std::to_string(op));
             TheSettings().noOverWrites = passes;
             vl::Run() = RunState{};
+            vl::TheRemovals() = vl::RemovalSink{};
             TheLog().Clear();
             RemovalSink sink(true);
             RemovalBinding binding(sink);
@@ -565,8 +571,8 @@ TEST_F(SecureDelete, PreviewNamesFileLinksAsLeftAlone) {
             EXPECT_EQ(ownStatus, PreviewStatus(RemovalKind::ErasedFile));
             EXPECT_EQ(sink.Count(), 1);
             EXPECT_EQ(sink.Bytes(), 9);
-            EXPECT_EQ(vl::Run().files, 1);
-            EXPECT_EQ(vl::Run().bytes, 9);
+            EXPECT_EQ(vl::TheRemovals().Count(), 1);
+            EXPECT_EQ(vl::TheRemovals().Bytes(), 9);
             EXPECT_TRUE(Exists(own));
             EXPECT_EQ(ReadAll(outside), std::string(5000, 'o'));
         }
@@ -588,7 +594,7 @@ TEST_F(SecureDelete, FolderGivenAsAFileGetsARow) {
             EXPECT_TRUE(r.failed);
         }
         EXPECT_EQ(ReadAll(dir + "a folder\\inside.txt"), "inside");
-        EXPECT_EQ(vl::Run().files, 0);
+        EXPECT_EQ(vl::TheRemovals().Count(), 0);
     }
 }
 
@@ -622,7 +628,7 @@ TEST_F(SecureDelete, FoldersThatAreLinksAreNotWalked) {
         EXPECT_TRUE(Exists(dir + "linked"));
         ASSERT_EQ(Rows().size(), 8u);
         for (const auto& r : Rows()) EXPECT_EQ(r.status, LangText("KESH_SDLinkKept")) << r.task;
-        EXPECT_EQ(vl::Run().files, 0);
+        EXPECT_EQ(vl::TheRemovals().Count(), 0);
     }
     EXPECT_EQ(ReadAll(target + "sub\\inner.txt"), "reached through a link on the way");
     EraseFolderTree(dir + "linked\\sub\\", true, true);
@@ -644,7 +650,7 @@ TEST_F(SecureDelete, AbortInsideATreeStopsBetweenFilesAndKeepsTheFolder) {
     for (int i = 0; i < 10; ++i) left += Exists(root + "f" + std::to_string(i) + ".txt");
     EXPECT_EQ(left, 10 - 3);
     EXPECT_TRUE(Exists(root));
-    EXPECT_EQ(vl::Run().files, 3);
+    EXPECT_EQ(vl::TheRemovals().Count(), 3);
     EXPECT_EQ(Rows().size(), 3u);
 }
 

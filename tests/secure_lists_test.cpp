@@ -16,6 +16,7 @@
 #include "support/WineLinks.h"
 #include "ui/ListActions.h"
 #include "app/SettingsLifecycle.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
@@ -48,6 +49,7 @@ protected:
         CreateDirectoryW(L"C:\\sl", nullptr);
         CreateDirectoryW(Widen(dir).c_str(), nullptr);
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         TheSettings().noOverWrites = 7;
         TheSecureLists() = {};
@@ -55,6 +57,7 @@ protected:
     void TearDown() override {
         SetYieldHook(nullptr);
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheSecureLists() = {};
     }
     std::string dir;
@@ -222,7 +225,7 @@ TEST_F(SecureListsTest, RunErasesEveryListedEntryAndEmptiesTheLists) {
     EXPECT_TRUE(lists.files.empty());
     EXPECT_TRUE(lists.dirs.empty());
     for (const char* gone : {"one.txt", "two.txt", "folder"}) EXPECT_FALSE(Exists(dir + gone)) << gone;
-    EXPECT_EQ(vl::Run().files, 3);
+    EXPECT_EQ(vl::TheRemovals().KindCount(RemovalKind::ErasedFile), 3);
     EXPECT_EQ(TheLog().Rows().back().task, dir + "two.txt" + LangText("KESH_Stat7"));
 }
 
@@ -245,7 +248,7 @@ TEST_F(SecureListsTest, ListedLinksLeaveTheirTargetsAlone) {
         EXPECT_EQ(vt::ReadFileBytes(fileLink), "listed link target") << what;
         EXPECT_TRUE(Exists(dir + "folder-link")) << what;
         EXPECT_FALSE(Exists(own)) << what;
-        EXPECT_EQ(vl::Run().files, 1) << what;
+        EXPECT_EQ(vl::TheRemovals().Count(), 1) << what;
         int kept = 0;
         for (const auto& r : TheLog().Rows()) kept += r.status == LangText("KESH_SDLinkKept");
         EXPECT_GE(kept, 2) << what;
@@ -254,6 +257,7 @@ TEST_F(SecureListsTest, ListedLinksLeaveTheirTargetsAlone) {
         SCOPED_TRACE(passes);
         TheSettings().noOverWrites = passes;
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
         TheSecureLists().files = {fileLink, outLink, own};
@@ -263,6 +267,8 @@ TEST_F(SecureListsTest, ListedLinksLeaveTheirTargetsAlone) {
         check("lists");
 
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
+
         TheLog().Clear();
         ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
         vt::ScriptedDialogs prompts;
@@ -361,7 +367,7 @@ TEST_F(SecureListsTest, BadListEntriesAreRefusedWithARow) {
     EXPECT_FALSE(Exists(dir + "ext.txt"));
     EXPECT_FALSE(Exists(dir + "extdir"));
     EXPECT_FALSE(Exists(std::string(windows) + "\\Temp\\sl-temp"));
-    EXPECT_EQ(vl::Run().files, 3);
+    EXPECT_EQ(vl::TheRemovals().KindCount(RemovalKind::ErasedFile), 3);
     for (const auto& [path, text] : canaries) DeleteFileW(Widen(path).c_str());
 }
 

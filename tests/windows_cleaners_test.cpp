@@ -31,6 +31,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 using vt::PathExists;
@@ -86,12 +87,14 @@ class WindowsCleaners : public ::testing::Test {
 protected:
     void SetUp() override {
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         SetYieldHook(nullptr);
     }
     void TearDown() override {
         SetYieldHook(nullptr);
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
     }
     // The only row, checked for task and a time-stamp status.
     void ExpectSingleRow(const std::string& task) {
@@ -114,7 +117,7 @@ TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", "a").value_or(""), "stay");
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue").value_or(""), "stay");
-    EXPECT_EQ(vl::Run().keys, 1);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 4) << "three values, then the key with its subkey";
     ExpectSingleRow(Completed("KESH_Obj2"));
     EXPECT_EQ(TheLog().Rows()[0].task, "Run history cleared");
 }
@@ -139,10 +142,11 @@ TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
     EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??").Ok());
 }
 
-TEST_F(WindowsCleaners, RunHistoryMissingKeyStillCountsAndCompletes) {
+TEST_F(WindowsCleaners, RunHistoryMissingKeyCountsNothingAndCompletes) {
     ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kRunMru).Ok());
+    vl::TheRemovals() = vl::RemovalSink{};
     ClearRunHistory();
-    EXPECT_EQ(vl::Run().keys, 1);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 0);
     ExpectSingleRow(Completed("KESH_Obj2"));
 }
 
@@ -166,14 +170,14 @@ TEST_F(WindowsCleaners, FindHistoryClearsBothKeysInOneRow) {
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""), "stay");
-    EXPECT_EQ(vl::Run().keys, 2);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 6) << "two values and the key, twice";
     ExpectSingleRow(Completed("KESH_Obj5"));
 
-    // Absent keys: the same count and the same single row.
-    vl::Run().keys = 0;
+    // Absent keys: nothing to count, and the same single row.
+    vl::TheRemovals() = vl::RemovalSink{};
     TheLog().Clear();
     ClearFindHistory();
-    EXPECT_EQ(vl::Run().keys, 2);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 0);
     ExpectSingleRow(Completed("KESH_Obj5"));
 }
 
@@ -184,7 +188,7 @@ TEST_F(WindowsCleaners, FindHistoryUnderAbortStillDeletesBothKeys) {
     ClearFindHistory();
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
-    EXPECT_EQ(vl::Run().keys, 2);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 2);
     ASSERT_EQ(TheLog().Rows().size(), 1u);
     EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj5"));
     EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
@@ -219,7 +223,7 @@ TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
     RegCloseKey(k);
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(value, 1u);
-    EXPECT_EQ(vl::Run().keys, 0);
+    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 1) << "the stream history's key";
     ExpectSingleRow(Completed("KESH_Obj15"));
 }
 
@@ -538,6 +542,7 @@ TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
         outlook.failRemove = c.failRemove;
         outlook.removeKeepsItems = c.removeKeepsItems;
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         UseFake();
         long removals = 0;
@@ -671,8 +676,8 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     // The refused file would fail every later test's temp cleaning.
     SetFileAttributesW(Widen(temp + "readonly.tmp").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(DeleteFileW(Widen(temp + "readonly.tmp").c_str()));
-    EXPECT_GE(vl::Run().files, 3);
-    EXPECT_GE(vl::Run().bytes, 3000);
+    EXPECT_GE(vl::TheRemovals().Count(), 3);
+    EXPECT_GE(vl::TheRemovals().Bytes(), 3000);
 }
 
 // Runs a host shell command; Wine does not wait for a Unix child, so callers look for its effect. Only handles
@@ -846,7 +851,7 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
         DeleteFileW(Widen(canary).c_str());
     }
     EXPECT_TRUE(vt::RemoveLink("C:\\vl-to-system32"));
-    EXPECT_EQ(vl::Run().files, 0);
+    EXPECT_EQ(vl::TheRemovals().Count(), 0);
     TheSettings().noOverWrites = 0;
 }
 
@@ -1162,7 +1167,7 @@ TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) 
     EXPECT_TRUE(PathExists(local + "Inbox.dbx"));
     EXPECT_TRUE(PathExists(roaming + "Sent Items.dbx"));
     EXPECT_TRUE(PathExists("C:\\outside\\Deleted Items.dbx"));
-    EXPECT_EQ(vl::Run().files, 3);
+    EXPECT_EQ(vl::TheRemovals().Count(), 3);
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_EQ(TheLog().Rows().back().task, Completed("KESH_Obj26"));
 }
@@ -1247,7 +1252,7 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     EXPECT_EQ(RunEndMessage(summary), kSuccessMessage);
     ASSERT_FALSE(TheLog().Rows().empty());
     EXPECT_EQ(TheLog().Rows().back().task, "Finished");
-    EXPECT_EQ(summary.keys, 3);
+    EXPECT_EQ(summary.keysAndValues, 8);
 }
 
 TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {

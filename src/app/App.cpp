@@ -162,7 +162,6 @@ int RunUnattendedErase(const CommandLine& cl) {
         PrintError("not a file: " + path);
     } else {
         Run().abort = false;
-        Run().files = Run().bytes = Run().keys = 0;
         SetConsoleCtrlHandler(StopOnControl, TRUE);
         SecureDeleteFile(path);
         SetConsoleCtrlHandler(StopOnControl, FALSE);

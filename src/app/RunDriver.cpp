@@ -162,7 +162,6 @@ RunSummary RunCleaning(RunContext& context) {
         TheKeepList().Resolve();
         const size_t firstRow = context.log.Rows().size();
         std::vector<LogRow> itemRows;
-        run.files = run.bytes = run.keys = 0;
         const size_t failuresBefore = context.log.FailureCount();
 
         const std::vector<RunStep>& steps = context.steps    ? *context.steps
@@ -204,9 +203,6 @@ RunSummary RunCleaning(RunContext& context) {
         summary.failedRows = context.log.FailureCount() - failuresBefore;
         summary.anyFailed = summary.failedRows > 0;
         summary.seconds = static_cast<int64_t>((GetTickCount64() - started) / 1000);
-        summary.files = run.files;
-        summary.bytes = run.bytes;
-        summary.keys = run.keys;
         summary.preview = context.preview;
         summary.items = removals.Items();
         summary.removed = removals.Count();

@@ -33,7 +33,6 @@ struct RunSummary {
     bool anyFailed = false;  // some row tells of something asked for that did not happen
     size_t failedRows = 0;   // how many rows did
     int64_t seconds = 0;
-    int64_t files = 0, bytes = 0, keys = 0;
     // What went (a preview: what would go), through the removal sink: per step that ran, and in all.
     bool preview = false;
     std::vector<RemovalTally> items;

@@ -63,7 +63,6 @@ void ClearTypedUrls() {
         return;
     }
     ClearIEHistory(true);
-    Run().keys += 1;
     // The key tree's deletion takes whatever the value loop left, and the key itself.
     EmptyAndDeleteKey(HKEY_CURRENT_USER, kTypedUrlsKey);
     AddRegistryCleanerRow(item, "KESH_Obj3");
@@ -72,7 +71,6 @@ void ClearTypedUrls() {
 void ClearIntelliForms() {
     if (Run().Stopping()) return;
     const ItemRows item;
-    Run().keys += 1;
     AddRegistryFailureRow(DeleteKeyTree(HKEY_CURRENT_USER, kIntelliFormsKey));
     AddRegistryCleanerRow(item, "KESH_Obj25");
 }
@@ -80,7 +78,6 @@ void ClearIntelliForms() {
 void ClearIEAutoComplete() {
     if (Run().Stopping()) return;
     const ItemRows item;
-    Run().keys += 1;
     AddRegistryFailureRow(DeleteAllSubkeys(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey()));
     // The companion clears what the protected storage keeps per user; it runs on its own. One that does not
     // start (missing, refused) has cleared nothing, and its row says so.

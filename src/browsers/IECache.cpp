@@ -61,7 +61,7 @@ void DeleteEntryCounted(const CacheEntry& entry) {
     if (!entry.localFile.empty() && TheRemovals().Keeps(RemovalKind::File, entry.localFile))
         return TheRemovals().TellKept(RemovalKind::File, entry.localFile);
     const int64_t length = entry.localFile.empty() ? -1 : FileLength(entry.localFile);
-    if (DeleteEntry(entry, std::max<int64_t>(length, 0)) && length > 0) Run().bytes += length;
+    (void)DeleteEntry(entry, std::max<int64_t>(length, 0));
 }
 
 // Overwrites the file with as many spaces as it is long. A file that another process holds open, a link to a

@@ -113,14 +113,7 @@ bool FolderIsNoLink(const std::string& display, const std::wstring& resolved) {
     return CheckStartFolder(Narrow(resolved), display) != StartFolder::Refused;
 }
 
-// The file is not erased: the counters give back what it added.
-void Uncount(uint64_t bytes) {
-    Run().files -= 1;
-    Run().bytes -= static_cast<int64_t>(bytes);
-}
-
-void RowFailed(const std::string& path, DWORD error, uint64_t bytes) {
-    Uncount(bytes);
+void RowFailed(const std::string& path, DWORD error) {
     AddFailureRow(path, SystemErrorText(error));
 }
 
@@ -224,9 +217,7 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
         // When the system cannot tell, the file counts as there; the row tells why it is not erased.
         length = attrs ? (static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow : 0;
     }
-    run.files += 1;
-    run.bytes += static_cast<int64_t>(length);
-    if (openError) return RowFailed(display, openError, length);
+    if (openError) return RowFailed(display, openError);
 
     bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
     if (link) {
@@ -236,8 +227,8 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
         if (GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
             !IsReparseTagNameSurrogate(tag.ReparseTag)) {
             file.reset(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
-            if (!file) return RowFailed(display, GetLastError(), length);
-            if (DWORD e = HandleInformation(file.get(), info)) return RowFailed(display, e, length);
+            if (!file) return RowFailed(display, GetLastError());
+            if (DWORD e = HandleInformation(file.get(), info)) return RowFailed(display, e);
             link = false;
         }
     }
@@ -247,10 +238,9 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
     const std::wstring* folderFinal = FolderWalk::Current() ? FolderWalk::Current()->FinalPathFor(path) : nullptr;
     if (DWORD e = folderFinal ? LeadsElsewhere(file.get(), path, *folderFinal, elsewhere)
                               : LeadsElsewhere(file.get(), path, elsewhere))
-        return RowFailed(display, e, length);
+        return RowFailed(display, e);
     if (elsewhere) {
         file.reset();
-        Uncount(length);
         return AddLogRow(display, LangText("KESH_SDLinkKept"));
     }
 
@@ -259,28 +249,26 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
         if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
         if (DWORD e = removals.Remove(RemovalKind::ErasedFile, display, static_cast<int64_t>(length),
                                       [&]() -> unsigned long { return DeleteByHandle(file.get()); }))
-            return RowFailed(display, e, length);
+            return RowFailed(display, e);
         file.reset();
         return AddDoneRow(display + LangText("KESH_Stat7"), TimeStamp());
     }
 
     // Windows refuses to write a read-only file; an administrator (or Wine run as root) may not be refused,
     // and the file would be overwritten yet never deleted.
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED);
 
     if (link || info.nNumberOfLinks > 1) {
         // Overwriting would destroy the data under the other names (or the link's target): only this name goes.
-        run.bytes -= static_cast<int64_t>(length);
         if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
         if (DWORD e = removals.Remove(link ? RemovalKind::Link : RemovalKind::File, display, 0,
                                       [&]() -> unsigned long { return DeleteByHandle(file.get()); }))
-            return RowFailed(display, e, 0);
+            return RowFailed(display, e);
         file.reset();
         return AddDoneRow(display + LangText("KESH_Stat7"), LangText(link ? "KESH_SDLink" : "KESH_SDHardLink"));
     }
 
     const uint64_t actual = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    run.bytes += static_cast<int64_t>(actual) - static_cast<int64_t>(length);
     length = actual;
 
     auto writer = [&](uint64_t, const char* data, size_t size) -> unsigned long {
@@ -316,7 +304,7 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
     const DWORD error =
         removals.Remove(RemovalKind::ErasedFile, display, static_cast<int64_t>(length), overwriteAndDelete);
     if (stopped) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
-    if (error) return RowFailed(display, error, length);
+    if (error) return RowFailed(display, error);
     file.reset();
     AddDoneRow(display + LangText("KESH_Stat7"), TimeStamp());
 }
@@ -326,7 +314,6 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
 // only, as the clean leaves such a link; the other handle checks (a second name, a file another program holds)
 // are the deletion's own and run when it happens.
 void PreviewListedFile(const std::string& display, const std::wstring& path, const DirEntry& e) {
-    RunState& run = Run();
     if (TheRemovals().Keeps(RemovalKind::ErasedFile, display))
         return TheRemovals().TellKept(RemovalKind::ErasedFile, display);
     const bool link = e.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
@@ -350,8 +337,6 @@ void PreviewListedFile(const std::string& display, const std::wstring& path, con
     // loses only its name.
     const bool nameOnly = link && Passes() > 0;
     const int64_t bytes = nameOnly ? 0 : static_cast<int64_t>(e.size);
-    run.files += 1;
-    run.bytes += bytes;
     (void)TheRemovals().Remove(nameOnly ? RemovalKind::Link : RemovalKind::ErasedFile, display, bytes, {});
 }
 

@@ -49,7 +49,6 @@ void FailedRow(const char* objectKey, HRESULT hr) {
 
 // Deletes the values one by one (so an abort leaves a trace of how far it got), then the whole key.
 void EmptyRegistryKey(const char* subkey) {
-    Run().keys += 1;
     EmptyAndDeleteKey(HKEY_CURRENT_USER, subkey);
 }
 

@@ -94,11 +94,9 @@ void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
         } else {
             RegistryEntry key = ParseEntry(entry, entry.substr(slash + 1));
             if (!key.skip) {
-                Run().keys += 1;
                 try {
                     if (key.root) AddRegistryFailureRow(operation(key.root, key.subkey));
                 } catch (...) {
-                    Run().keys -= 1;
                 }
             }
         }
@@ -125,11 +123,9 @@ void RunValueList(const clsIni& ini) {
         size_t restComma = rest.find(',');
         RegistryEntry key = ParseEntry(entry, restComma == std::string::npos ? rest : rest.substr(0, restComma));
         if (!key.skip) {
-            Run().keys += 1;
             try {
                 if (key.root) AddRegistryFailureRow(DeleteValue(key.root, key.subkey, name));
             } catch (...) {
-                Run().keys -= 1;
             }
             if (key.root) {
                 for (int k = 1; k <= kNumberedValueCopies; ++k) {

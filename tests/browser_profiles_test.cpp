@@ -377,7 +377,10 @@ protected:
     // The run step itself, as the run driver has it.
     static void CleanProfiles() {
         for (const RunStep& step : RunSteps())
-            if (std::string(step.name) == "ClearBrowserProfiles") return step.action();
+            if (std::string(step.name) == "ClearBrowserProfiles") {
+                Cleaning run{TheSettings(), TheLog(), vl::Run(), TheRemovals()};
+                return step.action(run);
+            }
         FAIL() << "no ClearBrowserProfiles step";
     }
 };
@@ -794,7 +797,7 @@ TEST_F(BrowserProfiles, ProfilesIniAndLocalStateAreRead) {
 TEST_F(BrowserProfiles, TheCookieManagerListsBrowserHosts) {
     PlantFirefox();
     PlantChromium(EdgeRoot());
-    RunSteps();  // the run driver hands the manager its host source
+    ListBrowserCookieHosts();  // as the program does when it starts
     const TextList& listed = TheCookieManager().Cookies();
     for (const char* host : {"tracker.example", "other.example", "notkept.example", "unkept.example"})
         EXPECT_TRUE(std::count(listed.begin(), listed.end(), host) == 1) << host;

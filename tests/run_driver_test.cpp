@@ -61,7 +61,7 @@ protected:
         // Recording stand-ins for the real cleaners, with the real names, gates and order.
         for (const auto& e : kExpectedSteps) {
             std::string name = e.name;
-            steps_.push_back({e.name, e.gate, e.setting, [this, name] {
+            steps_.push_back({e.name, e.gate, e.setting, [this, name](Cleaning&) {
                                   calls_.push_back(name);
                                   if (onStep) onStep(name);
                               }});
@@ -273,7 +273,10 @@ TEST_F(RunDriver, ASecondStartWhileARunYieldsIsRefused) {
     bool nestedRan = true, nestedStarted = true;
     onStep = [&](const std::string& name) {
         if (name == "ClearFirefoxData") {
-            RunContext other;  // the process's own state: still refused, one run at a time
+            // A context of its own but the program's one run state: still refused, one run at a time.
+            Settings otherSettings;
+            CleaningLog otherLog;
+            RunContext other(otherSettings, otherLog, state);
             nestedRan = RunCleaning(context).ran || RunCleaning(other).ran;
             nestedStarted = StartCleaningWithConfirmation(context).ran;
         }
@@ -347,18 +350,20 @@ TEST_F(RunDriver, TheStopQuestionHoldsTheRunAndYesStopsIt) {
     std::vector<bool> stoppingWhileAsked;
     struct Asking : vt::ScriptedDialogs {
         std::vector<bool>* seen;
+        const RunState* state;
         int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
-            seen->push_back(vl::Run().Stopping());
+            seen->push_back(state->Stopping());
             return vt::ScriptedDialogs::Ask(text, caption, flags);
         }
     } asking;
     asking.seen = &stoppingWhileAsked;
+    asking.state = &state;
     asking.answers = {IDNO, IDYES};
     onStep = [&](const std::string& name) {
-        if (name == "ClearFirefoxData") AbortButtonClick();
+        if (name == "ClearFirefoxData") AbortButtonClick(state);
         if (name == "ClearOperaData") {
             EXPECT_FALSE(state.Stopping());  // No: the run goes on
-            AbortButtonClick();
+            AbortButtonClick(state);
         }
     };
     const RunSummary summary = Clean();

@@ -159,7 +159,7 @@ TEST_F(RunStop, YesStopsTheRunAndEveryLaterCleanersTracesSurvive) {
     SetYieldHook([&] {
         if (asked) return;
         asked = true;
-        AbortButtonClick();
+        AbortButtonClick(context.state);
     });
 
     const RunSummary summary = StartCleaningWithConfirmation(context);
@@ -189,7 +189,7 @@ TEST_F(RunStop, NoLetsTheRunGoOnToItsEnd) {
     prompts.answers = {IDYES, IDNO};
     bool asked = false;
     SetYieldHook([&] {
-        if (!asked) AbortButtonClick();
+        if (!asked) AbortButtonClick(context.state);
         asked = true;
     });
     const RunSummary summary = StartCleaningWithConfirmation(context);

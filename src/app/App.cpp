@@ -353,6 +353,7 @@ int AppMain(HINSTANCE instance, int show) {
     const bool windowless = cl.mode == CommandLine::kClean || cl.mode == CommandLine::kErase ||
                             cl.mode == CommandLine::kExport || cl.mode == CommandLine::kImport;
     if (cl.mode != CommandLine::kWindow) SetSettingsWriteFailureNotice(PrintSettingsNotice);
+    ListBrowserCookieHosts();
     ComScope com(windowless ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
     switch (cl.mode) {
         case CommandLine::kUsage:

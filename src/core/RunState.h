@@ -12,6 +12,8 @@ struct RunState {
     // The stop question is open: nothing more is deleted until it is answered.
     bool asking = false;
     bool running = false;
+    // The start question is open: a second start (a scheduled tick) asks no second one.
+    bool confirming = false;
 
     // The test every cleaner makes before each item.
     bool Stopping() const { return abort || asking; }

@@ -10,6 +10,7 @@
 
 #include "app/RunDriver.h"
 #include "browsers/ProfileBrowsers.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"
@@ -151,7 +152,7 @@ TEST_F(RunStop, YesStopsTheRunAndEveryLaterCleanersTracesSurvive) {
     question.whileOpen = [&] {
         tempLeftWhenAsked = tempLeft();
         // The question's own loop dispatches messages; a cleaner reached from there deletes nothing.
-        SecureDeleteFile(tempFiles.back());
+        SecureDeleteFile(BoundCleaning(), tempFiles.back());
         DoEvents();
         tempLeftAfterAsking = tempLeft();
     };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/RunDriver.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -71,36 +72,28 @@ void MakeFile(const std::string& path, const std::string& bytes = "trace", DWORD
     if (attributes) SetFileAttributesW(Widen(path).c_str(), attributes);
 }
 
-bool HasRow(const std::string& taskPart) {
-    for (const LogRow& r : TheLog().Rows())
-        if (r.task.find(taskPart) != std::string::npos) return true;
-    return false;
-}
-
-std::string Rows() {
-    std::string out;
-    for (const LogRow& r : TheLog().Rows()) out += "[" + r.task + " | " + r.status + "]\n";
-    return out;
-}
 
 class WindowsCleaners : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vl::Run() = RunState{};
-        vl::TheRemovals() = vl::RemovalSink{};
-        TheLog().Clear();
-        SetYieldHook(nullptr);
+    void SetUp() override { SetYieldHook(nullptr); }
+    void TearDown() override { SetYieldHook(nullptr); }
+    bool HasRow(const std::string& taskPart) const { return cleaning.HasRow(taskPart); }
+    std::string Rows() const { return cleaning.RowsText(); }
+    bool RowFor(const std::string& path, std::string* status = nullptr) const {
+        for (const LogRow& r : cleaning.log.Rows())
+            if (StartsWithNoCase(r.task, path)) {
+                if (status) *status = r.status;
+                return true;
+            }
+        return false;
     }
-    void TearDown() override {
-        SetYieldHook(nullptr);
-        vl::Run() = RunState{};
-        vl::TheRemovals() = vl::RemovalSink{};
-    }
+    // The run the cleaners work for, and the whole runs' context.
+    vt::TestRun cleaning;
     // The only row, checked for task and a time-stamp status.
     void ExpectSingleRow(const std::string& task) {
-        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-        EXPECT_EQ(TheLog().Rows()[0].task, task);
-        EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos) << TheLog().Rows()[0].status;
+        ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+        EXPECT_EQ(cleaning.log.Rows()[0].task, task);
+        EXPECT_NE(cleaning.log.Rows()[0].status.find(" @ "), std::string::npos) << cleaning.log.Rows()[0].status;
     }
 };
 
@@ -112,14 +105,14 @@ TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
     Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ).Ok());
 
-    ClearRunHistory();
+    ClearRunHistory(cleaning);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", "a").value_or(""), "stay");
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue").value_or(""), "stay");
-    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 4) << "three values, then the key with its subkey";
+    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 4) << "three values, then the key with its subkey";
     ExpectSingleRow(Completed("KESH_Obj2"));
-    EXPECT_EQ(TheLog().Rows()[0].task, "Run history cleared");
+    EXPECT_EQ(cleaning.log.Rows()[0].task, "Run history cleared");
 }
 
 // Names outside the code page go to the system whole: the Run history's own values and subkeys go, and a key of
@@ -132,7 +125,7 @@ TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
     Seed(std::string(kExplorer) + "\\??????", {{"canary", "stay"}});
     Seed(std::string(kExplorer) + "\\RunMRU??", {{"canary", "stay"}});
 
-    ClearRunHistory();
+    ClearRunHistory(cleaning);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????", "canary").value_or(""), "stay");
@@ -144,20 +137,20 @@ TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
 
 TEST_F(WindowsCleaners, RunHistoryMissingKeyCountsNothingAndCompletes) {
     ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kRunMru).Ok());
-    vl::TheRemovals() = vl::RemovalSink{};
-    ClearRunHistory();
-    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 0);
+    cleaning.NewTally();
+    ClearRunHistory(cleaning);
+    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 0);
     ExpectSingleRow(Completed("KESH_Obj2"));
 }
 
 TEST_F(WindowsCleaners, RunHistoryUnderAbortStillDeletesTheKey) {
     Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
-    vl::Run().abort = true;
-    ClearRunHistory();
+    cleaning.state.abort = true;
+    ClearRunHistory(cleaning);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj2"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+    ASSERT_EQ(cleaning.log.Rows().size(), 1u);
+    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj2"));
+    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_Stat2"));
 }
 
 TEST_F(WindowsCleaners, FindHistoryClearsBothKeysInOneRow) {
@@ -165,33 +158,33 @@ TEST_F(WindowsCleaners, FindHistoryClearsBothKeysInOneRow) {
     Seed(kFilesNamed, {{"a", "secret"}, {"MRUList", "a"}});
     Seed(std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
 
-    ClearFindHistory();
+    ClearFindHistory(cleaning);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""), "stay");
-    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 6) << "two values and the key, twice";
+    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 6) << "two values and the key, twice";
     ExpectSingleRow(Completed("KESH_Obj5"));
 
     // Absent keys: nothing to count, and the same single row.
-    vl::TheRemovals() = vl::RemovalSink{};
-    TheLog().Clear();
-    ClearFindHistory();
-    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 0);
+    cleaning.NewTally();
+    cleaning.log.Clear();
+    ClearFindHistory(cleaning);
+    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 0);
     ExpectSingleRow(Completed("KESH_Obj5"));
 }
 
 TEST_F(WindowsCleaners, FindHistoryUnderAbortStillDeletesBothKeys) {
     Seed(kDocFind, {{"a", "*.doc"}});
     Seed(kFilesNamed, {{"a", "secret"}});
-    vl::Run().abort = true;
-    ClearFindHistory();
+    cleaning.state.abort = true;
+    ClearFindHistory(cleaning);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
-    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 2);
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj5"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 2);
+    ASSERT_EQ(cleaning.log.Rows().size(), 1u);
+    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj5"));
+    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_Stat2"));
 }
 
 TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
@@ -207,7 +200,7 @@ TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
         RegCloseKey(k);
     }
 
-    ClearStreamHistory();
+    ClearStreamHistory(cleaning);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
     EXPECT_EQ(
@@ -223,7 +216,7 @@ TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
     RegCloseKey(k);
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(value, 1u);
-    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), 1) << "the stream history's key";
+    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 1) << "the stream history's key";
     ExpectSingleRow(Completed("KESH_Obj15"));
 }
 
@@ -244,7 +237,7 @@ bool PutClipboardText(const wchar_t* text) {
 TEST_F(WindowsCleaners, ClipboardIsEmptied) {
     ASSERT_TRUE(PutClipboardText(L"my secret password"));
     ASSERT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
-    ClearClipboard();
+    ClearClipboard(cleaning);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
     EXPECT_EQ(CountClipboardFormats(), 0);
     ExpectSingleRow(Completed("KESH_Obj21"));
@@ -272,16 +265,16 @@ TEST_F(WindowsCleaners, ClipboardHeldByAnotherWindowGivesAFailureRow) {
         &ctx, 0, nullptr);
     WaitForSingleObject(opened, INFINITE);
 
-    ClearClipboard();
+    ClearClipboard(cleaning);
 
     SetEvent(release);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
     CloseHandle(opened);
     CloseHandle(release);
-    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj21"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+    ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj21"));
+    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_Stat3"));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));  // left as it was
 }
 
@@ -308,7 +301,7 @@ TEST_F(WindowsCleaners, RecycleBinIsEmptied) {
     ASSERT_FALSE(PathExists("C:\\rbin\\doomed.txt"));
     ASSERT_GE(RecycledItems(), 1);
 
-    EmptyRecycleBin("", true, true, true);
+    EmptyRecycleBin(cleaning, "", true, true, true);
 
     EXPECT_EQ(RecycledItems(), 0);
     EXPECT_FALSE(PathExists("C:\\rbin\\doomed.txt"));
@@ -343,7 +336,7 @@ TEST_F(WindowsCleaners, RecentDocumentsListIsClearedButTheDocumentsStay) {
     MakeFile(recent + "\\notes.txt", "stays");
     MakeFile(recent + "\\Sub\\inner.lnk", "stays");
 
-    ClearRecentDocs();
+    ClearRecentDocs(cleaning);
 
     for (const std::string& n : FolderNames(recent)) EXPECT_EQ(n.find("letter"), std::string::npos) << n;
     EXPECT_EQ(vt::ReadFileBytes("C:\\docs\\letter.txt"), "the document itself");
@@ -491,11 +484,11 @@ protected:
 // A machine without Outlook has nothing of it to clean: "Not found", no failure, whatever the run. An Outlook that
 // is there and refuses is a failure, with its error.
 TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheItemIsNotFound) {
-    ClearOutlookDeletedItems();  // the real automation: this machine has no Outlook
-    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj19"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_NotFound"));
-    EXPECT_FALSE(TheLog().Rows()[0].failed);
+    ClearOutlookDeletedItems(cleaning);  // the real automation: this machine has no Outlook
+    ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj19"));
+    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_NotFound"));
+    EXPECT_FALSE(cleaning.log.Rows()[0].failed);
 
     struct Case {
         HRESULT created;
@@ -510,11 +503,11 @@ TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheItemIsNotFound) {
             *app = nullptr;
             return c.created;
         });
-        TheLog().Clear();
-        ClearOutlookDeletedItems();
-        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-        EXPECT_EQ(TheLog().Rows()[0].failed, c.failed);
-        EXPECT_EQ(TheLog().Rows()[0].status,
+        cleaning.log.Clear();
+        ClearOutlookDeletedItems(cleaning);
+        ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+        EXPECT_EQ(cleaning.log.Rows()[0].failed, c.failed);
+        EXPECT_EQ(cleaning.log.Rows()[0].status,
                   c.failed ? LangText("KESH_Stat3") + " (" + ComErrorText(c.created) + ")" : LangText("KESH_NotFound"));
     }
 }
@@ -541,20 +534,20 @@ TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
         outlook.items = c.items;
         outlook.failRemove = c.failRemove;
         outlook.removeKeepsItems = c.removeKeepsItems;
-        vl::Run() = RunState{};
-        vl::TheRemovals() = vl::RemovalSink{};
-        TheLog().Clear();
+        cleaning.state = RunState{};
+        cleaning.NewTally();
+        cleaning.log.Clear();
         UseFake();
         long removals = 0;
         SetYieldHook([&] {
-            if (c.abortAfterRemovals && ++removals == c.abortAfterRemovals) vl::Run().abort = true;
+            if (c.abortAfterRemovals && ++removals == c.abortAfterRemovals) cleaning.state.abort = true;
         });
 
-        ClearOutlookDeletedItems();
+        ClearOutlookDeletedItems(cleaning);
         SetYieldHook(nullptr);
 
-        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-        const LogRow& row = TheLog().Rows()[0];
+        ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+        const LogRow& row = cleaning.log.Rows()[0];
         if (c.status) {
             EXPECT_EQ(row.task, LangText("KESH_Obj19"));
             // A failure carries the automation's own error after the word.
@@ -577,10 +570,10 @@ TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
 TEST_F(OutlookDeletedItemsTest, AbortBeforeTheCleanerLeavesOutlookAlone) {
     UseFake();
     outlook.items = 2;
-    vl::Run().abort = true;
-    ClearOutlookDeletedItems();
+    cleaning.state.abort = true;
+    ClearOutlookDeletedItems(cleaning);
     EXPECT_EQ(created, 0);
-    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_TRUE(cleaning.log.Rows().empty());
     EXPECT_EQ(outlook.items, 2);
 }
 
@@ -613,14 +606,6 @@ struct TempEnv {
     std::wstring old[2];
 };
 
-bool RowFor(const std::string& path, std::string* status = nullptr) {
-    for (const LogRow& r : TheLog().Rows())
-        if (StartsWithNoCase(r.task, path)) {
-            if (status) *status = r.status;
-            return true;
-        }
-    return false;
-}
 
 TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     std::string temp = AddBackslash(TempFolderPath());
@@ -646,7 +631,7 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     MakeFile("C:\\users\\root\\TempKeep\\k.txt", "sibling folder");
     MakeFile("C:\\outside\\keep.txt", "elsewhere");
 
-    ClearTempFiles();
+    ClearTempFiles(cleaning);
 
     EXPECT_TRUE(PathExists(temp)) << "the folder itself stays";
     EXPECT_FALSE(PathExists(temp + "a.tmp"));
@@ -665,8 +650,8 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     EXPECT_EQ(vt::ReadFileBytes("C:\\outside\\keep.txt"), "elsewhere");
     EXPECT_TRUE(RowFor(temp + "a.tmp")) << Rows();
     // Not all of the folder went: the item's row says how much did and that a row failed, never "cleared".
-    ASSERT_FALSE(TheLog().Rows().empty());
-    const LogRow& last = TheLog().Rows().back();
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    const LogRow& last = cleaning.log.Rows().back();
     EXPECT_TRUE(last.failed);
     EXPECT_EQ(last.task, LangText("KESH_Obj16"));
     EXPECT_EQ(last.status.rfind("Partly failed: ", 0), 0u) << last.status;
@@ -676,8 +661,8 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     // The refused file would fail every later test's temp cleaning.
     SetFileAttributesW(Widen(temp + "readonly.tmp").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(DeleteFileW(Widen(temp + "readonly.tmp").c_str()));
-    EXPECT_GE(vl::TheRemovals().Count(), 3);
-    EXPECT_GE(vl::TheRemovals().Bytes(), 3000);
+    EXPECT_GE(cleaning.removals.Count(), 3);
+    EXPECT_GE(cleaning.removals.Bytes(), 3000);
 }
 
 // Runs a host shell command; Wine does not wait for a Unix child, so callers look for its effect. Only handles
@@ -726,9 +711,9 @@ TEST_F(WindowsCleaners, AFolderThatCannotBeListedIsAFailureNotCleared) {
     DeleteFileW(Widen(root + "\\made").c_str());
 
     // A walk that keeps every folder tries no folder's removal: only the listing can fail, and it has its row.
-    EraseFolderTree(root, false, false);
+    EraseFolderTree(cleaning, root, false, false);
     size_t failures = 0;
-    for (const LogRow& r : TheLog().Rows())
+    for (const LogRow& r : cleaning.log.Rows())
         if (r.failed) {
             ++failures;
             EXPECT_GT(r.task.size(), 3000u) << r.task.substr(0, 80);
@@ -738,25 +723,25 @@ TEST_F(WindowsCleaners, AFolderThatCannotBeListedIsAFailureNotCleared) {
     EXPECT_FALSE(PathExists(root + "\\plain.tmp"));
 
     MakeFile(root + "\\plain.tmp", "temp");
-    TheLog().Clear();
+    cleaning.log.Clear();
     {
         TempEnv env(root);
-        ClearTempFiles();
+        ClearTempFiles(cleaning);
     }
     EXPECT_FALSE(PathExists(root + "\\plain.tmp"));
     EXPECT_TRUE(PathExists(root + "\\" + std::string(250, 'a')));
     // The folder that could not be listed has a failure row with the system's reason (the folders above it then
     // have theirs: they are not empty).
-    ASSERT_FALSE(TheLog().Rows().empty());
-    const LogRow& unlisted = TheLog().Rows().front();
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    const LogRow& unlisted = cleaning.log.Rows().front();
     EXPECT_TRUE(unlisted.failed);
     EXPECT_GT(unlisted.task.size(), 3000u);
     EXPECT_EQ(unlisted.task.back(), '\\');
     EXPECT_FALSE(unlisted.status.empty());
     EXPECT_NE(unlisted.status, SystemErrorText(ERROR_DIR_NOT_EMPTY));
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_TRUE(TheLog().Rows().back().failed) << Rows();
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_TRUE(cleaning.log.Rows().back().failed) << Rows();
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj16"));
     EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
     RunHostShell("rm -rf '" + unixRoot + "'");
 }
@@ -828,15 +813,15 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
         canaries.push_back(canary);
     }
     for (int16_t passes : {0, 7}) {
-        TheSettings().noOverWrites = passes;
+        cleaning.settings.noOverWrites = passes;
         for (const Case& c : cases)
             for (const wchar_t* variable : {L"TMP", L"TEMP"}) {
                 SCOPED_TRACE(c.value + (variable[1] == L'M' ? " as TMP" : " as TEMP") + " at " +
                              std::to_string(passes));
                 TempEnv env(c.value, variable);
-                TheLog().Clear();
-                ClearTempFiles();
-                const auto& rows = TheLog().Rows();
+                cleaning.log.Clear();
+                ClearTempFiles(cleaning);
+                const auto& rows = cleaning.log.Rows();
                 ASSERT_EQ(rows.size(), c.reason ? 2u : 1u) << Rows();
                 if (c.reason) {
                     EXPECT_EQ(rows[0].status, LangText(c.reason)) << Rows();
@@ -851,8 +836,8 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
         DeleteFileW(Widen(canary).c_str());
     }
     EXPECT_TRUE(vt::RemoveLink("C:\\vl-to-system32"));
-    EXPECT_EQ(vl::TheRemovals().Count(), 0);
-    TheSettings().noOverWrites = 0;
+    EXPECT_EQ(cleaning.removals.Count(), 0);
+    cleaning.settings.noOverWrites = 0;
 }
 
 // The user's folders count where the system keeps them: a Documents moved out of the profile makes its new
@@ -875,10 +860,10 @@ TEST_F(WindowsCleaners, MovedUserFolderAndWhatHoldsItAreRefused) {
     for (const char* value : {"C:\\vl-data", "C:\\vl-data\\docs"}) {
         SCOPED_TRACE(value);
         TempEnv env(value);
-        TheLog().Clear();
-        ClearTempFiles();
-        ASSERT_EQ(TheLog().Rows().size(), 2u) << Rows();
-        EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_SDUserFolder"));
+        cleaning.log.Clear();
+        ClearTempFiles(cleaning);
+        ASSERT_EQ(cleaning.log.Rows().size(), 2u) << Rows();
+        EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_SDUserFolder"));
     }
     setPersonal(L"%USERPROFILE%\\Documents");
     EXPECT_EQ(vt::ReadFileBytes("C:\\vl-data\\docs\\letter.txt"), "a document");
@@ -935,16 +920,16 @@ TEST_F(WindowsCleaners, TempFilesAbortStopsTheWalkWithAnAbortRow) {
     MakeFile("C:\\abortable\\3.tmp");
     MakeFile("C:\\abortable\\4.tmp");
     TempEnv env("C:\\abortable");
-    SetYieldHook([] { vl::Run().abort = true; });
+    SetYieldHook([this] { cleaning.state.abort = true; });
 
-    ClearTempFiles();
+    ClearTempFiles(cleaning);
 
     int left = 0;
     for (const char* f : {"1", "2", "3", "4"}) left += PathExists(std::string("C:\\abortable\\") + f + ".tmp");
     EXPECT_GE(left, 2) << "the walk goes on after the abort";
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
-    EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat6"));
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj16"));
+    EXPECT_EQ(cleaning.log.Rows().back().status, LangText("KESH_Stat6"));
 }
 
 TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
@@ -954,7 +939,7 @@ TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
     ASSERT_TRUE(PathExists("C:\\linkedtemp\\link\\precious.txt"));
     TempEnv env("C:\\linkedtemp");
 
-    ClearTempFiles();
+    ClearTempFiles(cleaning);
 
     EXPECT_EQ(vt::ReadFileBytes("C:\\linktarget\\precious.txt"), "outside the temp folder");
     EXPECT_FALSE(PathExists("C:\\linkedtemp\\plain.tmp"));
@@ -970,22 +955,22 @@ TEST_F(WindowsCleaners, TempFolderThatIsALinkIsLeftAndTheItemFails) {
     for (bool preview : {false, true})
         for (int16_t passes : {0, 7}) {
             SCOPED_TRACE(std::string(preview ? "preview" : "clean") + " at " + std::to_string(passes));
-            TheSettings().noOverWrites = passes;
-            TheLog().Clear();
-            RemovalSink sink(preview);
-            RemovalBinding binding(sink);
+            cleaning.settings.noOverWrites = passes;
+            cleaning.log.Clear();
+            cleaning.NewTally(preview);
+            const RemovalSink& sink = cleaning.removals;
             TempEnv env("C:\\vl-temp-link");
-            ClearTempFiles();
-            ASSERT_EQ(TheLog().Rows().size(), 2u) << Rows();
-            EXPECT_EQ(TheLog().Rows()[0].task, "C:\\vl-temp-link\\");
-            EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_SDLinkKept"));
-            EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Obj16"));
-            EXPECT_EQ(TheLog().Rows()[1].status, LangText("KESH_Stat3"));
+            ClearTempFiles(cleaning);
+            ASSERT_EQ(cleaning.log.Rows().size(), 2u) << Rows();
+            EXPECT_EQ(cleaning.log.Rows()[0].task, "C:\\vl-temp-link\\");
+            EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_SDLinkKept"));
+            EXPECT_EQ(cleaning.log.Rows()[1].task, LangText("KESH_Obj16"));
+            EXPECT_EQ(cleaning.log.Rows()[1].status, LangText("KESH_Stat3"));
             EXPECT_EQ(vt::ReadFileBytes(outside + "\\canary.tmp"), "outside the drives");
             EXPECT_EQ(sink.Count(), 0);
         }
     EXPECT_TRUE(vt::RemoveLink("C:\\vl-temp-link"));
-    TheSettings().noOverWrites = 0;
+    cleaning.settings.noOverWrites = 0;
 }
 
 // Names no Windows call can open (made on the host: a disk written by another system) each get a row, in a
@@ -1008,14 +993,14 @@ TEST_F(WindowsCleaners, TempNamesWindowsCannotOpenGetARowEach) {
     for (bool preview : {true, false})
         for (int16_t passes : {0, 7}) {
             SCOPED_TRACE(std::string(preview ? "preview" : "clean") + " at " + std::to_string(passes));
-            TheSettings().noOverWrites = passes;
+            cleaning.settings.noOverWrites = passes;
             MakeFile(temp + "\\plain.tmp", "plain");
-            TheLog().Clear();
-            RemovalSink sink(preview);
-            RemovalBinding binding(sink);
-            ClearTempFiles();
+            cleaning.log.Clear();
+            cleaning.NewTally(preview);
+            const RemovalSink& sink = cleaning.removals;
+            ClearTempFiles(cleaning);
             int odd = 0;
-            for (const LogRow& r : TheLog().Rows()) {
+            for (const LogRow& r : cleaning.log.Rows()) {
                 if (r.status == LangText("KESH_SDBadName")) {
                     ++odd;
                     EXPECT_TRUE(r.failed);
@@ -1029,12 +1014,12 @@ TEST_F(WindowsCleaners, TempNamesWindowsCannotOpenGetARowEach) {
             EXPECT_EQ(PathExists(temp + "\\plain.tmp"), preview);
             EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
             if (!preview) {
-                EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
-                EXPECT_TRUE(TheLog().Rows().back().failed);
-                EXPECT_EQ(TheLog().Rows().back().status, PartlyFailedText(1, 5, 6));
+                EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj16"));
+                EXPECT_TRUE(cleaning.log.Rows().back().failed);
+                EXPECT_EQ(cleaning.log.Rows().back().status, PartlyFailedText(1, 5, 6));
             }
         }
-    TheSettings().noOverWrites = 0;
+    cleaning.settings.noOverWrites = 0;
 }
 
 // Links in or as the folders the cleaners empty: what they point to keeps its bytes at every level.
@@ -1064,12 +1049,12 @@ TEST_F(WindowsCleaners, LinksInTheCleanedFoldersLeaveTheirTargetsAlone) {
 
     for (int16_t passes : {0, 7}) {
         SCOPED_TRACE(passes);
-        TheSettings().noOverWrites = passes;
-        TheLog().Clear();
+        cleaning.settings.noOverWrites = passes;
+        cleaning.log.Clear();
         MakeFile("C:\\wl-temp\\own.tmp", "own");
         {
             TempEnv env("C:\\wl-temp");
-            ClearTempFiles();
+            ClearTempFiles(cleaning);
         }
         EXPECT_FALSE(PathExists("C:\\wl-temp\\own.tmp"));
         EXPECT_EQ(vt::ReadFileBytes("C:\\wl-temp\\in.tmp"), "link target");
@@ -1079,10 +1064,10 @@ TEST_F(WindowsCleaners, LinksInTheCleanedFoldersLeaveTheirTargetsAlone) {
         {
             // The temporary folder itself a link.
             TempEnv env("C:\\wl-temp\\..\\windows\\Downloaded Program Files");
-            ClearTempFiles();
+            ClearTempFiles(cleaning);
         }
-        ClearDownloadedPrograms();
-        ClearRecentDocs();
+        ClearDownloadedPrograms(cleaning);
+        ClearRecentDocs(cleaning);
         EXPECT_EQ(vt::ReadFileBytes("C:\\wl-target\\canary.txt"), "link target");
         EXPECT_EQ(vt::ReadFileBytes("C:\\wl-target\\notes.lnk"), "a shortcut's bytes");
         EXPECT_EQ(vt::ReadFileBytes(outside), "outside the drives");
@@ -1104,7 +1089,7 @@ TEST_F(WindowsCleaners, ScanDiskFragmentsInTheDriveRootsOnly) {
         MakeFile(root + "chkdeep\\FILE0002.CHK", "in a subfolder");
     }
 
-    ClearScanDiskFiles();
+    ClearScanDiskFiles(cleaning);
 
     for (const std::string& root : roots) {
         EXPECT_FALSE(PathExists(root + "FILE0000.CHK")) << root;
@@ -1112,9 +1097,9 @@ TEST_F(WindowsCleaners, ScanDiskFragmentsInTheDriveRootsOnly) {
         EXPECT_TRUE(PathExists(root + "keep.chk.txt")) << root;
         EXPECT_TRUE(PathExists(root + "chkdeep\\FILE0002.CHK")) << root;
     }
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj14"));  // no " cleared"
-    EXPECT_NE(TheLog().Rows().back().status.find(" @ "), std::string::npos);
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj14"));  // no " cleared"
+    EXPECT_NE(cleaning.log.Rows().back().status.find(" @ "), std::string::npos);
 }
 
 TEST_F(WindowsCleaners, DownloadedProgramFilesAreEmptiedNotRemoved) {
@@ -1125,7 +1110,7 @@ TEST_F(WindowsCleaners, DownloadedProgramFilesAreEmptiedNotRemoved) {
     MakeFile("C:\\windows\\Downloaded Program Files Old\\keep.ocx", "sibling");
     MakeFile("C:\\windows\\keep.ocx", "windows folder");
 
-    ClearDownloadedPrograms();
+    ClearDownloadedPrograms(cleaning);
 
     EXPECT_TRUE(PathExists(dpf));
     EXPECT_FALSE(PathExists(dpf + "control.ocx"));
@@ -1133,8 +1118,8 @@ TEST_F(WindowsCleaners, DownloadedProgramFilesAreEmptiedNotRemoved) {
     EXPECT_TRUE(PathExists(dpf + "desktop.ini"));
     EXPECT_TRUE(PathExists("C:\\windows\\Downloaded Program Files Old\\keep.ocx"));
     EXPECT_TRUE(PathExists("C:\\windows\\keep.ocx"));
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj13"));
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj13"));
 }
 
 std::string OeStore(int csidl, const char* below) {
@@ -1143,11 +1128,11 @@ std::string OeStore(int csidl, const char* below) {
 
 TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) {
     // Nothing there yet: the single not-found row.
-    ClearOEDeletedItems();
-    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj26"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Obj20"));
-    TheLog().Clear();
+    ClearOEDeletedItems(cleaning);
+    ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj26"));
+    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_Obj20"));
+    cleaning.log.Clear();
 
     const std::string local = OeStore(CSIDL_LOCAL_APPDATA, "\\Identities");
     const std::string profile = OeStore(CSIDL_PROFILE, "\\Application Data\\Identities");
@@ -1159,7 +1144,7 @@ TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) 
     MakeFile(roaming + "Sent Items.dbx", "kept mail");
     MakeFile("C:\\outside\\Deleted Items.dbx", "not below an identity folder");
 
-    ClearOEDeletedItems();
+    ClearOEDeletedItems(cleaning);
 
     EXPECT_FALSE(PathExists(local + "Deleted Items.dbx"));
     EXPECT_FALSE(PathExists(profile + "deleted items.dbx"));
@@ -1167,9 +1152,9 @@ TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) 
     EXPECT_TRUE(PathExists(local + "Inbox.dbx"));
     EXPECT_TRUE(PathExists(roaming + "Sent Items.dbx"));
     EXPECT_TRUE(PathExists("C:\\outside\\Deleted Items.dbx"));
-    EXPECT_EQ(vl::TheRemovals().Count(), 3);
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, Completed("KESH_Obj26"));
+    EXPECT_EQ(cleaning.removals.Count(), 3);
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, Completed("KESH_Obj26"));
 }
 
 }  // namespace
@@ -1184,8 +1169,8 @@ const char* const kWindowsItems[] = {"RunHistory", "FileFind",  "EmailHistory", 
 TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
-        if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
-    for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
+        if (EqualsNoCase(d.section, kCleanSettings)) cleaning.settings.Set(kCleanSettings, d.name, "0");
+    for (const char* item : kWindowsItems) cleaning.settings.Set(kCleanSettings, item, "1");
 
     // Traces.
     Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
@@ -1212,7 +1197,7 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     MakeFile("C:\\chkdir\\KEEP0000.CHK", "stays");
     MakeFile("C:\\users\\root\\Documents\\report.doc", "stays");
 
-    RunContext run;
+    RunContext run(cleaning.settings, cleaning.log, cleaning.state);
     const RunSummary summary = RunCleaning(run);
     ASSERT_TRUE(summary.ran);
 
@@ -1244,23 +1229,23 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
                             "KESH_Obj6", "KESH_Obj16", "KESH_Obj14", "KESH_Obj13", "KESH_Obj15"})
         EXPECT_TRUE(HasRow(LangText(key))) << key << "\n" << Rows();
     bool outlookMissing = false;
-    for (const LogRow& r : TheLog().Rows())
+    for (const LogRow& r : cleaning.log.Rows())
         outlookMissing = outlookMissing || (r.task == LangText("KESH_Obj19") && r.status == LangText("KESH_NotFound"));
     EXPECT_TRUE(outlookMissing) << "no Outlook here: it is not found, which is no failure";
     // Everything asked for went: no row failed, so the run ends with the success message.
     EXPECT_FALSE(summary.anyFailed) << Rows();
     EXPECT_EQ(RunEndMessage(summary), kSuccessMessage);
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, "Finished");
     EXPECT_EQ(summary.keysAndValues, 8);
 }
 
 TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
     vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
-        if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
-    for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
-    TheSettings().Set(kCleanSettings, "EmailHistory", "0");  // its search yields before the temp folder's walk
+        if (EqualsNoCase(d.section, kCleanSettings)) cleaning.settings.Set(kCleanSettings, d.name, "0");
+    for (const char* item : kWindowsItems) cleaning.settings.Set(kCleanSettings, item, "1");
+    cleaning.settings.Set(kCleanSettings, "EmailHistory", "0");  // its search yields before the temp folder's walk
 
     Seed(kRunMru, {{"a", "cmd\\1"}});
     const std::string temp = AddBackslash(TempFolderPath());
@@ -1270,9 +1255,9 @@ TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
     MakeFile("C:\\ABORT000.CHK", "fragment");
     MakeFile("C:\\windows\\Downloaded Program Files\\abort.ocx", "activex");
     Seed(kStreamMru, {{"0", "stream"}});
-    SetYieldHook([] { vl::Run().abort = true; });  // the user confirms the abort at the first yield
+    SetYieldHook([this] { cleaning.state.abort = true; });  // the user confirms the abort at the first yield
 
-    RunContext run;
+    RunContext run(cleaning.settings, cleaning.log, cleaning.state);
     const RunSummary summary = RunCleaning(run);
     ASSERT_TRUE(summary.ran);
     SetYieldHook(nullptr);
@@ -1285,14 +1270,14 @@ TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
     EXPECT_TRUE(PathExists("C:\\windows\\Downloaded Program Files\\abort.ocx"));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
     bool tempAborted = false;
-    for (const LogRow& r : TheLog().Rows())
+    for (const LogRow& r : cleaning.log.Rows())
         tempAborted = tempAborted || (r.task == LangText("KESH_Obj16") && r.status == LangText("KESH_Stat6"));
     EXPECT_TRUE(tempAborted) << Rows();
     EXPECT_FALSE(HasRow(LangText("KESH_Obj14")));
     EXPECT_FALSE(HasRow(LangText("KESH_Obj13")));
     EXPECT_FALSE(HasRow(LangText("KESH_Obj15")));
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Stat1"));
     DeleteFileW(L"C:\\ABORT000.CHK");
 }
 

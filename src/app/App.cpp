@@ -7,6 +7,7 @@
 #include "app/SettingsLifecycle.h"
 #include "core/CleaningLog.h"
 #include "core/Removal.h"
+#include "core/Cleaning.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "core/KeepList.h"
@@ -162,8 +163,11 @@ int RunUnattendedErase(const CommandLine& cl) {
         PrintError("not a file: " + path);
     } else {
         Run().abort = false;
+        // The program's own settings, log and state; a sink of this erase's own.
+        RemovalSink removals(TheLog(), Run());
+        const Cleaning run{TheSettings(), TheLog(), Run(), removals};
         SetConsoleCtrlHandler(StopOnControl, TRUE);
-        SecureDeleteFile(path);
+        SecureDeleteFile(run, path);
         SetConsoleCtrlHandler(StopOnControl, FALSE);
         bool gone = GetFileAttributesW(wpath.c_str()) == INVALID_FILE_ATTRIBUTES &&
                     (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);

@@ -78,21 +78,21 @@ RunContext::RunContext(Settings& settings, CleaningLog& log, RunState& state)
 
 const std::vector<RunStep>& RunSteps() {
     static const std::vector<RunStep> steps = {
-        {"ClearRunHistory", Gate::Number, "RunHistory", [](Cleaning& run) { ClearRunHistory(); }, "KESH_Clean1"},
-        {"ClearFindHistory", Gate::Number, "FileFind", [](Cleaning& run) { ClearFindHistory(); }, "KESH_Clean2"},
+        {"ClearRunHistory", Gate::Number, "RunHistory", [](Cleaning& run) { ClearRunHistory(run); }, "KESH_Clean1"},
+        {"ClearFindHistory", Gate::Number, "FileFind", [](Cleaning& run) { ClearFindHistory(run); }, "KESH_Clean2"},
         {"ClearOutlookDeletedItems", Gate::Number, "EmailHistory",
          [](Cleaning& run) {
-             ClearOutlookDeletedItems();
-             ClearOEDeletedItems();
+             ClearOutlookDeletedItems(run);
+             ClearOEDeletedItems(run);
          },
          "KESH_Clean9"},
-        {"ClearClipboard", Gate::Number, "Clipboard", [](Cleaning& run) { ClearClipboard(); }, "KESH_Clean5"},
-        {"EmptyRecycleBin", Gate::Number, "RecBin", [](Cleaning& run) { EmptyRecycleBin("", true, true, true); }, "KESH_Clean4"},
-        {"ClearRecentDocs", Gate::Number, "RecentDocs", [](Cleaning& run) { ClearRecentDocs(); }, "KESH_Clean0"},
-        {"ClearTempFiles", Gate::Number, "TempFiles", [](Cleaning& run) { ClearTempFiles(); }, "KESH_Clean3"},
-        {"ClearScanDiskFiles", Gate::Text, "ScanDiscFiles", [](Cleaning& run) { ClearScanDiskFiles(); }, "KESH_Clean8"},
-        {"ClearDownloadedPrograms", Gate::Text, "DownloadedFiles", [](Cleaning& run) { ClearDownloadedPrograms(); }, "KESH_Clean6"},
-        {"ClearStreamHistory", Gate::Text, "RegistryStreams", [](Cleaning& run) { ClearStreamHistory(); }, "KESH_Clean7"},
+        {"ClearClipboard", Gate::Number, "Clipboard", [](Cleaning& run) { ClearClipboard(run); }, "KESH_Clean5"},
+        {"EmptyRecycleBin", Gate::Number, "RecBin", [](Cleaning& run) { EmptyRecycleBin(run, "", true, true, true); }, "KESH_Clean4"},
+        {"ClearRecentDocs", Gate::Number, "RecentDocs", [](Cleaning& run) { ClearRecentDocs(run); }, "KESH_Clean0"},
+        {"ClearTempFiles", Gate::Number, "TempFiles", [](Cleaning& run) { ClearTempFiles(run); }, "KESH_Clean3"},
+        {"ClearScanDiskFiles", Gate::Text, "ScanDiscFiles", [](Cleaning& run) { ClearScanDiskFiles(run); }, "KESH_Clean8"},
+        {"ClearDownloadedPrograms", Gate::Text, "DownloadedFiles", [](Cleaning& run) { ClearDownloadedPrograms(run); }, "KESH_Clean6"},
+        {"ClearStreamHistory", Gate::Text, "RegistryStreams", [](Cleaning& run) { ClearStreamHistory(run); }, "KESH_Clean7"},
         {"ClearIEHistory", Gate::Number, "NetHistory", [](Cleaning& run) { ClearIEHistory(false); }, "KESH_IESet0"},
         {"ClearIEAutoComplete", Gate::Number, "IEAutoComplete", [](Cleaning& run) { ClearIEAutoComplete(); }, "KESH_IESet6"},
         {"ClearIntelliForms", Gate::Number, "IEAutoPass", [](Cleaning& run) { ClearIntelliForms(); }, "KESH_IESet7"},
@@ -123,8 +123,8 @@ const std::vector<RunStep>& RunSteps() {
              if (!run.Preview() && CookieManagerLoaded()) LoadCookies();
          },
          "KESH_PvProfiles"},
-        {"EraseFolderList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFolderList(); }, "KESH_PvDirs"},
-        {"EraseFileList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFileList(); }, "KESH_PvFiles"},
+        {"EraseFolderList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFolderList(run); }, "KESH_PvDirs"},
+        {"EraseFileList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFileList(run); }, "KESH_PvFiles"},
         {"RunSelectedPlugins", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedPlugins(); }, "KESH_Plugin"},
         {"RunSelectedRules", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedRules(); }, "KESH_RuStep"},
     };
@@ -143,7 +143,7 @@ RunSummary RunCleaning(RunContext& context) {
         // The cleaners reach the context's state, log and settings through Run(), AddLogRow and
         // TheSettings() for as long as the run lasts.
         RunBinding binding(run, context.log, context.settings);
-        RemovalSink removals(context.preview);
+        RemovalSink removals(context.log, run, context.preview);
         RemovalBinding removalBinding(removals);
         Cleaning cleaning{context.settings, context.log, run, removals};
         // One preview copy of each browser database for the whole run, whichever item reaches it.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -161,7 +162,7 @@ void RunFileList(const clsIni& ini) {
             // System files are never a plug-in's to erase; the Windows folder's Temp is.
             Skip(entry, "KESH_PSkipWindows");
         } else {
-            ErasePattern(path.path);
+            ErasePattern(BoundCleaning(), path.path);
         }
         DoEvents();
     }

@@ -5,6 +5,7 @@
 // after windows.h
 #include <shlwapi.h>
 
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -168,7 +169,7 @@ bool CleanFolder(const std::string& folder, const std::wstring& path, const File
         // which no longer finds it.
         if (removals.Gone(full)) continue;
         const int64_t before = removals.Handled();
-        SecureDeleteFile(full);
+        SecureDeleteFile(BoundCleaning(), full);
         if (removals.Handled() == before) emptied = false;
         DoEvents();
     }
@@ -328,6 +329,12 @@ void RunRule(const Rule& rule, const RuleVariables& vars) {
         EntryRows forward(outer, display + ": ");
         entryLog.AddObserver(&forward);
         RunBinding binding(Run(), entryLog, TheSettings());
+        // What the run's sink says of the entry's removals is the entry's too.
+        struct SinkRows {
+            RemovalSink& sink;
+            CleaningLog* before;
+            ~SinkRows() { sink.RowsTo(before); }
+        } sinkRows{removals, removals.RowsTo(&entryLog)};
         const Exclusions kept(rule, vars);
         for (const FileKey& fk : rule.fileKeys) {
             if (Run().Stopping()) break;

@@ -99,20 +99,53 @@ protected:
 
 // ---- registry histories ----
 
-TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
-    Seed(kRunMru, {{"a", "notepad\\1"}, {"b", "regedit\\1"}, {"MRUList", "ab"}});
-    Seed(std::string(kRunMru) + "\\Sub", {{"x", "y"}});
+// The two MRU histories with their traces, without them, and with the run stopped: the keys go whatever the
+// state, so a stop leaves no half-emptied history behind; their values go one by one unless the run stopped;
+// the keys beside them stay; one row, "cleared" or "Aborted".
+TEST_F(WindowsCleaners, MruHistoriesInEachState) {
+    const struct {
+        void (*clear)(const Cleaning&);
+        const char* object;
+        std::vector<std::string> keys;
+    } cleaners[] = {{ClearRunHistory, "KESH_Obj2", {kRunMru}}, {ClearFindHistory, "KESH_Obj5", {kDocFind, kFilesNamed}}};
+    enum State { Traces, Missing, Stopped };
     Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
+    Seed(std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ).Ok());
+    for (const auto& c : cleaners)
+        for (State state : {Traces, Missing, Stopped}) {
+            SCOPED_TRACE(std::string(c.object) + " state " + std::to_string(state));
+            for (const std::string& key : c.keys) {
+                ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, key).Ok());
+                if (state == Missing) continue;
+                Seed(key, {{"a", "notepad\\1"}, {"MRUList", "a"}});
+                Seed(key + "\\Sub", {{"x", "y"}});
+            }
+            vt::TestRun run;
+            run.state.abort = state == Stopped;
 
-    ClearRunHistory(cleaning);
+            c.clear(run);
 
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
-    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", "a").value_or(""), "stay");
-    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue").value_or(""), "stay");
-    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 4) << "three values, then the key with its subkey";
-    ExpectSingleRow(Completed("KESH_Obj2"));
-    EXPECT_EQ(cleaning.log.Rows()[0].task, "Run history cleared");
+            for (const std::string& key : c.keys) EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, key)) << key;
+            EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", "a").value_or(""), "stay");
+            EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""),
+                      "stay");
+            EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue").value_or(""), "stay");
+            // Two values, then the key with its subkey; a stopped run takes the key alone.
+            const int64_t perKey = state == Traces ? 3 : state == Stopped ? 1 : 0;
+            EXPECT_EQ(vt::KeysRemoved(run.removals), perKey * static_cast<int64_t>(c.keys.size()));
+            ASSERT_EQ(run.log.Rows().size(), 1u) << run.RowsText();
+            const LogRow& row = run.log.Rows()[0];
+            EXPECT_FALSE(row.failed);
+            if (state == Stopped) {
+                EXPECT_EQ(row.task, LangText(c.object));
+                EXPECT_EQ(row.status, LangText("KESH_Stat2"));
+            } else {
+                EXPECT_EQ(row.task, Completed(c.object));
+                EXPECT_NE(row.status.find(" @ "), std::string::npos) << row.status;
+            }
+        }
+    EXPECT_EQ(Completed("KESH_Obj2"), "Run history cleared");
 }
 
 // Names outside the code page go to the system whole: the Run history's own values and subkeys go, and a key of
@@ -133,58 +166,6 @@ TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
     ExpectSingleRow(Completed("KESH_Obj2"));
     EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????").Ok());
     EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??").Ok());
-}
-
-TEST_F(WindowsCleaners, RunHistoryMissingKeyCountsNothingAndCompletes) {
-    ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kRunMru).Ok());
-    cleaning.NewTally();
-    ClearRunHistory(cleaning);
-    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 0);
-    ExpectSingleRow(Completed("KESH_Obj2"));
-}
-
-TEST_F(WindowsCleaners, RunHistoryUnderAbortStillDeletesTheKey) {
-    Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
-    cleaning.state.abort = true;
-    ClearRunHistory(cleaning);
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
-    ASSERT_EQ(cleaning.log.Rows().size(), 1u);
-    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj2"));
-    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_Stat2"));
-}
-
-TEST_F(WindowsCleaners, FindHistoryClearsBothKeysInOneRow) {
-    Seed(kDocFind, {{"a", "*.doc"}, {"MRUList", "a"}});
-    Seed(kFilesNamed, {{"a", "secret"}, {"MRUList", "a"}});
-    Seed(std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
-
-    ClearFindHistory(cleaning);
-
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
-    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""), "stay");
-    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 6) << "two values and the key, twice";
-    ExpectSingleRow(Completed("KESH_Obj5"));
-
-    // Absent keys: nothing to count, and the same single row.
-    cleaning.NewTally();
-    cleaning.log.Clear();
-    ClearFindHistory(cleaning);
-    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 0);
-    ExpectSingleRow(Completed("KESH_Obj5"));
-}
-
-TEST_F(WindowsCleaners, FindHistoryUnderAbortStillDeletesBothKeys) {
-    Seed(kDocFind, {{"a", "*.doc"}});
-    Seed(kFilesNamed, {{"a", "secret"}});
-    cleaning.state.abort = true;
-    ClearFindHistory(cleaning);
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
-    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 2);
-    ASSERT_EQ(cleaning.log.Rows().size(), 1u);
-    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj5"));
-    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_Stat2"));
 }
 
 TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {

@@ -34,15 +34,9 @@ using namespace vl;
 namespace {
 
 std::wstring LongW(const std::string& path) { return L"\\\\?\\" + Widen(path); }
-bool Exists(const std::string& path) { return GetFileAttributesW(LongW(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+using vt::Exists;
+using vt::MakeDirs;
 
-void MakeDirs(const std::string& path) {
-    for (size_t pos = 3;; ++pos) {
-        pos = path.find('\\', pos);
-        CreateDirectoryW(LongW(path.substr(0, pos)).c_str(), nullptr);
-        if (pos == std::string::npos) break;
-    }
-}
 
 void Put(const std::string& path, const std::string& bytes = "trace") {
     MakeDirs(path.substr(0, path.rfind('\\')));

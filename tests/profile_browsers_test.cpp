@@ -41,13 +41,7 @@ std::wstring LongW(const std::string& path) { return L"\\\\?\\" + Widen(path); }
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(LongW(path).c_str()); }
 bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
-void MakeDirs(const std::string& path) {
-    for (size_t pos = 3; pos != std::string::npos; ++pos) {
-        pos = path.find('\\', pos);
-        CreateDirectoryW(LongW(path.substr(0, pos)).c_str(), nullptr);
-        if (pos == std::string::npos) break;
-    }
-}
+using vt::MakeDirs;
 
 void Touch(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     MakeDirs(path.substr(0, path.rfind('\\')));

@@ -52,7 +52,7 @@ void Write(const std::string& path, const std::string& text = "trace") {
     ASSERT_TRUE(vt::WriteFileBytes(path, text)) << path;
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+using vt::Exists;
 
 void RemoveTree(const std::string& path) {
     std::wstring w = Widen(path);

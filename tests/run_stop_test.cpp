@@ -42,13 +42,7 @@ std::string FirefoxProfile() { return Roaming() + "\\Mozilla\\Firefox\\Profiles\
 std::string ChromeProfile() { return Local() + "\\Google\\Chrome\\User Data\\Default"; }
 std::string OperaProfile() { return Roaming() + "\\Opera\\Opera\\profile"; }
 
-void MakeDirs(const std::string& path) {
-    for (size_t pos = 3;; ++pos) {
-        pos = path.find('\\', pos);
-        CreateDirectoryW(Widen(path.substr(0, pos)).c_str(), nullptr);
-        if (pos == std::string::npos) break;
-    }
-}
+using vt::MakeDirs;
 
 // A trace whose bytes name it, so a survivor is known by its content.
 void Plant(const std::string& path) {

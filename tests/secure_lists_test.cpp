@@ -23,7 +23,7 @@ using namespace vl;
 
 namespace {
 
-bool Exists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+using vt::Exists;
 
 // The file and folder dialogs, answered from the test.
 class FakePicker : public vt::ScriptedDialogs {

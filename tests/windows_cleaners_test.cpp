@@ -52,25 +52,10 @@ std::string Completed(const char* objectKey) { return LangText(objectKey) + Lang
 
 // Seeds through the system's own calls and checks each, so a set-up that failed fails the test instead of
 // letting a "key is gone" check pass for the wrong reason.
-void Seed(const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
-    ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, key).Ok()) << key;
-    for (const auto& [name, data] : values)
-        ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, key, name, data, REG_SZ).Ok()) << name;
-}
 
-void MakeDirs(const std::string& path) {
-    const int made = SHCreateDirectoryExW(nullptr, Widen(path).c_str(), nullptr);
-    ASSERT_TRUE(made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS || made == ERROR_FILE_EXISTS)
-        << "making " << path << ": " << made;
-}
+using vt::MakeDirs;
+using vt::MakeFile;
 
-void MakeFile(const std::string& path, const std::string& bytes = "trace", DWORD attributes = 0) {
-    size_t slash = path.find_last_of('\\');
-    MakeDirs(path.substr(0, slash));
-    SetFileAttributesW(Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-    ASSERT_TRUE(vt::WriteFileBytes(path, bytes)) << path;
-    if (attributes) SetFileAttributesW(Widen(path).c_str(), attributes);
-}
 
 
 class WindowsCleaners : public ::testing::Test {
@@ -109,8 +94,8 @@ TEST_F(WindowsCleaners, MruHistoriesInEachState) {
         std::vector<std::string> keys;
     } cleaners[] = {{ClearRunHistory, "KESH_Obj2", {kRunMru}}, {ClearFindHistory, "KESH_Obj5", {kDocFind, kFilesNamed}}};
     enum State { Traces, Missing, Stopped };
-    Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
-    Seed(std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ).Ok());
     for (const auto& c : cleaners)
         for (State state : {Traces, Missing, Stopped}) {
@@ -118,8 +103,8 @@ TEST_F(WindowsCleaners, MruHistoriesInEachState) {
             for (const std::string& key : c.keys) {
                 ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, key).Ok());
                 if (state == Missing) continue;
-                Seed(key, {{"a", "notepad\\1"}, {"MRUList", "a"}});
-                Seed(key + "\\Sub", {{"x", "y"}});
+                vt::SeedKey(HKEY_CURRENT_USER, key, {{"a", "notepad\\1"}, {"MRUList", "a"}});
+                vt::SeedKey(HKEY_CURRENT_USER, key + "\\Sub", {{"x", "y"}});
             }
             vt::TestRun run;
             run.state.abort = state == Stopped;
@@ -153,10 +138,10 @@ TEST_F(WindowsCleaners, MruHistoriesInEachState) {
 TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
     const std::string cyrillic = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // Привет
     const std::string cjk = "\xE5\xB1\xA5\xE6\xAD\xB4";                               // 履歴
-    Seed(kRunMru, {{cyrillic.c_str(), "notepad \xD0\xB4\xD0\xB0\\1"}, {cjk.c_str(), "calc\\1"}, {"MRUList", "ab"}});
-    Seed(std::string(kRunMru) + "\\" + cjk, {{"x", "y"}});
-    Seed(std::string(kExplorer) + "\\??????", {{"canary", "stay"}});
-    Seed(std::string(kExplorer) + "\\RunMRU??", {{"canary", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kRunMru, {{cyrillic.c_str(), "notepad \xD0\xB4\xD0\xB0\\1"}, {cjk.c_str(), "calc\\1"}, {"MRUList", "ab"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "\\" + cjk, {{"x", "y"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????", {{"canary", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??", {{"canary", "stay"}});
 
     ClearRunHistory(cleaning);
 
@@ -169,9 +154,9 @@ TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
 }
 
 TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
-    Seed(kStreamMru, {{"0", "\x01\x02"}, {"MRUListEx", "x"}});
-    Seed(std::string(kStreamMru) + "\\Sub", {{"x", "y"}});
-    Seed("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kStreamMru, {{"0", "\x01\x02"}, {"MRUListEx", "x"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kStreamMru) + "\\Sub", {{"x", "y"}});
+    vt::SeedKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
     // The machine's own setting, as a user who wants the page file wiped would have it.
     {
         HKEY k;
@@ -1154,10 +1139,10 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     for (const char* item : kWindowsItems) cleaning.settings.Set(kCleanSettings, item, "1");
 
     // Traces.
-    Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
-    Seed(kDocFind, {{"a", "*.xls"}});
-    Seed(kFilesNamed, {{"a", "budget"}});
-    Seed(kStreamMru, {{"0", "stream"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kDocFind, {{"a", "*.xls"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kFilesNamed, {{"a", "budget"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kStreamMru, {{"0", "stream"}});
     ASSERT_TRUE(PutClipboardText(L"copied secret"));
     MakeFile("C:\\run\\recycled.txt", "in the bin");
     ASSERT_TRUE(Recycle("C:\\run\\recycled.txt"));
@@ -1171,8 +1156,8 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     const std::string oe = OeStore(CSIDL_LOCAL_APPDATA, "\\Identities");
     MakeFile(oe + "Deleted Items.dbx", "deleted mail");
     // Beside them.
-    Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});
-    Seed("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", {{"a", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
     MakeFile("C:\\run\\keep.txt", "stays");
     MakeFile(oe + "Inbox.dbx", "kept mail");
     MakeFile("C:\\chkdir\\KEEP0000.CHK", "stays");
@@ -1228,14 +1213,14 @@ TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
     for (const char* item : kWindowsItems) cleaning.settings.Set(kCleanSettings, item, "1");
     cleaning.settings.Set(kCleanSettings, "EmailHistory", "0");  // its search yields before the temp folder's walk
 
-    Seed(kRunMru, {{"a", "cmd\\1"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kRunMru, {{"a", "cmd\\1"}});
     const std::string temp = AddBackslash(TempFolderPath());
     MakeFile(temp + "abort1.tmp");
     MakeFile(temp + "abort2.tmp");
     MakeFile(temp + "abort3.tmp");
     MakeFile("C:\\ABORT000.CHK", "fragment");
     MakeFile("C:\\windows\\Downloaded Program Files\\abort.ocx", "activex");
-    Seed(kStreamMru, {{"0", "stream"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kStreamMru, {{"0", "stream"}});
     SetYieldHook([this] { cleaning.state.abort = true; });  // the user confirms the abort at the first yield
 
     RunContext run(cleaning.settings, cleaning.log, cleaning.state);

@@ -198,7 +198,7 @@ TEST_F(FuzzTest, GeneratedPluginFilesTouchNothingOutsideTheirArea) {
         ASSERT_EQ(ThePluginList().Count(), static_cast<size_t>(kPerBatch));
         ThePluginList().SelectAll();
         TheLog().Clear();
-        RunSelectedPlugins();
+        RunSelectedPlugins(BoundCleaning());
         // Every plug-in ends with its own row, whatever its file held.
         EXPECT_EQ(TheLog().Rows().empty() ? "" : TheLog().Rows().back().task,
                   LangText("KESH_Obj22") + ThePluginList().Rows().back().name);

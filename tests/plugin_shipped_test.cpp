@@ -30,9 +30,7 @@ std::string Sub(const std::string& path) { return path.substr(path.find('\\') + 
 
 TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
     ScriptedDialogs prompts;
-    TheLog().Clear();
-    vl::Run() = RunState{};
-    vl::TheRemovals() = vl::RemovalSink{};
+    TestRun run;
     LoadPlugins();
     ASSERT_EQ(ThePluginList().Count(), kShipped.size());
     clsIni ini;
@@ -73,8 +71,8 @@ TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
         }
     }
     ThePluginList().SelectAll();
-    RunSelectedPlugins();
-    EXPECT_EQ(vt::KeysRemoved(vl::TheRemovals()), static_cast<int64_t>(expectedKeys));
+    RunSelectedPlugins(run);
+    EXPECT_EQ(vt::KeysRemoved(run.removals), static_cast<int64_t>(expectedKeys));
     for (const auto& plugin : kShipped) {
         for (const auto& [key, value] : plugin.entries) {
             std::string sub = Sub(value);
@@ -90,8 +88,8 @@ TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
             EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, sub.substr(0, sub.rfind('\\')), "SiblingValue")) << value;
         }
     }
-    ASSERT_EQ(TheLog().Rows().size(), kShipped.size());
-    for (const auto& row : TheLog().Rows()) EXPECT_EQ(row.status.rfind("Completed : ", 0), 0u) << row.task;
+    ASSERT_EQ(run.log.Rows().size(), kShipped.size());
+    for (const auto& row : run.log.Rows()) EXPECT_EQ(row.status.rfind("Completed : ", 0), 0u) << row.task;
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ const std::vector<RunStep>& RunSteps() {
          "KESH_PvProfiles"},
         {"EraseFolderList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFolderList(run); }, "KESH_PvDirs"},
         {"EraseFileList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFileList(run); }, "KESH_PvFiles"},
-        {"RunSelectedPlugins", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedPlugins(); }, "KESH_Plugin"},
+        {"RunSelectedPlugins", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedPlugins(run); }, "KESH_Plugin"},
         {"RunSelectedRules", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedRules(); }, "KESH_RuStep"},
     };
     return steps;

@@ -126,7 +126,7 @@ const std::vector<RunStep>& RunSteps() {
         {"EraseFolderList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFolderList(run); }, "KESH_PvDirs"},
         {"EraseFileList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFileList(run); }, "KESH_PvFiles"},
         {"RunSelectedPlugins", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedPlugins(run); }, "KESH_Plugin"},
-        {"RunSelectedRules", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedRules(); }, "KESH_RuStep"},
+        {"RunSelectedRules", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedRules(run); }, "KESH_RuStep"},
     };
     return steps;
 }

@@ -9,6 +9,7 @@
 #include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -80,7 +81,7 @@ TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
     PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "k=v");
     PlantedEntry visited = AddVisitedEntry("Visited: root@http://example.com/");
 
-    ClearIETempFiles();
+    ClearIETempFiles(BoundCleaning());
 
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(CacheHas(planted[i].name), !cases[i].deleted) << cases[i].url.substr(0, 60);
@@ -103,7 +104,7 @@ TEST_F(IECache, AnEntryInUseHasItsFailureRowAndTheItemIsNotCleared) {
     ASSERT_TRUE(RetrieveUrlCacheEntryFileW(Widen(held.name).c_str(),
                                            reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(info.data()), &size, 0));
 
-    ClearIETempFiles();
+    ClearIETempFiles(BoundCleaning());
     EXPECT_TRUE(CacheHas(held.name));
     EXPECT_TRUE(PathExists(held.localFile));
     UnlockUrlCacheEntryFileW(Widen(held.name).c_str(), 0);
@@ -129,7 +130,7 @@ TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
     PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "k=v");
     ASSERT_FALSE(mixed.localFile.empty());
 
-    ClearIEVisitedFiles();
+    ClearIEVisitedFiles(BoundCleaning());
 
     EXPECT_FALSE(CacheHas(local.name));
     EXPECT_FALSE(CacheHas(capitals.name));
@@ -159,7 +160,7 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     // (spares nothing, not even the cookie without a file) and a cookie that no longer exists.
     WriteKeepList("  ROOT@BANK[1].TXT  \r\nroot@shop.txt\r\n   \r\nroot@gone[1].txt\r\n");
 
-    ClearIECookies();
+    ClearIECookies(BoundCleaning());
 
     EXPECT_TRUE(CacheHas(kept.name));
     EXPECT_TRUE(PathExists(kept.localFile));
@@ -189,9 +190,9 @@ TEST_F(IECache, AbortBeforeTheStartDeletesNothingAndWritesNoRow) {
     PlantedEntry visited = AddVisitedEntry("Visited: root@file:///C:/doc.txt");
     vl::Run().abort = true;
 
-    ClearIECookies();
-    ClearIETempFiles();
-    ClearIEVisitedFiles();
+    ClearIECookies(BoundCleaning());
+    ClearIETempFiles(BoundCleaning());
+    ClearIEVisitedFiles(BoundCleaning());
 
     EXPECT_TRUE(CacheHas(content.name));
     EXPECT_TRUE(CacheHas(cookie.name));
@@ -203,7 +204,7 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
     struct Case {
         const char* key;
         void (*plant)(int i);
-        void (*clean)();
+        void (*clean)(const Cleaning&);
         const wchar_t* pattern;
     } cases[] = {
         {"KESH_Obj18",
@@ -211,7 +212,7 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
              AddCookieEntry("Cookie:root@site" + std::to_string(i) + ".com/",
                             "root@site" + std::to_string(i) + "[1].txt", "x");
          },
-         ClearIECookies, L"Cookie:"},
+         [](const Cleaning& run) { ClearIECookies(run); }, L"Cookie:"},
         {"KESH_Obj16", [](int i) { AddContentEntry("http://site" + std::to_string(i) + ".com/", "html", "x"); },
          ClearIETempFiles, nullptr},
         {"KESH_Obj17", [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); },
@@ -228,7 +229,7 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
             if (++yields == 1) vl::Run().abort = true;  // pressed while the second entry is done
         });
 
-        c.clean();
+        c.clean(BoundCleaning());
 
         // The first entry goes without a yield, the second before the first yield; then the walk stops.
         EXPECT_EQ(CacheEntryNames(c.pattern).size(), 3u);
@@ -241,9 +242,9 @@ TEST_F(IECache, EmptyCacheStillWritesEachSuccessRow) {
     for (const char* key : {"KESH_Obj16", "KESH_Obj17", "KESH_Obj18", "KESH_Stat4", "KESH_Stat9"})
         ASSERT_FALSE(LangText(key).empty()) << key;  // rows compared by text must have some
     ASSERT_TRUE(CacheEntryNames(nullptr).empty());
-    ClearIETempFiles();
-    ClearIEVisitedFiles();
-    ClearIECookies();
+    ClearIETempFiles(BoundCleaning());
+    ClearIEVisitedFiles(BoundCleaning());
+    ClearIECookies(BoundCleaning());
     ASSERT_EQ(TheLog().Rows().size(), 3u);
     EXPECT_EQ(TheLog().Rows()[0].task, Done("KESH_Obj16"));
     EXPECT_EQ(TheLog().Rows()[1].task, Done("KESH_Obj17"));

@@ -93,20 +93,20 @@ const std::vector<RunStep>& RunSteps() {
         {"ClearScanDiskFiles", Gate::Text, "ScanDiscFiles", [](Cleaning& run) { ClearScanDiskFiles(run); }, "KESH_Clean8"},
         {"ClearDownloadedPrograms", Gate::Text, "DownloadedFiles", [](Cleaning& run) { ClearDownloadedPrograms(run); }, "KESH_Clean6"},
         {"ClearStreamHistory", Gate::Text, "RegistryStreams", [](Cleaning& run) { ClearStreamHistory(run); }, "KESH_Clean7"},
-        {"ClearIEHistory", Gate::Number, "NetHistory", [](Cleaning& run) { ClearIEHistory(false); }, "KESH_IESet0"},
-        {"ClearIEAutoComplete", Gate::Number, "IEAutoComplete", [](Cleaning& run) { ClearIEAutoComplete(); }, "KESH_IESet6"},
-        {"ClearIntelliForms", Gate::Number, "IEAutoPass", [](Cleaning& run) { ClearIntelliForms(); }, "KESH_IESet7"},
-        {"BlankIndexDatFiles", Gate::Number, "IndexDatFiles", [](Cleaning& run) { BlankIndexDatFiles(); }, "KESH_IESet5"},
+        {"ClearIEHistory", Gate::Number, "NetHistory", [](Cleaning& run) { ClearIEHistory(run, false); }, "KESH_IESet0"},
+        {"ClearIEAutoComplete", Gate::Number, "IEAutoComplete", [](Cleaning& run) { ClearIEAutoComplete(run); }, "KESH_IESet6"},
+        {"ClearIntelliForms", Gate::Number, "IEAutoPass", [](Cleaning& run) { ClearIntelliForms(run); }, "KESH_IESet7"},
+        {"BlankIndexDatFiles", Gate::Number, "IndexDatFiles", [](Cleaning& run) { BlankIndexDatFiles(run); }, "KESH_IESet5"},
         {"ClearIECookies", Gate::Number, "NetCookies",
          [](Cleaning& run) {
-             ClearIECookies();
+             ClearIECookies(run);
              // A preview removed no cookie: the manager's lists stay as they are.
              if (!run.Preview()) LoadCookies();
          },
          "KESH_IESet2"},
-        {"ClearIETempFiles", Gate::Number, "IETempFiles", [](Cleaning& run) { ClearIETempFiles(); }, "KESH_IESet1"},
-        {"ClearIEVisitedFiles", Gate::Number, "NetVisitedUrls", [](Cleaning& run) { ClearIEVisitedFiles(); }, "KESH_IESet3"},
-        {"ClearTypedUrls", Gate::Number, "NetTypedUrls", [](Cleaning& run) { ClearTypedUrls(); }, "KESH_IESet4"},
+        {"ClearIETempFiles", Gate::Number, "IETempFiles", [](Cleaning& run) { ClearIETempFiles(run); }, "KESH_IESet1"},
+        {"ClearIEVisitedFiles", Gate::Number, "NetVisitedUrls", [](Cleaning& run) { ClearIEVisitedFiles(run); }, "KESH_IESet3"},
+        {"ClearTypedUrls", Gate::Number, "NetTypedUrls", [](Cleaning& run) { ClearTypedUrls(run); }, "KESH_IESet4"},
         // Only the browsers that have an item ticked are closed.
         {"CloseAllBrowsers", Gate::Always, nullptr, [](Cleaning& run) { CloseAllBrowsers(BrowserImagesToClose(run.settings)); },
          "KESH_PvBrowsers"},
@@ -355,13 +355,13 @@ std::string ElapsedText(int64_t seconds) {
     return "0:" + std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
 }
 
-void ClearIECookies() {
+void ClearIECookies(const Cleaning& run) {
     // The keep list is the manager's; loading it before the walk keeps the manager's own cache walk out
     // of this one.
-    if (!Run().Stopping()) TheCookieManager();
-    ClearIECookies(IsKeptCookie);
+    if (!run.Stopping()) TheCookieManager();
+    ClearIECookies(run, IsKeptCookie);
 }
 
-void BlankIndexDatFiles() { BlankIndexDatFiles(KeepsAnyCookie); }
+void BlankIndexDatFiles(const Cleaning& run) { BlankIndexDatFiles(run, KeepsAnyCookie); }
 
 }  // namespace vl

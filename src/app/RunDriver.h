@@ -107,8 +107,8 @@ void ShowRunEndMessage(const RunSummary& summary);
 void AbortButtonClick(RunState& run);
 
 // The Internet Explorer cookie cleaners with the cookie manager's keep list, as the run calls them.
-void ClearIECookies();
-void BlankIndexDatFiles();
+void ClearIECookies(const Cleaning& run);
+void BlankIndexDatFiles(const Cleaning& run);
 
 // Summary texts: "0:1:15" for 75 seconds, "1.5 KB", ...
 std::string ElapsedText(int64_t seconds);

@@ -37,7 +37,6 @@ std::wstring LongW(const std::string& path) { return L"\\\\?\\" + Widen(path); }
 using vt::Exists;
 using vt::MakeDirs;
 
-
 void Put(const std::string& path, const std::string& bytes = "trace") {
     MakeDirs(path.substr(0, path.rfind('\\')));
     ASSERT_TRUE(vt::WriteFileBytes(path, bytes)) << path;

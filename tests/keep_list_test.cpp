@@ -38,8 +38,8 @@ namespace {
 
 const char* kStreamMru = "Software\\Microsoft\\Windows\\CurrentVersion\\StreamMRU";
 
-using vt::MakeDirs;
 using vt::Exists;
+using vt::MakeDirs;
 
 void Put(const std::string& path, const std::string& bytes) {
     MakeDirs(path.substr(0, path.find_last_of('\\')));

@@ -50,8 +50,6 @@ using vt::Sleeper;
 using vt::MakeDirs;
 using vt::MakeFile;
 
-
-
 bool PutClipboardText(const wchar_t* text) {
     if (!OpenClipboard(nullptr)) return false;
     EmptyClipboard();

@@ -56,8 +56,6 @@ std::string Completed(const char* objectKey) { return LangText(objectKey) + Lang
 using vt::MakeDirs;
 using vt::MakeFile;
 
-
-
 class WindowsCleaners : public ::testing::Test {
 protected:
     void SetUp() override { SetYieldHook(nullptr); }
@@ -92,9 +90,11 @@ TEST_F(WindowsCleaners, MruHistoriesInEachState) {
         void (*clear)(const Cleaning&);
         const char* object;
         std::vector<std::string> keys;
-    } cleaners[] = {{ClearRunHistory, "KESH_Obj2", {kRunMru}}, {ClearFindHistory, "KESH_Obj5", {kDocFind, kFilesNamed}}};
+    } cleaners[] = {{ClearRunHistory, "KESH_Obj2", {kRunMru}},
+                    {ClearFindHistory, "KESH_Obj5", {kDocFind, kFilesNamed}}};
     enum State { Traces, Missing, Stopped };
-    vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep",
+                {{"a", "stay"}});  // a sibling whose name starts the same
     vt::SeedKey(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ).Ok());
     for (const auto& c : cleaners)
@@ -138,7 +138,8 @@ TEST_F(WindowsCleaners, MruHistoriesInEachState) {
 TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
     const std::string cyrillic = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // Привет
     const std::string cjk = "\xE5\xB1\xA5\xE6\xAD\xB4";                               // 履歴
-    vt::SeedKey(HKEY_CURRENT_USER, kRunMru, {{cyrillic.c_str(), "notepad \xD0\xB4\xD0\xB0\\1"}, {cjk.c_str(), "calc\\1"}, {"MRUList", "ab"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kRunMru,
+                {{cyrillic.c_str(), "notepad \xD0\xB4\xD0\xB0\\1"}, {cjk.c_str(), "calc\\1"}, {"MRUList", "ab"}});
     vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "\\" + cjk, {{"x", "y"}});
     vt::SeedKey(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????", {{"canary", "stay"}});
     vt::SeedKey(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??", {{"canary", "stay"}});
@@ -156,7 +157,8 @@ TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
 TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
     vt::SeedKey(HKEY_CURRENT_USER, kStreamMru, {{"0", "\x01\x02"}, {"MRUListEx", "x"}});
     vt::SeedKey(HKEY_CURRENT_USER, std::string(kStreamMru) + "\\Sub", {{"x", "y"}});
-    vt::SeedKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams",
+                {{"keep", "stay"}});
     // The machine's own setting, as a user who wants the page file wiped would have it.
     {
         HKEY k;
@@ -1157,7 +1159,8 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     MakeFile(oe + "Deleted Items.dbx", "deleted mail");
     // Beside them.
     vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", {{"a", "stay"}});
-    vt::SeedKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams",
+                {{"keep", "stay"}});
     MakeFile("C:\\run\\keep.txt", "stays");
     MakeFile(oe + "Inbox.dbx", "kept mail");
     MakeFile("C:\\chkdir\\KEEP0000.CHK", "stays");

@@ -71,10 +71,12 @@ std::string ConfirmationQuestion(const std::vector<std::string>& runningBrowsers
 }
 
 RunContext::RunContext() : RunContext(TheSettings(), TheLog(), Run()) {}
-
-void ListBrowserCookieHosts() { SetCookieHostSource([] { return BrowserCookieHosts(); }); }
 RunContext::RunContext(Settings& settings, CleaningLog& log, RunState& state)
     : settings(settings), log(log), state(state) {}
+
+void ListBrowserCookieHosts() {
+    SetCookieHostSource([] { return BrowserCookieHosts(); });
+}
 
 const std::vector<RunStep>& RunSteps() {
     static const std::vector<RunStep> steps = {
@@ -87,16 +89,23 @@ const std::vector<RunStep>& RunSteps() {
          },
          "KESH_Clean9"},
         {"ClearClipboard", Gate::Number, "Clipboard", [](Cleaning& run) { ClearClipboard(run); }, "KESH_Clean5"},
-        {"EmptyRecycleBin", Gate::Number, "RecBin", [](Cleaning& run) { EmptyRecycleBin(run, "", true, true, true); }, "KESH_Clean4"},
+        {"EmptyRecycleBin", Gate::Number, "RecBin", [](Cleaning& run) { EmptyRecycleBin(run, "", true, true, true); },
+         "KESH_Clean4"},
         {"ClearRecentDocs", Gate::Number, "RecentDocs", [](Cleaning& run) { ClearRecentDocs(run); }, "KESH_Clean0"},
         {"ClearTempFiles", Gate::Number, "TempFiles", [](Cleaning& run) { ClearTempFiles(run); }, "KESH_Clean3"},
-        {"ClearScanDiskFiles", Gate::Text, "ScanDiscFiles", [](Cleaning& run) { ClearScanDiskFiles(run); }, "KESH_Clean8"},
-        {"ClearDownloadedPrograms", Gate::Text, "DownloadedFiles", [](Cleaning& run) { ClearDownloadedPrograms(run); }, "KESH_Clean6"},
-        {"ClearStreamHistory", Gate::Text, "RegistryStreams", [](Cleaning& run) { ClearStreamHistory(run); }, "KESH_Clean7"},
-        {"ClearIEHistory", Gate::Number, "NetHistory", [](Cleaning& run) { ClearIEHistory(run, false); }, "KESH_IESet0"},
-        {"ClearIEAutoComplete", Gate::Number, "IEAutoComplete", [](Cleaning& run) { ClearIEAutoComplete(run); }, "KESH_IESet6"},
+        {"ClearScanDiskFiles", Gate::Text, "ScanDiscFiles", [](Cleaning& run) { ClearScanDiskFiles(run); },
+         "KESH_Clean8"},
+        {"ClearDownloadedPrograms", Gate::Text, "DownloadedFiles", [](Cleaning& run) { ClearDownloadedPrograms(run); },
+         "KESH_Clean6"},
+        {"ClearStreamHistory", Gate::Text, "RegistryStreams", [](Cleaning& run) { ClearStreamHistory(run); },
+         "KESH_Clean7"},
+        {"ClearIEHistory", Gate::Number, "NetHistory", [](Cleaning& run) { ClearIEHistory(run, false); },
+         "KESH_IESet0"},
+        {"ClearIEAutoComplete", Gate::Number, "IEAutoComplete", [](Cleaning& run) { ClearIEAutoComplete(run); },
+         "KESH_IESet6"},
         {"ClearIntelliForms", Gate::Number, "IEAutoPass", [](Cleaning& run) { ClearIntelliForms(run); }, "KESH_IESet7"},
-        {"BlankIndexDatFiles", Gate::Number, "IndexDatFiles", [](Cleaning& run) { BlankIndexDatFiles(run); }, "KESH_IESet5"},
+        {"BlankIndexDatFiles", Gate::Number, "IndexDatFiles", [](Cleaning& run) { BlankIndexDatFiles(run); },
+         "KESH_IESet5"},
         {"ClearIECookies", Gate::Number, "NetCookies",
          [](Cleaning& run) {
              ClearIECookies(run);
@@ -105,15 +114,19 @@ const std::vector<RunStep>& RunSteps() {
          },
          "KESH_IESet2"},
         {"ClearIETempFiles", Gate::Number, "IETempFiles", [](Cleaning& run) { ClearIETempFiles(run); }, "KESH_IESet1"},
-        {"ClearIEVisitedFiles", Gate::Number, "NetVisitedUrls", [](Cleaning& run) { ClearIEVisitedFiles(run); }, "KESH_IESet3"},
+        {"ClearIEVisitedFiles", Gate::Number, "NetVisitedUrls", [](Cleaning& run) { ClearIEVisitedFiles(run); },
+         "KESH_IESet3"},
         {"ClearTypedUrls", Gate::Number, "NetTypedUrls", [](Cleaning& run) { ClearTypedUrls(run); }, "KESH_IESet4"},
         // Only the browsers that have an item ticked are closed.
-        {"CloseAllBrowsers", Gate::Always, nullptr, [](Cleaning& run) { CloseAllBrowsers(BrowserImagesToClose(run.settings)); },
-         "KESH_PvBrowsers"},
+        {"CloseAllBrowsers", Gate::Always, nullptr,
+         [](Cleaning& run) { CloseAllBrowsers(BrowserImagesToClose(run.settings)); }, "KESH_PvBrowsers"},
         // The older items clean cookies inside their databases too, sparing the keep list's hosts.
-        {"ClearFirefoxData", Gate::Always, nullptr, [](Cleaning& run) { ClearFirefoxData(KeptHostTest()); }, "KESH_PvFirefox"},
-        {"ClearOperaData", Gate::Always, nullptr, [](Cleaning& run) { ClearOperaData(KeepsAnyCookie()); }, "KESH_PvOpera"},
-        {"ClearChromeData", Gate::Always, nullptr, [](Cleaning& run) { ClearChromeData(KeptHostTest()); }, "KESH_PvChrome"},
+        {"ClearFirefoxData", Gate::Always, nullptr, [](Cleaning& run) { ClearFirefoxData(KeptHostTest()); },
+         "KESH_PvFirefox"},
+        {"ClearOperaData", Gate::Always, nullptr, [](Cleaning& run) { ClearOperaData(KeepsAnyCookie()); },
+         "KESH_PvOpera"},
+        {"ClearChromeData", Gate::Always, nullptr, [](Cleaning& run) { ClearChromeData(KeptHostTest()); },
+         "KESH_PvChrome"},
         {"ClearBrowserProfiles", Gate::Always, nullptr,
          [](Cleaning& run) {
              // Nothing ticked: neither the keep list nor the user's folders need reading.

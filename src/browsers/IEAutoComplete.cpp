@@ -79,7 +79,8 @@ void ClearIntelliForms(const Cleaning& run) {
 void ClearIEAutoComplete(const Cleaning& run) {
     if (run.Stopping()) return;
     const ItemRows item(run);
-    AddRegistryFailureRow(run.log, DeleteAllSubkeys(run.removals, HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey()));
+    AddRegistryFailureRow(run.log,
+                          DeleteAllSubkeys(run.removals, HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey()));
     // The companion clears what the protected storage keeps per user; it runs on its own. One that does not
     // start (missing, refused) has cleared nothing, and its row says so.
     const std::string folder = ExeFolder();

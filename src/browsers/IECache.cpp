@@ -73,7 +73,8 @@ void BlankFile(const Cleaning& run, const std::string& path) {
                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) return run.log.AddFailure(path, SystemErrorText(GetLastError()));
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file.get(), &info)) return run.log.AddFailure(path, SystemErrorText(GetLastError()));
+    if (!GetFileInformationByHandle(file.get(), &info))
+        return run.log.AddFailure(path, SystemErrorText(GetLastError()));
     if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
         return run.log.AddFailure(path, LangText("KESH_SDLinkKept"));
     if (info.nNumberOfLinks > 1) return run.log.AddFailure(path, LangText("KESH_IdxHardLink"));
@@ -97,11 +98,14 @@ void BlankFile(const Cleaning& run, const std::string& path) {
 void ClearIETempFiles(const Cleaning& run) {
     if (run.Stopping()) return;
     const ItemRows item(run);
-    WalkRow(run, "KESH_Obj16", WalkUrlCache(nullptr, [&run] { return run.Stopping(); }, [&](const CacheEntry& entry) {
-                // The cache also hands out history and cookie entries; those have cleaners of their own.
-                if (PrefixIs(entry.name, "VISITED:") || PrefixIs(entry.name, "COOKIE:")) return;
-                DeleteEntryCounted(run, entry);
-            }));
+    WalkRow(run, "KESH_Obj16",
+            WalkUrlCache(
+                nullptr, [&run] { return run.Stopping(); },
+                [&](const CacheEntry& entry) {
+                    // The cache also hands out history and cookie entries; those have cleaners of their own.
+                    if (PrefixIs(entry.name, "VISITED:") || PrefixIs(entry.name, "COOKIE:")) return;
+                    DeleteEntryCounted(run, entry);
+                }));
     CacheRow(run, item, "KESH_Obj16", "KESH_Stat9");
 }
 
@@ -109,22 +113,29 @@ void ClearIEVisitedFiles(const Cleaning& run) {
     if (run.Stopping()) return;
     const ItemRows item(run);
     ClearIEHistory(run, true);
-    WalkRow(run, "KESH_Obj17", WalkUrlCache(kVisitedPattern, [&run] { return run.Stopping(); }, [&](const CacheEntry& entry) {
-                // Only addresses of local files; visited web addresses stay in the cache.
-                if (entry.hasName && FindNoCase(entry.name, "file:") != std::string::npos) (void)DeleteEntry(run, entry, 0);
-            }));
+    WalkRow(run, "KESH_Obj17",
+            WalkUrlCache(
+                kVisitedPattern, [&run] { return run.Stopping(); },
+                [&](const CacheEntry& entry) {
+                    // Only addresses of local files; visited web addresses stay in the cache.
+                    if (entry.hasName && FindNoCase(entry.name, "file:") != std::string::npos)
+                        (void)DeleteEntry(run, entry, 0);
+                }));
     CacheRow(run, item, "KESH_Obj17", "KESH_Stat9");
 }
 
 void ClearIECookies(const Cleaning& run, const CookieKeepTest& isKept) {
     if (run.Stopping()) return;
     const ItemRows item(run);
-    WalkRow(run, "KESH_Obj18", WalkUrlCache(kCookiePattern, [&run] { return run.Stopping(); }, [&](const CacheEntry& entry) {
-                if (!IsCookieEntryName(entry.name)) return;
-                // Asked afresh for every cookie: the keep list may be reloaded while the walk yields.
-                if (isKept && isKept(CookieKey(entry.localFile))) return;
-                DeleteEntryCounted(run, entry);
-            }));
+    WalkRow(run, "KESH_Obj18",
+            WalkUrlCache(
+                kCookiePattern, [&run] { return run.Stopping(); },
+                [&](const CacheEntry& entry) {
+                    if (!IsCookieEntryName(entry.name)) return;
+                    // Asked afresh for every cookie: the keep list may be reloaded while the walk yields.
+                    if (isKept && isKept(CookieKey(entry.localFile))) return;
+                    DeleteEntryCounted(run, entry);
+                }));
     CacheRow(run, item, "KESH_Obj18", "KESH_Stat9");
 }
 

@@ -116,7 +116,9 @@ bool FolderIsNoLink(const Cleaning& run, const std::string& display, const std::
     return CheckStartFolder(run.log, Narrow(resolved), display) != StartFolder::Refused;
 }
 
-void RowFailed(const Cleaning& run, const std::string& path, DWORD error) { run.log.AddFailure(path, SystemErrorText(error)); }
+void RowFailed(const Cleaning& run, const std::string& path, DWORD error) {
+    run.log.AddFailure(path, SystemErrorText(error));
+}
 
 DWORD WriteAll(HANDLE file, const char* data, size_t size) {
     while (size) {
@@ -328,7 +330,8 @@ void PreviewListedFile(const Cleaning& run, const std::string& display, const st
             return run.log.Add(display, LangText("KESH_PvLinkAlone"));
     }
     // A read-only file is neither written nor deleted through its handle.
-    if (e.attributes & FILE_ATTRIBUTE_READONLY) return run.log.AddFailure(display, SystemErrorText(ERROR_ACCESS_DENIED));
+    if (e.attributes & FILE_ATTRIBUTE_READONLY)
+        return run.log.AddFailure(display, SystemErrorText(ERROR_ACCESS_DENIED));
     // Without passes every file, a link too, is deleted by its handle and counts its length; with passes a link
     // loses only its name.
     const bool nameOnly = link && Passes(run) > 0;
@@ -430,9 +433,9 @@ bool EraseTree(const Cleaning& run, const std::string& display, const std::wstri
             removals.TellKept(RemovalKind::Folder, display + name + "\\");
             emptied = false;
         } else if (folder) {
-            emptied = EraseTree(run, display + name + "\\", path + e.name + L"\\", removeSubfolders,
-                                removeSubfolders) &&
-                      removeSubfolders && emptied;
+            emptied =
+                EraseTree(run, display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders) &&
+                removeSubfolders && emptied;
         } else if (removals.Preview()) {
             PreviewListedFile(run, display + name, path + e.name, e, walk);
             emptied = emptied && removals.Handled() > before;
@@ -469,7 +472,8 @@ bool EraseTree(const Cleaning& run, const std::string& display, const std::wstri
 
 bool OnlyWildcards(const std::wstring& name) { return name.find_first_not_of(L"*?.") == std::wstring::npos; }
 
-void FindNamed(const Cleaning& run, const std::wstring& path, const std::string& text, std::vector<std::string>& found) {
+void FindNamed(const Cleaning& run, const std::wstring& path, const std::string& text,
+               std::vector<std::string>& found) {
     std::vector<DirEntry> entries;
     if (DWORD e = ListPattern(path + L"*", entries); e && !IsMissingError(e))
         run.log.AddFailure(Narrow(PlainPath(path)), SystemErrorText(e));

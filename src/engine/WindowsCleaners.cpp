@@ -111,7 +111,7 @@ void ClearOutlookDeletedItems(const Cleaning& run) {
         // A preview leaves the first item where it is and names the next one the same way: each counts once.
         const HRESULT removed = static_cast<HRESULT>(
             run.removals.Remove(RemovalKind::MailItem, LangText("KESH_Obj19") + " #" + std::to_string(i), 0,
-                                 [&]() -> unsigned long { return static_cast<unsigned long>(mail.RemoveFirst()); }));
+                                [&]() -> unsigned long { return static_cast<unsigned long>(mail.RemoveFirst()); }));
         if (FAILED(removed)) return FailedRow(run, "KESH_Obj19", removed);
         DoEvents();
         if (run.Stopping()) {
@@ -169,7 +169,7 @@ void ClearClipboard(const Cleaning& run) {
     // An empty clipboard has nothing to clear; a held one with contents is told as before.
     const bool emptied =
         !ClipboardHasContents() || run.removals.RemoveIf(RemovalKind::Clipboard, LangText("KESH_Obj21"), 0,
-                                                          [] { return EmptyClipboardContents(GetActiveWindow()); });
+                                                         [] { return EmptyClipboardContents(GetActiveWindow()); });
     if (emptied)
         CompletedRow(ItemRows(run), "KESH_Obj21");
     else
@@ -187,14 +187,13 @@ void EmptyRecycleBin(const Cleaning& run, const char* rootPath, bool noConfirmat
     HRESULT hr = S_OK;
     if (items > 0)
         (void)run.removals.Remove(RemovalKind::RecycleBin, LangText("KESH_Obj1") + " (" + std::to_string(items) + ")",
-                                   bytes, [&]() -> unsigned long {
-                                       hr = EmptyRecycleBins(GetActiveWindow(), root, flags);
-                                       // The shell answers an error for a bin that was empty already.
-                                       int64_t left = 0, leftBytes = 0;
-                                       if (FAILED(hr) && QueryRecycleBins(root, left, leftBytes) && left == 0)
-                                           hr = S_OK;
-                                       return FAILED(hr) ? 1 : 0;
-                                   });
+                                  bytes, [&]() -> unsigned long {
+                                      hr = EmptyRecycleBins(GetActiveWindow(), root, flags);
+                                      // The shell answers an error for a bin that was empty already.
+                                      int64_t left = 0, leftBytes = 0;
+                                      if (FAILED(hr) && QueryRecycleBins(root, left, leftBytes) && left == 0) hr = S_OK;
+                                      return FAILED(hr) ? 1 : 0;
+                                  });
     if (FAILED(hr)) return FailedRow(run, "KESH_Obj1", hr);
     CompletedRow(item, "KESH_Obj1");
 }

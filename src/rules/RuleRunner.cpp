@@ -132,8 +132,8 @@ bool Matches(const FileKey& fk, const std::wstring& name) {
 
 // One folder of a FileKey: its matching files, the folders below for RECURSE and REMOVESELF, and with
 // REMOVESELF the folder itself once emptied. True when every entry of it went (would go).
-bool CleanFolder(const Cleaning& run, const std::string& folder, const std::wstring& path, const FileKey& fk, const Exclusions& kept,
-                 bool removeSelf) {
+bool CleanFolder(const Cleaning& run, const std::string& folder, const std::wstring& path, const FileKey& fk,
+                 const Exclusions& kept, bool removeSelf) {
     std::vector<DirEntry> entries;
     if (DWORD e = ListPattern(path + L"*", entries)) {
         if (!IsMissingError(e)) run.log.AddFailure(folder, SystemErrorText(e));
@@ -218,8 +218,8 @@ void RunFileKey(const Cleaning& run, const FileKey& fk, const Exclusions& kept, 
     std::string problem;
     const std::vector<ExpandedPath> paths = ExpandRulePath(fk.folder, vars, &problem);
     if (paths.empty())
-        return run.log.AddFailure(fk.folder,
-                             Text("KESH_RuNoFolder", "Skipped: a variable has no folder on this computer: ") + problem);
+        return run.log.AddFailure(
+            fk.folder, Text("KESH_RuNoFolder", "Skipped: a variable has no folder on this computer: ") + problem);
     for (const ExpandedPath& p : paths) {
         std::vector<std::string> folders = {p.path};
         if (p.fromProgramFiles)

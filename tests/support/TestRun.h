@@ -21,8 +21,7 @@ struct TestRunParts {
 
 class TestRun : private detail::TestRunParts, public vl::Cleaning {
 public:
-    explicit TestRun(bool preview = false)
-        : TestRunParts(preview), Cleaning{settings_, log_, state_, removals_} {}
+    explicit TestRun(bool preview = false) : TestRunParts(preview), Cleaning{settings_, log_, state_, removals_} {}
     TestRun(const TestRun&) = delete;
     TestRun& operator=(const TestRun&) = delete;
 

@@ -57,8 +57,8 @@ void MakeFile(const std::string& path, const std::string& bytes, DWORD attribute
     if (slash != std::string::npos && slash > 2) MakeDirs(path.substr(0, slash));
     const std::wstring full = Full(path);
     SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-    vl::UniqueFileHandle f(CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                       nullptr));
+    vl::UniqueFileHandle f(
+        CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD n = 0;
     if (!f || !WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) || n != bytes.size())
         ADD_FAILURE() << "cannot write " << path << ": " << GetLastError();

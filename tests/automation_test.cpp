@@ -95,7 +95,7 @@ protected:
     }
 
     int runs = 0;
-    std::vector<RunStep> steps = {{"Counted", Gate::Always, nullptr, [this] { ++runs; }}};
+    std::vector<RunStep> steps = {{"Counted", Gate::Always, nullptr, [this](Cleaning&) { ++runs; }}};
     Prompts prompts;
     vt::RecordingSession session;
     vt::HeldKeys keys;
@@ -194,7 +194,7 @@ TEST_F(AutomationTest, EveryMinuteModeAsksOnTheFirstTickAndRunsOnYes) {
     EXPECT_EQ(TheSchedulerTimer().intervalMs, 65535u);
 
     bool enabledDuringRun = true;
-    steps[0].action = [&] {
+    steps[0].action = [&](Cleaning&) {
         ++runs;
         enabledDuringRun = TheSchedulerTimer().enabled;
     };

@@ -34,15 +34,8 @@ using namespace vl;
 namespace {
 
 std::wstring LongW(const std::string& path) { return L"\\\\?\\" + Widen(path); }
-bool Exists(const std::string& path) { return GetFileAttributesW(LongW(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void MakeDirs(const std::string& path) {
-    for (size_t pos = 3;; ++pos) {
-        pos = path.find('\\', pos);
-        CreateDirectoryW(LongW(path.substr(0, pos)).c_str(), nullptr);
-        if (pos == std::string::npos) break;
-    }
-}
+using vt::Exists;
+using vt::MakeDirs;
 
 void Put(const std::string& path, const std::string& bytes = "trace") {
     MakeDirs(path.substr(0, path.rfind('\\')));
@@ -377,7 +370,10 @@ protected:
     // The run step itself, as the run driver has it.
     static void CleanProfiles() {
         for (const RunStep& step : RunSteps())
-            if (std::string(step.name) == "ClearBrowserProfiles") return step.action();
+            if (std::string(step.name) == "ClearBrowserProfiles") {
+                Cleaning run{TheSettings(), TheLog(), vl::Run(), TheRemovals()};
+                return step.action(run);
+            }
         FAIL() << "no ClearBrowserProfiles step";
     }
 };
@@ -794,7 +790,7 @@ TEST_F(BrowserProfiles, ProfilesIniAndLocalStateAreRead) {
 TEST_F(BrowserProfiles, TheCookieManagerListsBrowserHosts) {
     PlantFirefox();
     PlantChromium(EdgeRoot());
-    RunSteps();  // the run driver hands the manager its host source
+    ListBrowserCookieHosts();  // as the program does when it starts
     const TextList& listed = TheCookieManager().Cookies();
     for (const char* host : {"tracker.example", "other.example", "notkept.example", "unkept.example"})
         EXPECT_TRUE(std::count(listed.begin(), listed.end(), host) == 1) << host;

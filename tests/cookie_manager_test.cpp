@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/RunDriver.h"
 #include "cookies/CookieManager.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Settings.h"
 #include "core/DebugLog.h"
@@ -313,7 +314,7 @@ TEST_F(CookieWindowInput, AClickedRowIsKeptByAddAndACleaningSparesIt) {
 
     // A cleaning of the cookies, with the manager as the next start finds it (loaded from the file).
     UnloadCookieManager();
-    ClearIECookies();
+    ClearIECookies(BoundCleaning());
     EXPECT_TRUE(CacheHas(EntryOfKey(cookies[1])));
     EXPECT_FALSE(CacheHas(EntryOfKey(cookies[0])));
     EXPECT_FALSE(CacheHas(EntryOfKey(cookies[2])));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Cleaning.h"
 #include "core/Language.h"
 #include "core/ListFiles.h"
 #include "core/Settings.h"
@@ -197,7 +198,7 @@ TEST_F(FuzzTest, GeneratedPluginFilesTouchNothingOutsideTheirArea) {
         ASSERT_EQ(ThePluginList().Count(), static_cast<size_t>(kPerBatch));
         ThePluginList().SelectAll();
         TheLog().Clear();
-        RunSelectedPlugins();
+        RunSelectedPlugins(BoundCleaning());
         // Every plug-in ends with its own row, whatever its file held.
         EXPECT_EQ(TheLog().Rows().empty() ? "" : TheLog().Rows().back().task,
                   LangText("KESH_Obj22") + ThePluginList().Rows().back().name);
@@ -221,8 +222,8 @@ TEST_F(FuzzTest, GeneratedListFilesEraseNothingOutsideTheirArea) {
         TextList again;
         LoadListFile(again, files);
         EXPECT_EQ(again.size(), lists.files.size()) << round;
-        EraseFolderList();
-        EraseFileList();
+        EraseFolderList(BoundCleaning());
+        EraseFileList(BoundCleaning());
         EXPECT_TRUE(lists.files.empty());
         EXPECT_TRUE(lists.dirs.empty());
         if (round % 50 == 49) {

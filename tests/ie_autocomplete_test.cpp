@@ -4,6 +4,7 @@
 #include "browsers/IEAutoComplete.h"
 #include "browsers/InternetExplorer.h"
 #include "browsers/UrlHistory.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -15,6 +16,7 @@
 #include "registry/Registry.h"
 #include "support/FakeUrlHistory.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
@@ -59,8 +61,6 @@ protected:
             *out = &history;
             return S_OK;
         });
-        TheLog().Clear();
-        vl::Run() = RunState{};
         EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kIE).Ok());
         EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\Main", "Start Page", "about:blank", REG_SZ).Ok());
         EXPECT_TRUE(
@@ -69,7 +69,6 @@ protected:
     }
     void TearDown() override {
         SetUrlHistoryFactory(nullptr);
-        vl::Run() = RunState{};
     }
     void ExpectSiblingsKept() {
         EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kIE) + "\\Main", "Start Page"), "about:blank");
@@ -77,12 +76,14 @@ protected:
                   "http://kept.example/");
     }
     void ExpectClearedRow(const char* objectKey) {
-        ASSERT_EQ(TheLog().Rows().size(), 1u);
+        ASSERT_EQ(run.log.Rows().size(), 1u);
         ASSERT_FALSE(LangText(objectKey).empty()) << objectKey;
-        EXPECT_EQ(TheLog().Rows()[0].task, LangText(objectKey) + LangText("KESH_Stat4"));
-        EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos);
+        EXPECT_EQ(run.log.Rows()[0].task, LangText(objectKey) + LangText("KESH_Stat4"));
+        EXPECT_NE(run.log.Rows()[0].status.find(" @ "), std::string::npos);
     }
     vt::FakeUrlHistory history;
+    // The run the cleaners work for: the seeding's removals are none of its.
+    vt::TestRun run;
 };
 
 TEST_F(IERegistryCleaners, TypedUrlsKeyGoesWithTheHistoryAndSiblingsStay) {
@@ -93,24 +94,24 @@ TEST_F(IERegistryCleaners, TypedUrlsKeyGoesWithTheHistoryAndSiblingsStay) {
     EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped + "\\Sub", "x", "y", REG_SZ).Ok());
     history.entries = {{L"http://visited.example/", L"Visited"}};
 
-    ClearTypedUrls();
+    ClearTypedUrls(run);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
     EXPECT_TRUE(history.entries.empty());
-    EXPECT_EQ(vl::Run().keys, 1);
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 8) << "seven values, then the key with its subkey";
     ExpectSiblingsKept();
     ExpectClearedRow("KESH_Obj3");  // the history store adds no row of its own
 
-    // A missing key still gives the row and counts.
-    TheLog().Clear();
-    ClearTypedUrls();
-    EXPECT_EQ(vl::Run().keys, 2);
+    // A missing key still gives the row; nothing more went.
+    run.log.Clear();
+    ClearTypedUrls(run);
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 8);
     ExpectClearedRow("KESH_Obj3");
 }
 
 TEST_F(IERegistryCleaners, TypedUrlsGoEvenWhenTheHistoryStoreFails) {
     EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kTyped, "url1", "http://typed/", REG_SZ).Ok());
     history.enumResult = E_NOTIMPL;
-    ClearTypedUrls();
+    ClearTypedUrls(run);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
     ExpectClearedRow("KESH_Obj3");
 }
@@ -118,9 +119,9 @@ TEST_F(IERegistryCleaners, TypedUrlsGoEvenWhenTheHistoryStoreFails) {
 TEST_F(IERegistryCleaners, IntelliFormsKeyGoesWithEverythingBelowIt) {
     FillStorage();
     EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, kForms, "AskUser", "1", REG_SZ).Ok());
-    ClearIntelliForms();
+    ClearIntelliForms(run);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kForms));
-    EXPECT_EQ(vl::Run().keys, 1);
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 1);
     ExpectSiblingsKept();
     ExpectClearedRow("KESH_Obj25");
 }
@@ -132,20 +133,20 @@ TEST_F(IERegistryCleaners, AbortedRunTouchesNothing) {
     TheStartupInfo().userName = "Aborted User";
     const std::string store = ProtectedStorageAutoCompleteKey();
     EXPECT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, store + "\\A").Ok());
-    vl::Run().abort = true;
+    run.state.abort = true;
 
-    ClearIntelliForms();
-    ClearIEAutoComplete();
-    ClearTypedUrls();
+    ClearIntelliForms(run);
+    ClearIEAutoComplete(run);
+    ClearTypedUrls(run);
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kForms));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kTyped));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\A"));
     EXPECT_EQ(history.entries.size(), 1u);
-    EXPECT_EQ(vl::Run().keys, 0);
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 0);
     // Only the typed-URL cleaner reports a stopped run.
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj3"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+    ASSERT_EQ(run.log.Rows().size(), 1u);
+    EXPECT_EQ(run.log.Rows()[0].task, LangText("KESH_Obj3"));
+    EXPECT_EQ(run.log.Rows()[0].status, LangText("KESH_Stat2"));
     Sleep(500);  // the companion must not have been started
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage1), 4);
     EXPECT_TRUE(
@@ -165,23 +166,23 @@ TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAnd
     EXPECT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, sibling).Ok());
     FillStorage();
 
-    ClearIEAutoComplete();
+    ClearIEAutoComplete(run);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\A1"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\A2"));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\B\\Inner"));  // refused: it has a subkey
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\C"));         // after the refusal
     EXPECT_EQ(ReadStringValue(HKEY_LOCAL_MACHINE, store, "Kept"), "1");
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, sibling));
-    EXPECT_EQ(vl::Run().keys, 1);
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 2) << "A1 and A2";
     // The refused subkey is a failure row of its own, and the item's row says what went and that some failed.
-    ASSERT_EQ(TheLog().Rows().size(), 2u);
-    EXPECT_TRUE(TheLog().Rows()[0].failed);
-    EXPECT_EQ(TheLog().Rows()[0].task, "HKEY_LOCAL_MACHINE\\" + store + "\\B");
-    EXPECT_EQ(TheLog().Rows()[0].status, SystemErrorText(ERROR_ACCESS_DENIED));
-    EXPECT_TRUE(TheLog().Rows()[1].failed);
-    EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Obj23"));
+    ASSERT_EQ(run.log.Rows().size(), 2u);
+    EXPECT_TRUE(run.log.Rows()[0].failed);
+    EXPECT_EQ(run.log.Rows()[0].task, "HKEY_LOCAL_MACHINE\\" + store + "\\B");
+    EXPECT_EQ(run.log.Rows()[0].status, SystemErrorText(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(run.log.Rows()[1].failed);
+    EXPECT_EQ(run.log.Rows()[1].task, LangText("KESH_Obj23"));
     // A1, A2 and the companion's start.
-    EXPECT_EQ(TheLog().Rows()[1].status, PartlyFailedText(3, 0, 1));
+    EXPECT_EQ(run.log.Rows()[1].status, PartlyFailedText(3, 0, 1));
 
     // The companion, started with "1", clears the form entries and nothing beside them.
     EXPECT_TRUE(FormEntriesClearedWithin(60000));
@@ -205,7 +206,7 @@ TEST_F(IERegistryCleaners, AutoCompleteStoreOfAUserNameOutsideTheCodePage) {
     ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, mangled + "\\Canary").Ok());
     FillStorage();
 
-    ClearIEAutoComplete();
+    ClearIEAutoComplete(run);
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\\xE6\x97\xA5\xE6\x9C\xAC"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, store + "\\\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87"));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, store));
@@ -224,17 +225,17 @@ TEST_F(IERegistryCleaners, MissingCompanionChangesNothingElse) {
     ASSERT_TRUE(MoveFileW(exe.c_str(), aside.c_str()));
     TheStartupInfo().userName = "Nobody";
     EXPECT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\A").Ok());
-    ClearIEAutoComplete();  // no message box may wait for anyone here
+    ClearIEAutoComplete(run);  // no message box may wait for anyone here
     MoveFileW(aside.c_str(), exe.c_str());
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\A"));
     // The companion clears what the registry keys do not hold: not started, the item is not done.
-    ASSERT_EQ(TheLog().Rows().size(), 2u);
-    EXPECT_TRUE(TheLog().Rows()[0].failed);
-    EXPECT_EQ(TheLog().Rows()[0].task, Narrow(exe));
-    EXPECT_EQ(TheLog().Rows()[0].status, SystemErrorText(ERROR_FILE_NOT_FOUND));
-    EXPECT_TRUE(TheLog().Rows()[1].failed);
-    EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Obj23"));
-    EXPECT_EQ(TheLog().Rows()[1].status, PartlyFailedText(1, 0, 1));
+    ASSERT_EQ(run.log.Rows().size(), 2u);
+    EXPECT_TRUE(run.log.Rows()[0].failed);
+    EXPECT_EQ(run.log.Rows()[0].task, Narrow(exe));
+    EXPECT_EQ(run.log.Rows()[0].status, SystemErrorText(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(run.log.Rows()[1].failed);
+    EXPECT_EQ(run.log.Rows()[1].task, LangText("KESH_Obj23"));
+    EXPECT_EQ(run.log.Rows()[1].status, PartlyFailedText(1, 0, 1));
 }
 
 TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
@@ -251,9 +252,9 @@ TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
     ASSERT_TRUE(summary.ran);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kTyped));
     EXPECT_TRUE(history.entries.empty());
-    ASSERT_GE(TheLog().Rows().size(), 3u);
-    EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Obj3") + LangText("KESH_Stat4"));
-    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
+    ASSERT_GE(run.log.Rows().size(), 3u);
+    EXPECT_EQ(run.log.Rows()[1].task, LangText("KESH_Obj3") + LangText("KESH_Stat4"));
+    EXPECT_EQ(run.log.Rows().back().task, "Finished");
 }
 
 // The companion on its own: only the parameter "1" erases anything.

@@ -9,6 +9,7 @@
 #include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -20,6 +21,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/UrlCacheFixture.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 using namespace vt;
@@ -40,6 +42,7 @@ protected:
         DeleteFileW(Widen(CookieManager::KeepListPath()).c_str());
         EmptyUrlCache();
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
     }
     static void WriteKeepList(const std::string& bytes) {
@@ -78,7 +81,7 @@ TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
     PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "k=v");
     PlantedEntry visited = AddVisitedEntry("Visited: root@http://example.com/");
 
-    ClearIETempFiles();
+    ClearIETempFiles(BoundCleaning());
 
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(CacheHas(planted[i].name), !cases[i].deleted) << cases[i].url.substr(0, 60);
@@ -87,7 +90,7 @@ TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
     EXPECT_TRUE(CacheHas(cookie.name));
     EXPECT_TRUE(PathExists(cookie.localFile));
     EXPECT_TRUE(CacheHas(visited.name));
-    EXPECT_EQ(vl::Run().bytes, deletedBytes);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), deletedBytes);
     ExpectOneRow(Done("KESH_Obj16"), true);
 }
 
@@ -101,7 +104,7 @@ TEST_F(IECache, AnEntryInUseHasItsFailureRowAndTheItemIsNotCleared) {
     ASSERT_TRUE(RetrieveUrlCacheEntryFileW(Widen(held.name).c_str(),
                                            reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(info.data()), &size, 0));
 
-    ClearIETempFiles();
+    ClearIETempFiles(BoundCleaning());
     EXPECT_TRUE(CacheHas(held.name));
     EXPECT_TRUE(PathExists(held.localFile));
     UnlockUrlCacheEntryFileW(Widen(held.name).c_str(), 0);
@@ -115,7 +118,7 @@ TEST_F(IECache, AnEntryInUseHasItsFailureRowAndTheItemIsNotCleared) {
     EXPECT_TRUE(rows[1].failed);
     EXPECT_EQ(rows[1].task, Task("KESH_Obj16"));
     EXPECT_EQ(rows[1].status, PartlyFailedText(1, 12, 1));
-    EXPECT_EQ(vl::Run().bytes, 12);  // only what went
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 12);  // only what went
 }
 
 TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
@@ -127,7 +130,7 @@ TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
     PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "k=v");
     ASSERT_FALSE(mixed.localFile.empty());
 
-    ClearIEVisitedFiles();
+    ClearIEVisitedFiles(BoundCleaning());
 
     EXPECT_FALSE(CacheHas(local.name));
     EXPECT_FALSE(CacheHas(capitals.name));
@@ -136,7 +139,7 @@ TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
     EXPECT_TRUE(CacheHas(web.name));
     EXPECT_TRUE(CacheHas(content.name));
     EXPECT_TRUE(CacheHas(cookie.name));
-    EXPECT_EQ(vl::Run().bytes, 0);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 0);
     ExpectOneRow(Done("KESH_Obj17"), true);
 }
 
@@ -157,7 +160,7 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     // (spares nothing, not even the cookie without a file) and a cookie that no longer exists.
     WriteKeepList("  ROOT@BANK[1].TXT  \r\nroot@shop.txt\r\n   \r\nroot@gone[1].txt\r\n");
 
-    ClearIECookies();
+    ClearIECookies(BoundCleaning());
 
     EXPECT_TRUE(CacheHas(kept.name));
     EXPECT_TRUE(PathExists(kept.localFile));
@@ -171,7 +174,7 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     }
     EXPECT_TRUE(CacheHas(content.name));
     // The deleted cookies' files; the kept one counts nothing.
-    EXPECT_EQ(vl::Run().bytes, static_cast<int64_t>(3 + 6 + 3 + browsed.size()));
+    EXPECT_EQ(vl::TheRemovals().Bytes(), static_cast<int64_t>(3 + 6 + 3 + browsed.size()));
     // The spared cookie says it was kept, then the item's row.
     ASSERT_EQ(TheLog().Rows().size(), 2u);
     EXPECT_EQ(TheLog().Rows()[0].task, kept.name);
@@ -193,9 +196,9 @@ TEST_F(IECache, AbortBeforeTheStartDeletesNothingAndWritesNoRow) {
     PlantedEntry visited = AddVisitedEntry("Visited: root@file:///C:/doc.txt");
     vl::Run().abort = true;
 
-    ClearIECookies();
-    ClearIETempFiles();
-    ClearIEVisitedFiles();
+    ClearIECookies(BoundCleaning());
+    ClearIETempFiles(BoundCleaning());
+    ClearIEVisitedFiles(BoundCleaning());
 
     EXPECT_TRUE(CacheHas(content.name));
     EXPECT_TRUE(CacheHas(cookie.name));
@@ -207,7 +210,7 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
     struct Case {
         const char* key;
         void (*plant)(int i);
-        void (*clean)();
+        void (*clean)(const Cleaning&);
         const wchar_t* pattern;
     } cases[] = {
         {"KESH_Obj18",
@@ -215,7 +218,7 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
              AddCookieEntry("Cookie:root@site" + std::to_string(i) + ".com/",
                             "root@site" + std::to_string(i) + "[1].txt", "x");
          },
-         ClearIECookies, L"Cookie:"},
+         [](const Cleaning& run) { ClearIECookies(run); }, L"Cookie:"},
         {"KESH_Obj16", [](int i) { AddContentEntry("http://site" + std::to_string(i) + ".com/", "html", "x"); },
          ClearIETempFiles, nullptr},
         {"KESH_Obj17", [](int i) { AddVisitedEntry("Visited: root@file:///C:/f" + std::to_string(i) + ".txt"); },
@@ -232,7 +235,7 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
             if (++yields == 1) vl::Run().abort = true;  // pressed while the second entry is done
         });
 
-        c.clean();
+        c.clean(BoundCleaning());
 
         // The first entry goes without a yield, the second before the first yield; then the walk stops.
         EXPECT_EQ(CacheEntryNames(c.pattern).size(), 3u);
@@ -245,14 +248,14 @@ TEST_F(IECache, EmptyCacheStillWritesEachSuccessRow) {
     for (const char* key : {"KESH_Obj16", "KESH_Obj17", "KESH_Obj18", "KESH_Stat4", "KESH_Stat9"})
         ASSERT_FALSE(LangText(key).empty()) << key;  // rows compared by text must have some
     ASSERT_TRUE(CacheEntryNames(nullptr).empty());
-    ClearIETempFiles();
-    ClearIEVisitedFiles();
-    ClearIECookies();
+    ClearIETempFiles(BoundCleaning());
+    ClearIEVisitedFiles(BoundCleaning());
+    ClearIECookies(BoundCleaning());
     ASSERT_EQ(TheLog().Rows().size(), 3u);
     EXPECT_EQ(TheLog().Rows()[0].task, Done("KESH_Obj16"));
     EXPECT_EQ(TheLog().Rows()[1].task, Done("KESH_Obj17"));
     EXPECT_EQ(TheLog().Rows()[2].task, Done("KESH_Obj18"));
-    EXPECT_EQ(vl::Run().bytes, 0);
+    EXPECT_EQ(vl::TheRemovals().Bytes(), 0);
 }
 
 TEST_F(IECache, ARunCleansTheCacheInItsOrderAndTheManagerShowsWhatIsLeft) {

@@ -9,6 +9,7 @@
 #include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
 #include "cookies/CookieManager.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -57,7 +58,7 @@ TEST_F(IndexDat, EachIndexBecomesSpacesOfItsFormerLength) {
     ASSERT_TRUE(WriteFileBytes(historyIndex, ""));
     ASSERT_TRUE(WriteFileBytes(ie5Index, Bytes(3 << 20)));  // more than one write's worth
 
-    BlankIndexDatFiles();
+    BlankIndexDatFiles(BoundCleaning());
 
     EXPECT_EQ(ReadFileBytes(cookieIndex), std::string(100, ' '));
     EXPECT_TRUE(PathExists(historyIndex));
@@ -71,7 +72,7 @@ TEST_F(IndexDat, EachIndexBecomesSpacesOfItsFormerLength) {
 TEST_F(IndexDat, MissingIndexIsSkippedNotCreated) {
     ASSERT_TRUE(WriteFileBytes(cookieIndex, Bytes(10)));
 
-    BlankIndexDatFiles();
+    BlankIndexDatFiles(BoundCleaning());
 
     EXPECT_EQ(ReadFileBytes(cookieIndex), std::string(10, ' '));
     EXPECT_FALSE(PathExists(historyIndex));
@@ -93,7 +94,7 @@ TEST_F(IndexDat, HeldLinkedOrKeptIndexesStayAsTheyAre) {
     ASSERT_TRUE(WriteFileBytes(cookieIndex, Bytes(48)));
     ASSERT_TRUE(WriteFileBytes(CookieManager::KeepListPath(), "root@bank[1].txt\r\n"));
 
-    BlankIndexDatFiles();
+    BlankIndexDatFiles(BoundCleaning());
 
     held.reset();
     EXPECT_EQ(ReadFileBytes(ie5Index), Bytes(64));
@@ -120,7 +121,7 @@ TEST_F(IndexDat, KeepListOfBlankLinesKeepsNothing) {
     ASSERT_TRUE(WriteFileBytes(cookieIndex, Bytes(20)));
     ASSERT_TRUE(WriteFileBytes(CookieManager::KeepListPath(), "\r\n   \r\n"));
 
-    BlankIndexDatFiles();
+    BlankIndexDatFiles(BoundCleaning());
 
     EXPECT_EQ(ReadFileBytes(cookieIndex), std::string(20, ' '));
 }
@@ -130,7 +131,7 @@ TEST_F(IndexDat, AbortLeavesEveryIndexAndMarksTheRow) {
     ASSERT_TRUE(WriteFileBytes(ie5Index, Bytes(30)));
     vl::Run().abort = true;
 
-    BlankIndexDatFiles();
+    BlankIndexDatFiles(BoundCleaning());
 
     EXPECT_EQ(ReadFileBytes(cookieIndex), Bytes(20));
     EXPECT_EQ(ReadFileBytes(ie5Index), Bytes(30));

@@ -38,7 +38,8 @@ namespace {
 
 const char* kStreamMru = "Software\\Microsoft\\Windows\\CurrentVersion\\StreamMRU";
 
-void MakeDirs(const std::string& path) { SHCreateDirectoryExW(nullptr, Widen(path).c_str(), nullptr); }
+using vt::Exists;
+using vt::MakeDirs;
 
 void Put(const std::string& path, const std::string& bytes) {
     MakeDirs(path.substr(0, path.find_last_of('\\')));
@@ -62,7 +63,6 @@ void RemoveTree(const std::string& folder) {
     RemoveDirectoryW(ApiPath(folder).c_str());
 }
 
-bool Exists(const std::string& path) { return vt::PathExists(path); }
 
 std::string Rows() {
     std::string out;

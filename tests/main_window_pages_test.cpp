@@ -995,13 +995,7 @@ std::string UserProfile() {
     return Narrow(buf);
 }
 
-void MakeDirs(const std::string& path) {
-    for (size_t pos = 3; pos != std::string::npos; ++pos) {
-        pos = path.find('\\', pos);
-        CreateDirectoryW(Widen(path.substr(0, pos)).c_str(), nullptr);
-        if (pos == std::string::npos) break;
-    }
-}
+using vt::MakeDirs;
 
 TEST_F(PagesTest, UntickedBrowserBoxesStayUntickedAfterARestartAndTheirFilesStay) {
     // The compatibility folders the Firefox cleaner reaches the profile through, as Windows lays them out.

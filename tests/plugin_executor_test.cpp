@@ -7,6 +7,7 @@
 #include "plugins/Ini.h"
 #include "plugins/PluginPaths.h"
 #include "support/WineLinks.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 using namespace vt;
@@ -32,7 +33,7 @@ protected:
         all.insert(all.end(), lines.begin(), lines.end());
         WritePlugin(name, all);
         LoadPlugins();
-        RunSelectedPlugins();
+        RunSelectedPlugins(run);
     }
     std::string Key(const std::string& sub) { return kTestKey + "\\" + sub; }
     std::string Entry(const std::string& sub) { return kHKCU + Key(sub); }
@@ -75,10 +76,10 @@ TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
     LoadPlugins();
     ASSERT_EQ(ThePluginList().Count(), 1u);
     EXPECT_EQ(ThePluginList().Rows()[0].description, "Clears the recent-file lists and logs of Sample Editor");
-    vl::Run().keys = 10;
-    RunSelectedPlugins();
+    RunSelectedPlugins(run);
 
-    EXPECT_EQ(vl::Run().keys, 14);
+    // Three subkeys, three listed values, LastFile with two copies, Default with two copies.
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 12);
     for (const char* sub : {"A", "B", "C"})
         EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, base + "\\Recent Sessions\\" + sub)) << sub;
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, base + "\\Recent Sessions", "SessionCount"));
@@ -101,8 +102,8 @@ TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
     EXPECT_FALSE(PathExists(tmp));
     EXPECT_TRUE(PathExists(otherTmp));
 
-    ASSERT_FALSE(TheLog().Rows().empty());
-    const LogRow& last = TheLog().Rows().back();
+    ASSERT_FALSE(run.log.Rows().empty());
+    const LogRow& last = run.log.Rows().back();
     EXPECT_EQ(last.task, PluginRowTask("Sample Editor"));
     EXPECT_TRUE(StartsWith(last.status, "Completed : ")) << last.status;
     EXPECT_NE(last.status.find(" @ "), std::string::npos) << last.status;
@@ -132,7 +133,7 @@ TEST_F(PluginExecutorTest, ValueEntryNamesAndCounting) {
     // The INI routines drop blanks around a value; the name inside keeps its leading blank.
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Blank"), " padded"));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Blank"), "padded"));
-    EXPECT_EQ(vl::Run().keys, 4) << "a missing key still counts";
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 5) << "Last,File and its copy 7, Default and Default3, ' padded'";
 }
 
 // Key lists: subkeys or values go, the key stays; root names are exact; gaps end a list.
@@ -156,7 +157,7 @@ TEST_F(PluginExecutorTest, KeyListsRootsAndGaps) {
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, Key("Values1"), "v"));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key("Values1\\Sub")));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Values3"), "v"));
-    EXPECT_EQ(vl::Run().keys, 4) << "three key entries (two with unknown roots) and one value-list entry";
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 4) << "the three subkeys and the one value";
 }
 
 // A bare root or a text without any backslash is left alone, with a row, and not counted.
@@ -176,9 +177,9 @@ TEST_F(PluginExecutorTest, BareRootsAreSkippedWithARow) {
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software"));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Canary"), "v"));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, "", "VellorandRootCanary"));
-    EXPECT_EQ(vl::Run().keys, 0);
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 0);
     // One row per entry, in the order the lists run, then the plug-in's own row.
-    const auto& rows = TheLog().Rows();
+    const auto& rows = run.log.Rows();
     ASSERT_EQ(rows.size(), entries.size() + 1);
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string value = entries[i].first.substr(entries[i].first.find('=') + 1);
@@ -239,12 +240,12 @@ TEST_F(PluginExecutorTest, UnsafeFileEntriesEraseNothing) {
     EXPECT_TRUE(PathExists(cwd + "\\Temp\\canary.txt"));
     EXPECT_TRUE(PathExists("C:\\vellorand-root-canary.txt"));
     for (const auto& e : entries) {
-        auto rows = RowsWithTask(e.first);
+        auto rows = RowsWithTask(run.log, e.first);
         ASSERT_EQ(rows.size(), 1u) << e.first;
         EXPECT_EQ(rows[0].status, LangText(e.second)) << e.first;
     }
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_TRUE(StartsWith(TheLog().Rows().back().status, "Completed : "));
+    ASSERT_FALSE(run.log.Rows().empty());
+    EXPECT_TRUE(StartsWith(run.log.Rows().back().status, "Completed : "));
     DeleteFileW(L"C:\\vellorand-root-canary.txt");
 }
 
@@ -259,12 +260,12 @@ TEST_F(PluginExecutorTest, FileEntriesNeverEraseThroughLinks) {
     ASSERT_TRUE(MakeFileLink("C:\\VellorandLinkTarget\\canary.log", base + "\\in.log"));
     ASSERT_TRUE(MakeFileLink(outside, base + "\\out.log"));
     ASSERT_TRUE(MakeFolderLink("C:\\VellorandLinkTarget", base + "\\linked"));
-    const int16_t level = TheSettings().noOverWrites;
     for (int16_t passes : {0, 7}) {
         SCOPED_TRACE(passes);
-        TheSettings().noOverWrites = passes;
-        TheLog().Clear();
-        vl::Run() = RunState{};
+        run.settings.noOverWrites = passes;
+        run.log.Clear();
+        run.state = RunState{};
+        run.NewTally();
         WriteText(base + "\\own.log", "own");
         WriteText(base + "\\ext.tmp", "own");
         RunOne("Links", {"DelFile1=%APPDATA%\\VellorandLinks\\*.log",
@@ -275,11 +276,10 @@ TEST_F(PluginExecutorTest, FileEntriesNeverEraseThroughLinks) {
         EXPECT_EQ(ReadFileBytes(outside), "outside the drives");
         EXPECT_EQ(ReadFileBytes(base + "\\in.log"), "link target");
         int kept = 0;
-        for (const auto& r : TheLog().Rows()) kept += r.status == LangText("KESH_SDLinkKept");
+        for (const auto& r : run.log.Rows()) kept += r.status == LangText("KESH_SDLinkKept");
         EXPECT_EQ(kept, 3);
-        EXPECT_EQ(vl::Run().files, 2);
+        EXPECT_EQ(run.removals.Count(), 2);
     }
-    TheSettings().noOverWrites = level;
 }
 
 // The path check alone, including the forms a run above does not reach.
@@ -333,13 +333,13 @@ TEST_F(PluginExecutorTest, SelectionAndMissingFiles) {
     EXPECT_EQ(FindRow("Yes")->status, "yes");
     EXPECT_FALSE(FindRow("Yes")->checked);
     DeleteFileW(Widen(PluginFilePath("Gone")).c_str());
-    RunSelectedPlugins();
+    RunSelectedPlugins(run);
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Yes"), "v"));
-    EXPECT_EQ(vl::Run().keys, 0);
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, PluginRowTask("Gone"));
-    EXPECT_TRUE(StartsWith(TheLog().Rows()[0].status, "Completed : "));
-    EXPECT_TRUE(RowsWithTask(PluginRowTask("Yes")).empty());
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 0);
+    ASSERT_EQ(run.log.Rows().size(), 1u);
+    EXPECT_EQ(run.log.Rows()[0].task, PluginRowTask("Gone"));
+    EXPECT_TRUE(StartsWith(run.log.Rows()[0].status, "Completed : "));
+    EXPECT_TRUE(RowsWithTask(run.log, PluginRowTask("Yes")).empty());
 }
 
 // Plug-ins run in list order; an abort during one ends its lists at the next entry, it still reports
@@ -364,23 +364,23 @@ TEST_F(PluginExecutorTest, OrderAndAbort) {
     int yields = 0;
     SetYieldHook([&] {
         // "a" yields once after its row; "b" yields after its first entry: abort there.
-        if (++yields == 2) vl::Run().abort = true;
+        if (++yields == 2) run.state.abort = true;
     });
-    RunSelectedPlugins();
+    RunSelectedPlugins(run);
     SetYieldHook(nullptr);
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Key("First\\A")));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("FirstValues"), "v"));
     EXPECT_TRUE(PathExists(file));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Second"), "v"));
-    ASSERT_EQ(TheLog().Rows().size(), 2u);
-    EXPECT_EQ(TheLog().Rows()[0].task, PluginRowTask("a"));
-    EXPECT_EQ(TheLog().Rows()[1].task, PluginRowTask("b"));
-    EXPECT_EQ(TheLog().Rows()[1].status, LangText("KESH_Stat2"));
-    EXPECT_EQ(vl::Run().keys, 1);
+    ASSERT_EQ(run.log.Rows().size(), 2u);
+    EXPECT_EQ(run.log.Rows()[0].task, PluginRowTask("a"));
+    EXPECT_EQ(run.log.Rows()[1].task, PluginRowTask("b"));
+    EXPECT_EQ(run.log.Rows()[1].status, LangText("KESH_Stat2"));
+    EXPECT_EQ(vt::KeysRemoved(run.removals), 2) << "the two subkeys of the one key entry";
 
-    TheLog().Clear();
-    RunSelectedPlugins();  // the flag is still set
-    EXPECT_TRUE(TheLog().Rows().empty());
+    run.log.Clear();
+    RunSelectedPlugins(run);  // the flag is still set
+    EXPECT_TRUE(run.log.Rows().empty());
     DeleteFileW(Widen(file).c_str());
 }
 
@@ -391,9 +391,9 @@ TEST_F(PluginExecutorTest, ListShrinkingDuringARun) {
     WritePlugin("c", {"Selected=1"});
     LoadPlugins();
     SetYieldHook([] { ThePluginList().Reset({}); });
-    RunSelectedPlugins();
+    RunSelectedPlugins(run);
     SetYieldHook(nullptr);
-    EXPECT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_EQ(run.log.Rows().size(), 1u);
 }
 
 // Values are cut to 749 characters, and the cut value is what the executor uses.
@@ -423,8 +423,8 @@ TEST_F(PluginExecutorTest, LongValuesAreRefusedNeverCut) {
 
     for (int16_t passes : {0, 7}) {
         SCOPED_TRACE(passes);
-        TheSettings().noOverWrites = passes;
-        TheLog().Clear();
+        run.settings.noOverWrites = passes;
+        run.log.Clear();
         WriteText("C:\\VlWork\\x1.tmp", "fits");
         WriteText("C:\\VlWork\\yy1.tmp", "refused");
         WriteText("C:\\VlWork\\keep.txt", "everything else");
@@ -444,7 +444,7 @@ TEST_F(PluginExecutorTest, LongValuesAreRefusedNeverCut) {
         EXPECT_EQ(ReadFileBytes("C:\\VlWork\\yy1.tmp"), "refused");
         EXPECT_EQ(ReadFileBytes("C:\\VlWork\\keep.txt"), "everything else");
         int refused = 0;
-        for (const auto& r : TheLog().Rows()) {
+        for (const auto& r : run.log.Rows()) {
             if (r.status != LangText("KESH_PSkipLong")) continue;
             ++refused;
             EXPECT_TRUE(r.failed);
@@ -470,7 +470,7 @@ TEST_F(PluginExecutorTest, PatternsInsideWindowsAreSkipped) {
     EXPECT_EQ(ReadFileBytes(win + "\\vl-inside\\deep\\canary.log"), "inside");
     EXPECT_FALSE(PathExists(win + "\\Temp\\vl-temp.tmp"));
     for (const std::string& e : refused) {
-        auto rows = RowsWithTask(e);
+        auto rows = RowsWithTask(run.log, e);
         ASSERT_EQ(rows.size(), 1u) << e;
         EXPECT_EQ(rows[0].status, LangText("KESH_PSkipWindows")) << e;
     }
@@ -495,11 +495,11 @@ TEST_F(PluginExecutorTest, BrokenFilesEraseNothing) {
     LoadPlugins();
     ASSERT_EQ(ThePluginList().Count(), 5u);
     ThePluginList().SelectAll();
-    RunSelectedPlugins();
+    RunSelectedPlugins(run);
     EXPECT_TRUE(PathExists(canary));
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, Key("Canary"), "v"));
-    ASSERT_EQ(TheLog().Rows().size(), 5u);
-    for (const auto& row : TheLog().Rows()) {
+    ASSERT_EQ(run.log.Rows().size(), 5u);
+    for (const auto& row : run.log.Rows()) {
         const bool refused = row.task == PluginRowTask("Binary") || row.task == PluginRowTask("Cut");
         if (refused)
             EXPECT_EQ(row.status, LangText("KESH_PSkipControl")) << row.task;
@@ -516,7 +516,7 @@ TEST_F(PluginExecutorTest, APartlyFailedPluginSaysSo) {
     RunOne("Partly", {"DelRegKeyList1=" + Entry("Keys")});
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Key("Keys\\A")));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Key("Keys\\B\\Deep")));
-    const auto& rows = vl::TheLog().Rows();
+    const auto& rows = run.log.Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_TRUE(rows[0].failed);
     EXPECT_EQ(rows[0].task, Entry("Keys\\B"));

@@ -92,9 +92,9 @@ TEST_F(PluginListTest, SelectionIsSavedIntoTheFiles) {
         EXPECT_FALSE(r.checked);
         EXPECT_EQ(r.status, "0");
     }
-    RunSelectedPlugins();
+    RunSelectedPlugins(run);
     EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, key + "\\One", "v"));
-    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_TRUE(run.log.Rows().empty());
 
     ThePluginList().SetChecked(1, true);
     SavePluginSettings();
@@ -108,10 +108,10 @@ TEST_F(PluginListTest, SelectionIsSavedIntoTheFiles) {
     EXPECT_NE(bytes.find("DelRegValueList1=HKEY_CURRENT_USER\\" + key + "\\One"), std::string::npos);
 
     ThePluginList().SelectAll();
-    RunSelectedPlugins();
+    RunSelectedPlugins(run);
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, key + "\\One", "v"));
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, key + "\\Two", "v"));
-    EXPECT_EQ(TheLog().Rows().size(), 2u);
+    EXPECT_EQ(run.log.Rows().size(), 2u);
     (void)DeleteKeyTree(HKEY_CURRENT_USER, key);
 }
 

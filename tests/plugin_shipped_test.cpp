@@ -2,6 +2,7 @@
 // keys their programs really use, and erasing exactly those traces when ticked.
 #include "plugin_test_support.h"
 #include "plugins/Ini.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 using namespace vt;
@@ -29,8 +30,7 @@ std::string Sub(const std::string& path) { return path.substr(path.find('\\') + 
 
 TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
     ScriptedDialogs prompts;
-    TheLog().Clear();
-    vl::Run() = RunState{};
+    TestRun run;
     LoadPlugins();
     ASSERT_EQ(ThePluginList().Count(), kShipped.size());
     clsIni ini;
@@ -56,8 +56,9 @@ TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
     size_t expectedKeys = 0;
     for (const auto& plugin : kShipped) {
         for (const auto& [key, value] : plugin.entries) {
-            ++expectedKeys;
             std::string sub = Sub(value);
+            // A key list takes the two subkeys, a value list the four values.
+            expectedKeys += key.rfind("DelRegKeyList", 0) == 0 ? 2 : 4;
             if (key.rfind("DelRegKeyList", 0) == 0) {
                 SetString(HKEY_CURRENT_USER, sub + "\\host.example.org", "UsernameHint", "alice");
                 SetString(HKEY_CURRENT_USER, sub + "\\10.0.0.5", "UsernameHint", "bob");
@@ -70,8 +71,8 @@ TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
         }
     }
     ThePluginList().SelectAll();
-    RunSelectedPlugins();
-    EXPECT_EQ(vl::Run().keys, static_cast<int64_t>(expectedKeys));
+    RunSelectedPlugins(run);
+    EXPECT_EQ(vt::KeysRemoved(run.removals), static_cast<int64_t>(expectedKeys));
     for (const auto& plugin : kShipped) {
         for (const auto& [key, value] : plugin.entries) {
             std::string sub = Sub(value);
@@ -87,8 +88,8 @@ TEST(ShippedPlugins, ListedUntickedAndErasingTheirTraces) {
             EXPECT_TRUE(HasValue(HKEY_CURRENT_USER, sub.substr(0, sub.rfind('\\')), "SiblingValue")) << value;
         }
     }
-    ASSERT_EQ(TheLog().Rows().size(), kShipped.size());
-    for (const auto& row : TheLog().Rows()) EXPECT_EQ(row.status.rfind("Completed : ", 0), 0u) << row.task;
+    ASSERT_EQ(run.log.Rows().size(), kShipped.size());
+    for (const auto& row : run.log.Rows()) EXPECT_EQ(row.status.rfind("Completed : ", 0), 0u) << row.task;
 }
 
 }  // namespace

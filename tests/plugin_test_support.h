@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/CleaningLog.h"
+#include "support/TestRun.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "platform/Text.h"
@@ -77,9 +78,9 @@ inline const vl::PluginRow* FindRow(const std::string& name) {
     return nullptr;
 }
 
-inline std::vector<vl::LogRow> RowsWithTask(const std::string& task) {
+inline std::vector<vl::LogRow> RowsWithTask(const vl::CleaningLog& log, const std::string& task) {
     std::vector<vl::LogRow> out;
-    for (const auto& r : vl::TheLog().Rows())
+    for (const auto& r : log.Rows())
         if (r.task == task) out.push_back(r);
     return out;
 }
@@ -99,8 +100,6 @@ protected:
     void SetUp() override {
         EmptyPluginsFolder();
         vl::ThePluginList().Reset({});
-        vl::TheLog().Clear();
-        vl::Run() = vl::RunState{};
         vl::SetYieldHook(nullptr);
         vl::StartupInfo& info = vl::TheStartupInfo();
         info.localAppData = KnownFolder(CSIDL_LOCAL_APPDATA);
@@ -112,9 +111,10 @@ protected:
     }
     void TearDown() override {
         vl::SetYieldHook(nullptr);
-        vl::Run() = vl::RunState{};
     }
     ScriptedDialogs prompts;
+    // The run the plug-ins work for.
+    TestRun run;
 };
 
 }  // namespace vt

@@ -47,17 +47,8 @@ using vt::Sleeper;
 
 // ---- planting ----
 
-void MakeDirs(const std::string& path) { SHCreateDirectoryExW(nullptr, Widen(path).c_str(), nullptr); }
-
-void MakeFile(const std::string& path, const std::string& bytes) {
-    MakeDirs(path.substr(0, path.find_last_of('\\')));
-    ASSERT_TRUE(vt::WriteFileBytes(path, bytes)) << path;
-}
-
-void Seed(HKEY root, const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
-    EXPECT_TRUE(CreateKey(root, key).Ok()) << "seeding";
-    for (const auto& [name, data] : values) SetValue(root, key, name, data, REG_SZ);
-}
+using vt::MakeDirs;
+using vt::MakeFile;
 
 bool PutClipboardText(const wchar_t* text) {
     if (!OpenClipboard(nullptr)) return false;
@@ -339,13 +330,13 @@ TEST_F(Preview, WithEveryItemTickedAndEveryKindOfTraceChangesNothingAtAll) {
     TheSettings().noOverWrites = 7;  // the passes would write: a preview writes nothing
 
     // Registry traces of every registry cleaner and the companion's.
-    Seed(HKEY_CURRENT_USER, kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
-    Seed(HKEY_CURRENT_USER, kDocFind, {{"a", "*.xls"}});
-    Seed(HKEY_CURRENT_USER, kFilesNamed, {{"a", "budget"}});
-    Seed(HKEY_CURRENT_USER, kStreamMru, {{"0", "stream"}});
-    Seed(HKEY_CURRENT_USER, kTypedUrls, {{"url1", "http://example.com/"}});
-    Seed(HKEY_CURRENT_USER, kFormStorage, {{"form", "secret"}});
-    Seed(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\entry", {{"v", "x"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kDocFind, {{"a", "*.xls"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kFilesNamed, {{"a", "budget"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kStreamMru, {{"0", "stream"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kTypedUrls, {{"url1", "http://example.com/"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kFormStorage, {{"form", "secret"}});
+    vt::SeedKey(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey() + "\\entry", {{"v", "x"}});
     // The clipboard, the recycle bin, the recent documents.
     ASSERT_TRUE(PutClipboardText(L"copied secret"));
     MakeFile("C:\\pv\\recycled.txt", "in the bin");
@@ -376,8 +367,8 @@ TEST_F(Preview, WithEveryItemTickedAndEveryKindOfTraceChangesNothingAtAll) {
     MakeFile("C:\\pv\\listedDir\\a.doc", "listed folder");
     TheSecureLists().files = {"C:\\pv\\listed.doc"};
     TheSecureLists().dirs = {"C:\\pv\\listedDir\\"};
-    Seed(HKEY_CURRENT_USER, "Software\\PvApp\\Recent", {{"File1", "a"}, {"File2", "b"}});
-    Seed(HKEY_CURRENT_USER, "Software\\PvApp\\Recent\\Sub", {{"x", "y"}});
+    vt::SeedKey(HKEY_CURRENT_USER, "Software\\PvApp\\Recent", {{"File1", "a"}, {"File2", "b"}});
+    vt::SeedKey(HKEY_CURRENT_USER, "Software\\PvApp\\Recent\\Sub", {{"x", "y"}});
     MakeFile("C:\\pv\\app\\one.log", "app log");
     WritePlugin("PvApp",
                 {"DelRegKeyList1=HKEY_CURRENT_USER\\Software\\PvApp\\Recent",
@@ -455,8 +446,8 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
     SetFileAttributesW(Widen(temp + "eqkept\\hidden.tmp").c_str(), FILE_ATTRIBUTE_HIDDEN);
     MakeFile(temp + "eqro\\readonly.tmp", "the clean cannot delete it: the preview says so");
     SetFileAttributesW(Widen(temp + "eqro\\readonly.tmp").c_str(), FILE_ATTRIBUTE_READONLY);
-    Seed(HKEY_CURRENT_USER, kRunMru, {{"a", "cmd"}, {"b", "regedit"}, {"MRUList", "ab"}});
-    Seed(HKEY_CURRENT_USER, kDocFind, {{"a", "*.xls"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kRunMru, {{"a", "cmd"}, {"b", "regedit"}, {"MRUList", "ab"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kDocFind, {{"a", "*.xls"}});
     for (int i = 0; i < 3; ++i)
         ASSERT_FALSE(vt::AddContentEntry("http://example.com/eq" + std::to_string(i) + ".html", "html",
                                          std::string(100 * (i + 1), 'c'))
@@ -464,7 +455,7 @@ TEST_F(Preview, SaysWhatTheCleanThatFollowsRemoves) {
     MakeFile("C:\\eq\\listed.doc", std::string(1234, 'l'));
     // Listed too: a file the temporary folder's item takes first, which the list then finds gone.
     TheSecureLists().files = {"C:\\eq\\listed.doc", temp + "eq1.tmp"};
-    Seed(HKEY_CURRENT_USER, "Software\\EqApp", {{"Last", "x"}, {"Last1", "y"}, {"Other", "z"}});
+    vt::SeedKey(HKEY_CURRENT_USER, "Software\\EqApp", {{"Last", "x"}, {"Last1", "y"}, {"Other", "z"}});
     MakeFile("C:\\eq\\app\\a.log", "aa");
     MakeFile("C:\\eq\\app\\b.log", "bbb");
     // The key list takes A and stops at B, which has a subkey of its own; the value list takes every value,

@@ -41,13 +41,7 @@ std::wstring LongW(const std::string& path) { return L"\\\\?\\" + Widen(path); }
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(LongW(path).c_str()); }
 bool Exists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
-void MakeDirs(const std::string& path) {
-    for (size_t pos = 3; pos != std::string::npos; ++pos) {
-        pos = path.find('\\', pos);
-        CreateDirectoryW(LongW(path.substr(0, pos)).c_str(), nullptr);
-        if (pos == std::string::npos) break;
-    }
-}
+using vt::MakeDirs;
 
 void Touch(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     MakeDirs(path.substr(0, path.rfind('\\')));
@@ -577,12 +571,12 @@ TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
 TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) {
     const std::string folder = ChromeProfile();
     for (const char* name : {"Visited.", "Visited", "Top Sites ", "Top Sites"}) Touch(folder + "\\" + name);
-    ProfileTally tally;
+    ProfileTally tally(TheRemovals());
 
     DeleteNamedFile(folder, "Visited.", tally);
     DeleteNamedFile(folder, "Top Sites ", tally);
 
-    EXPECT_EQ(tally.files, 2);
+    EXPECT_EQ(tally.Files(), 2);
     EXPECT_EQ(tally.failed, 0);
     EXPECT_FALSE(Exists(folder + "\\Visited."));
     EXPECT_FALSE(Exists(folder + "\\Top Sites "));
@@ -633,7 +627,7 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
     for (const std::string folder : {"", "C:", "C:\\", ".", "..\\velloran", "bait", "C:\\velloran\\.", "C:\\x\\..",
                                      "C:\\velloran\\\\", "\\velloran"}) {
         TheLog().Clear();
-        ProfileTally tally;
+        ProfileTally tally(TheRemovals());
         DeleteNamedFile(folder, "bait.txt", tally);
         DeleteFilesContaining(folder, "bait", tally);
         DeleteFolderFiles(folder, tally);
@@ -649,7 +643,7 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
     // A full folder with its trailing backslash is a folder like any other.
     Touch("C:\\outside\\bait.txt");
     TheLog().Clear();
-    ProfileTally tally;
+    ProfileTally tally(TheRemovals());
     DeleteNamedFile("C:\\outside\\", "bait.txt", tally);
     EXPECT_FALSE(Exists("C:\\outside\\bait.txt"));
     EXPECT_TRUE(LogRows().empty());

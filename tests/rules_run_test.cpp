@@ -25,6 +25,7 @@
 #include "support/AppHarness.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
@@ -51,7 +52,7 @@ void Write(const std::string& path, const std::string& text = "trace") {
     ASSERT_TRUE(vt::WriteFileBytes(path, text)) << path;
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+using vt::Exists;
 
 void RemoveTree(const std::string& path) {
     std::wstring w = Widen(path);
@@ -110,15 +111,17 @@ protected:
         RemoveTree(base);
         MakeFolders(base);
         (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
-        TheLog().Clear();
-        vl::Run() = RunState{};
+        run.log.Clear();
+        run.state = RunState{};
+        run.NewTally();
         SetYieldHook(nullptr);
-        TheSettings().noOverWrites = 0;
+        run.settings.noOverWrites = 0;
         TheRuleSelection().Clear();
     }
     void TearDown() override {
         SetYieldHook(nullptr);
-        vl::Run() = RunState{};
+        run.state = RunState{};
+        run.NewTally();
         RemoveTree(base);
         (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
     }
@@ -127,13 +130,14 @@ protected:
         TheRuleDatabase() = ParseRules(text);
         ASSERT_TRUE(TheRuleDatabase().problems.empty()) << TheRuleDatabase().problems[0].what;
         for (const Rule& r : TheRuleDatabase().rules) TheRuleSelection().SetTicked(r.name, true);
-        RemovalSink sink(preview);
-        RemovalBinding bind(sink);
-        RunSelectedRules();
+        run.NewTally(preview);
+        RunSelectedRules(run);
     }
+    // The run the rules work for; its sink holds what the last RunRules removed.
+    vt::TestRun run;
     std::vector<LogRow> RowsStarting(const std::string& prefix) {
         std::vector<LogRow> out;
-        for (const LogRow& r : TheLog().Rows())
+        for (const LogRow& r : run.log.Rows())
             if (r.task.rfind(prefix, 0) == 0) out.push_back(r);
         return out;
     }
@@ -204,7 +208,7 @@ TEST_F(RulesRunTest, FileKeysFlagsPatternsExclusionsAndWildcards) {
         SCOPED_TRACE(c.label);
         RemoveTree(base);
         for (const char* f : kTree) Write(base + "\\" + f);
-        TheLog().Clear();
+        run.log.Clear();
         std::string text = "[Case *]\r\n";
         for (const auto& k : c.keys) text += k + "\r\n";
         RunRules(text);
@@ -221,13 +225,13 @@ TEST_F(RulesRunTest, FileKeysFlagsPatternsExclusionsAndWildcards) {
         }
         for (const auto& p : all) EXPECT_EQ(Exists(p), gone.count(p) == 0) << p;
         // Every row of the entry names it; a clean ends with the entry's completion row.
-        ASSERT_FALSE(TheLog().Rows().empty());
-        for (const LogRow& r : TheLog().Rows()) {
+        ASSERT_FALSE(run.log.Rows().empty());
+        for (const LogRow& r : run.log.Rows()) {
             EXPECT_TRUE(r.task.rfind("Case: ", 0) == 0 || r.task == LangText("KESH_RuEntry") + "Case") << r.task;
             EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
         }
-        EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_RuEntry") + "Case");
-        EXPECT_EQ(TheLog().Rows().back().status.rfind("Completed : ", 0), 0u);
+        EXPECT_EQ(run.log.Rows().back().task, LangText("KESH_RuEntry") + "Case");
+        EXPECT_EQ(run.log.Rows().back().status.rfind("Completed : ", 0), 0u);
     }
 }
 
@@ -236,12 +240,12 @@ TEST_F(RulesRunTest, HiddenFilesGoSystemFilesStayAndPassesAreTheDeletionLevels) 
     Write(base + "\\H\\sys.log");
     SetFileAttributesW(Widen(base + "\\H\\hidden.log").c_str(), FILE_ATTRIBUTE_HIDDEN);
     SetFileAttributesW(Widen(base + "\\H\\sys.log").c_str(), FILE_ATTRIBUTE_SYSTEM);
-    TheSettings().noOverWrites = 7;
+    run.settings.noOverWrites = 7;
     RunRules("[Hidden]\r\nFileKey1=%LocalAppData%\\VlRules\\H|*.log\r\n");
     EXPECT_FALSE(Exists(base + "\\H\\hidden.log"));
     EXPECT_TRUE(Exists(base + "\\H\\sys.log"));
-    EXPECT_EQ(vl::Run().files, 1);
-    EXPECT_EQ(vl::Run().bytes, 3000);
+    EXPECT_EQ(run.removals.Count(), 1);
+    EXPECT_EQ(run.removals.Bytes(), 3000);
     SetFileAttributesW(Widen(base + "\\H\\sys.log").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -293,14 +297,14 @@ TEST_F(RulesRunTest, GuardedFoldersAreRefusedWithARow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        TheLog().Clear();
+        run.log.Clear();
         RunRules(std::string("[Guarded]\r\n") + c.key + "\r\n");
         for (const auto& f : canaries) EXPECT_TRUE(Exists(f)) << f;
         bool refused = false;
         // Refused as a protected place, not for any other reason.
         const std::string guards[] = {LangText("KESH_RuGuarded"), LangText("KESH_SDRoot"), LangText("KESH_SDSystem"),
                                       LangText("KESH_SDProfiles")};
-        for (const LogRow& r : TheLog().Rows())
+        for (const LogRow& r : run.log.Rows())
             refused |= r.failed && r.task.rfind("Guarded: ", 0) == 0 &&
                        std::find(std::begin(guards), std::end(guards), r.status) != std::end(guards);
         EXPECT_TRUE(refused);
@@ -338,7 +342,7 @@ TEST_F(RulesRunTest, LongPathsAndNamesOutsideTheCodePage) {
     EXPECT_NE(RegQueryValueExW(check, Widen(name).c_str(), nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     EXPECT_EQ(RegQueryValueExW(check, L"x", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     RegCloseKey(check);
-    for (const LogRow& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+    for (const LogRow& r : run.log.Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
 }
 
 // REMOVESELF on the temporary folder empties it and leaves the folder itself.
@@ -404,7 +408,7 @@ TEST_F(RulesRunTest, RegistryKeysValuesAndExclusions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         reset();
-        TheLog().Clear();
+        run.log.Clear();
         std::set<std::string> before, after;
         WalkKeys(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", kKey, before);
         std::string text = "[Reg]\r\n";
@@ -414,7 +418,7 @@ TEST_F(RulesRunTest, RegistryKeysValuesAndExclusions) {
         std::set<std::string> expected = before;
         for (const auto& g : c.gone) expected.erase(ToUpperSystem(kHKCU + kKey + "\\" + g));
         EXPECT_EQ(after, expected);
-        for (const LogRow& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+        for (const LogRow& r : run.log.Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
     }
 }
 
@@ -448,7 +452,7 @@ TEST_F(RulesRunTest, MachineKeysInThe32BitView) {
               ERROR_SUCCESS);
     EXPECT_NE(RegQueryValueExW(h, L"Last", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
     RegCloseKey(h);
-    for (const LogRow& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+    for (const LogRow& r : run.log.Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\WOW6432Node\\VlRules32");
 }
 
@@ -522,15 +526,15 @@ TEST_F(RulesRunTest, ATickedEntryThatIsNotDetectedDoesNothing) {
         "[Undetected]\r\nDetectFile=%LocalAppData%\\VlRules\\NotInstalled\r\nFileKey1=%LocalAppData%\\VlRules\\U|*."
         "log\r\n");
     EXPECT_TRUE(Exists(base + "\\U\\u.log"));
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_RuNotDetected"));
+    ASSERT_EQ(run.log.Rows().size(), 1u);
+    EXPECT_EQ(run.log.Rows()[0].status, LangText("KESH_RuNotDetected"));
     // An unticked entry is not even looked at.
-    TheLog().Clear();
+    run.log.Clear();
     TheRuleDatabase() = ParseRules("[Unticked]\r\nFileKey1=%LocalAppData%\\VlRules\\U|*.log\r\n");
     TheRuleSelection().Clear();
-    RunSelectedRules();
+    RunSelectedRules(run);
     EXPECT_TRUE(Exists(base + "\\U\\u.log"));
-    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_TRUE(run.log.Rows().empty());
 }
 
 // A preview changes nothing and names exactly what the clean then removes.
@@ -555,7 +559,7 @@ TEST_F(RulesRunTest, PreviewNamesWhatTheCleanRemoves) {
     RunRules(text, true);
     std::set<std::string> named;
     int64_t previewCount = 0;
-    for (const LogRow& r : TheLog().Rows()) {
+    for (const LogRow& r : run.log.Rows()) {
         if (r.status == PreviewStatus(RemovalKind::ErasedFile) || r.status == PreviewStatus(RemovalKind::Folder)) {
             ASSERT_EQ(r.task.rfind("Everything: ", 0), 0u) << r.task;
             named.insert(ToUpperSystem(r.task.substr(12)));
@@ -569,7 +573,7 @@ TEST_F(RulesRunTest, PreviewNamesWhatTheCleanRemoves) {
     EXPECT_EQ(keysAfterPreview, keysBefore);
     EXPECT_EQ(static_cast<size_t>(previewCount), named.size()) << "each thing is named once";
 
-    TheLog().Clear();
+    run.log.Clear();
     RunRules(text, false);
     std::set<std::string> filesAfter, keysAfter, removed;
     Walk(base, filesAfter);
@@ -593,8 +597,8 @@ TEST_F(RulesRunTest, StopEndsTheRunBetweenEntries) {
     Write(base + "\\Second\\b.log");
     const std::string firstDone = LangText("KESH_RuEntry") + "First";
     SetYieldHook([&] {
-        for (const LogRow& r : TheLog().Rows())
-            if (r.task == firstDone) vl::Run().abort = true;
+        for (const LogRow& r : run.log.Rows())
+            if (r.task == firstDone) run.state.abort = true;
     });
     RunRules(
         "[First]\r\nFileKey1=%LocalAppData%\\VlRules\\First|*.log\r\n[Second]\r\nFileKey1=%LocalAppData%"
@@ -613,13 +617,13 @@ TEST_F(RulesRunTest, BrokenEntriesAreRowsAndTheRestRuns) {
         "[Good]\r\nFileKey1=%LocalAppData%\\VlRules\\Good|*.log\r\n");
     TheRuleSelection().SetTicked("Good", true);
     TheRuleSelection().SetTicked("Broken", true);
-    RunSelectedRules();
+    RunSelectedRules(run);
     EXPECT_FALSE(Exists(base + "\\Good\\a.log"));
     const auto rows = RowsStarting(LangText("KESH_RuFile") + ", line 1: [Broken]");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0].failed);
-    TheLog().Clear();
-    RunSelectedRules();
+    run.log.Clear();
+    RunSelectedRules(run);
     EXPECT_TRUE(RowsStarting(LangText("KESH_RuFile")).empty()) << "once per reading";
 }
 
@@ -710,9 +714,8 @@ TEST_F(RulesRunTest, GeneratedFilesTouchNothingOutsideTheirArea) {
         }
         TheRuleDatabase() = ParseRules(text);
         for (const Rule& r : TheRuleDatabase().rules) TheRuleSelection().SetTicked(r.name, true);
-        RemovalSink sink(rng() % 2 == 0);
-        RemovalBinding bind(sink);
-        RunSelectedRules();
+        run.NewTally(rng() % 2 == 0);
+        RunSelectedRules(run);
         ASSERT_EQ(vt::ReadFileBytes(canary + "\\c.log"), "canary") << "round " << round;
         ASSERT_EQ(ReadStringValue(HKEY_CURRENT_USER, kKey + "Canary", "v"), "canary") << "round " << round;
         loaded += TheRuleDatabase().rules.size();

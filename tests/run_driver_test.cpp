@@ -61,7 +61,7 @@ protected:
         // Recording stand-ins for the real cleaners, with the real names, gates and order.
         for (const auto& e : kExpectedSteps) {
             std::string name = e.name;
-            steps_.push_back({e.name, e.gate, e.setting, [this, name] {
+            steps_.push_back({e.name, e.gate, e.setting, [this, name](Cleaning&) {
                                   calls_.push_back(name);
                                   if (onStep) onStep(name);
                               }});
@@ -311,7 +311,10 @@ TEST_F(RunDriver, ASecondStartWhileARunYieldsIsRefused) {
     bool nestedRan = true, nestedStarted = true;
     onStep = [&](const std::string& name) {
         if (name == "ClearFirefoxData") {
-            RunContext other;  // the process's own state: still refused, one run at a time
+            // A context of its own but the program's one run state: still refused, one run at a time.
+            Settings otherSettings;
+            CleaningLog otherLog;
+            RunContext other(otherSettings, otherLog, state);
             nestedRan = RunCleaning(context).ran || RunCleaning(other).ran;
             nestedStarted = StartCleaningWithConfirmation(context).ran;
         }
@@ -323,22 +326,22 @@ TEST_F(RunDriver, ASecondStartWhileARunYieldsIsRefused) {
     EXPECT_TRUE(prompts_.shown.empty());  // no second question
 }
 
-TEST_F(RunDriver, CountersAreResetAnd64Bit) {
-    state.files = 99;
-    state.bytes = 99;
-    state.keys = 99;
+TEST_F(RunDriver, EachRunCountsAfreshIn64Bit) {
     SelectAllCleanItems("0");
     onStep = [](const std::string& name) {
         if (name == "EraseFileList") {
-            vl::Run().files += 2;
-            vl::Run().bytes += 3LL * 1024 * 1024 * 1024;  // past what a signed 32-bit counter holds
+            // Past what a signed 32-bit counter holds.
+            for (const char* file : {"C:\\a.bin", "C:\\b.bin"})
+                (void)vl::TheRemovals().Remove(RemovalKind::File, file, 3LL * 512 * 1024 * 1024, [] { return 0ul; });
         }
     };
-    const RunSummary summary = Clean();
-    EXPECT_EQ(summary.files, 2);
-    EXPECT_EQ(summary.bytes, 3LL * 1024 * 1024 * 1024);
-    EXPECT_EQ(summary.keys, 0);
-    EXPECT_EQ(BytesText(summary.bytes), "3.00 GB");
+    for (int run = 0; run < 2; ++run) {
+        const RunSummary summary = Clean();
+        EXPECT_EQ(summary.filesAndFolders, 2) << run;
+        EXPECT_EQ(summary.removedBytes, 3LL * 1024 * 1024 * 1024) << run;
+        EXPECT_EQ(summary.keysAndValues, 0) << run;
+        EXPECT_EQ(BytesText(summary.removedBytes), "3.00 GB") << run;
+    }
 }
 
 TEST_F(RunDriver, ConfirmationNoChangesNothing) {
@@ -385,18 +388,20 @@ TEST_F(RunDriver, TheStopQuestionHoldsTheRunAndYesStopsIt) {
     std::vector<bool> stoppingWhileAsked;
     struct Asking : vt::ScriptedDialogs {
         std::vector<bool>* seen;
+        const RunState* state;
         int Ask(const std::string& text, const std::string& caption, unsigned flags) override {
-            seen->push_back(vl::Run().Stopping());
+            seen->push_back(state->Stopping());
             return vt::ScriptedDialogs::Ask(text, caption, flags);
         }
     } asking;
     asking.seen = &stoppingWhileAsked;
+    asking.state = &state;
     asking.answers = {IDNO, IDYES};
     onStep = [&](const std::string& name) {
-        if (name == "ClearFirefoxData") AbortButtonClick();
+        if (name == "ClearFirefoxData") AbortButtonClick(state);
         if (name == "ClearOperaData") {
             EXPECT_FALSE(state.Stopping());  // No: the run goes on
-            AbortButtonClick();
+            AbortButtonClick(state);
         }
     };
     const RunSummary summary = Clean();

@@ -10,6 +10,7 @@
 
 #include "app/RunDriver.h"
 #include "browsers/ProfileBrowsers.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"
@@ -41,13 +42,7 @@ std::string FirefoxProfile() { return Roaming() + "\\Mozilla\\Firefox\\Profiles\
 std::string ChromeProfile() { return Local() + "\\Google\\Chrome\\User Data\\Default"; }
 std::string OperaProfile() { return Roaming() + "\\Opera\\Opera\\profile"; }
 
-void MakeDirs(const std::string& path) {
-    for (size_t pos = 3;; ++pos) {
-        pos = path.find('\\', pos);
-        CreateDirectoryW(Widen(path.substr(0, pos)).c_str(), nullptr);
-        if (pos == std::string::npos) break;
-    }
-}
+using vt::MakeDirs;
 
 // A trace whose bytes name it, so a survivor is known by its content.
 void Plant(const std::string& path) {
@@ -151,7 +146,7 @@ TEST_F(RunStop, YesStopsTheRunAndEveryLaterCleanersTracesSurvive) {
     question.whileOpen = [&] {
         tempLeftWhenAsked = tempLeft();
         // The question's own loop dispatches messages; a cleaner reached from there deletes nothing.
-        SecureDeleteFile(tempFiles.back());
+        SecureDeleteFile(BoundCleaning(), tempFiles.back());
         DoEvents();
         tempLeftAfterAsking = tempLeft();
     };
@@ -159,7 +154,7 @@ TEST_F(RunStop, YesStopsTheRunAndEveryLaterCleanersTracesSurvive) {
     SetYieldHook([&] {
         if (asked) return;
         asked = true;
-        AbortButtonClick();
+        AbortButtonClick(context.state);
     });
 
     const RunSummary summary = StartCleaningWithConfirmation(context);
@@ -189,7 +184,7 @@ TEST_F(RunStop, NoLetsTheRunGoOnToItsEnd) {
     prompts.answers = {IDYES, IDNO};
     bool asked = false;
     SetYieldHook([&] {
-        if (!asked) AbortButtonClick();
+        if (!asked) AbortButtonClick(context.state);
         asked = true;
     });
     const RunSummary summary = StartCleaningWithConfirmation(context);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
@@ -16,6 +17,7 @@
 #include "platform/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
@@ -75,9 +77,7 @@ protected:
         dir = std::string("C:\\sd\\") + info->name() + "\\";
         MakeDir("C:\\sd");
         MakeDir(dir);
-        vl::Run() = RunState{};
-        TheLog().Clear();
-        TheSettings().noOverWrites = 7;
+        run.settings.noOverWrites = 7;
         stat7 = LangText("KESH_Stat7");
         stat8 = LangText("KESH_Stat8");
         ASSERT_FALSE(stat7.empty());
@@ -85,10 +85,10 @@ protected:
     void TearDown() override {
         SetYieldHook(nullptr);
         erase::SetPassObserver(nullptr);
-        vl::Run() = RunState{};
     }
-    const std::vector<LogRow>& Rows() { return TheLog().Rows(); }
+    const std::vector<LogRow>& Rows() { return run.log.Rows(); }
     std::string dir, stat7, stat8;
+    vt::TestRun run;
 };
 
 TEST(FillCharacter, LastCharacterOfTheValueWithFifteenDigits) {
@@ -156,9 +156,10 @@ TEST_F(SecureDelete, EachPassWritesTheLayoutOverTheWholeFile) {
         size_t length;
     } cases[] = {{7, 2500}, {3, 3 * 1024 + 100}, {1, 2 * erase::kChunk + 3 * 1024 + 7}, {20, 0}, {7, 1023}};
     for (const auto& c : cases) {
-        TheSettings().noOverWrites = c.passes;
-        vl::Run() = RunState{};
-        TheLog().Clear();
+        run.settings.noOverWrites = c.passes;
+        run.state = RunState{};
+        run.NewTally();
+        run.log.Clear();
         const std::string path = dir + "f" + std::to_string(c.length) + ".bin";
         MakeFile(path, std::string(c.length, 'x'));
         int seen = 0;
@@ -167,32 +168,32 @@ TEST_F(SecureDelete, EachPassWritesTheLayoutOverTheWholeFile) {
             EXPECT_TRUE(HasPassLayout(ReadAll(path), c.length, a, b)) << "pass " << pass;
             return 0ul;
         });
-        SecureDeleteFile(path);
+        SecureDeleteFile(run, path);
         EXPECT_EQ(seen, c.passes) << c.length;
         EXPECT_FALSE(Exists(path));
         ASSERT_EQ(Rows().size(), 1u);
         EXPECT_EQ(Rows()[0].task, path + stat7);
         EXPECT_EQ(Rows()[0].status.find(" @ ") != std::string::npos, true) << Rows()[0].status;
-        EXPECT_EQ(vl::Run().files, 1);
-        EXPECT_EQ(vl::Run().bytes, static_cast<int64_t>(c.length));
+        EXPECT_EQ(run.removals.Count(), 1);
+        EXPECT_EQ(run.removals.Bytes(), static_cast<int64_t>(c.length));
     }
 }
 
 TEST_F(SecureDelete, StandardLevelDeletesWithoutOpening) {
-    TheSettings().noOverWrites = 0;
+    run.settings.noOverWrites = 0;
     const std::string path = dir + "plain.txt";
     MakeFile(path, "secret");
     // Held open for reading (sharing delete): the delete still succeeds, nothing asks to write.
     vl::UniqueFileHandle reader(CreateFileW(W(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                             OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(reader);
-    SecureDeleteFile(path);
+    SecureDeleteFile(run, path);
     reader.reset();
     EXPECT_FALSE(Exists(path));
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Rows()[0].task, path + stat7);
-    EXPECT_EQ(vl::Run().files, 1);
-    EXPECT_EQ(vl::Run().bytes, 6);
+    EXPECT_EQ(run.removals.Count(), 1);
+    EXPECT_EQ(run.removals.Bytes(), 6);
 }
 
 // A file past 4 GiB, made sparse in an instant; only paths that write nothing run on it here (the pass
@@ -208,23 +209,22 @@ TEST_F(SecureDelete, LengthsPastFourGiBAreCountedWhole) {
         ASSERT_TRUE(SetFilePointerEx(f.get(), end, nullptr, FILE_BEGIN));
         ASSERT_TRUE(SetEndOfFile(f.get()));
     }
-    // Locked at the High level: counted, then taken back exactly.
-    vl::Run().bytes = 7;
+    // Locked at the High level: nothing went, nothing counts.
     vl::UniqueFileHandle holder(CreateFileW(Ext(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder);
-    SecureDeleteFile(path);
+    SecureDeleteFile(run, path);
     holder.reset();
-    EXPECT_EQ(vl::Run().bytes, 7);
-    EXPECT_EQ(vl::Run().files, 0);
+    EXPECT_EQ(run.removals.Bytes(), 0);
+    EXPECT_EQ(run.removals.Count(), 0);
     // Standard level: deleted and counted with its whole length.
-    TheSettings().noOverWrites = 0;
-    SecureDeleteFile(path);
+    run.settings.noOverWrites = 0;
+    SecureDeleteFile(run, path);
     EXPECT_FALSE(Exists(path));
-    EXPECT_EQ(vl::Run().bytes, 7 + length);
-    EXPECT_EQ(vl::Run().files, 1);
+    EXPECT_EQ(run.removals.Bytes(), length);
+    EXPECT_EQ(run.removals.Count(), 1);
 }
 
-TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndTakeBackTheCounters) {
+TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndCountNothing) {
     struct Case {
         const char* name;
         int16_t passes;
@@ -237,11 +237,10 @@ TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndTakeBackTheCounter
         {"badpass.txt", 7, 0, ERROR_WRITE_FAULT},
     };
     for (const auto& c : cases) {
-        TheSettings().noOverWrites = c.passes;
-        vl::Run() = RunState{};
-        vl::Run().files = 10;
-        vl::Run().bytes = 1000;
-        TheLog().Clear();
+        run.settings.noOverWrites = c.passes;
+        run.state = RunState{};
+        run.NewTally();
+        run.log.Clear();
         const std::string path = dir + c.name;
         const std::string content(5000, 'k');
         MakeFile(path, content, c.attributes);
@@ -253,15 +252,15 @@ TEST_F(SecureDelete, FailuresKeepTheFileReportTheSystemTextAndTakeBackTheCounter
             // The disk fails in the second pass: deleting now would claim an erasure that did not happen.
             erase::SetPassObserver([](int pass, char, char) { return pass == 2 ? ERROR_WRITE_FAULT : 0ul; });
         }
-        SecureDeleteFile(path);
+        SecureDeleteFile(run, path);
         holder.reset();
         erase::SetPassObserver(nullptr);
         EXPECT_TRUE(Exists(path)) << c.name;
         ASSERT_EQ(Rows().size(), 1u) << c.name;
         EXPECT_EQ(Rows()[0].task, path);
         EXPECT_EQ(Rows()[0].status, SystemErrorText(c.error)) << c.name;
-        EXPECT_EQ(vl::Run().files, 10) << c.name;
-        EXPECT_EQ(vl::Run().bytes, 1000) << c.name;
+        EXPECT_EQ(run.removals.Count(), 0) << c.name;
+        EXPECT_EQ(run.removals.Bytes(), 0) << c.name;
         if (c.error != ERROR_WRITE_FAULT) {
             EXPECT_EQ(ReadAll(path), content) << c.name;
         }
@@ -281,41 +280,41 @@ TEST_F(SecureDelete, AbortBetweenPassesKeepsTheFileWithItsRowAndCount) {
         return 0ul;
     });
     // The abort button is pressed while the first pass yields.
-    SetYieldHook([] { vl::Run().abort = true; });
-    SecureDeleteFile(path);
+    SetYieldHook([this] { run.state.abort = true; });
+    SecureDeleteFile(run, path);
     EXPECT_EQ(passes, 1);
     EXPECT_TRUE(HasPassLayout(ReadAll(path), 2500, a, b));
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Rows()[0].task, path + stat8);
-    EXPECT_EQ(vl::Run().files, 1);
-    EXPECT_EQ(vl::Run().bytes, 2500);
+    EXPECT_EQ(run.removals.Count(), 0);  // it stays: nothing went
+    EXPECT_EQ(run.removals.Bytes(), 0);
 }
 
 TEST_F(SecureDelete, HardLinkedFileLosesOnlyThisNameAndKeepsItsData) {
     const std::string path = dir + "linked.txt", other = dir + "other-name.txt";
     MakeFile(path, "shared data");
     ASSERT_TRUE(CreateHardLinkW(W(other).c_str(), W(path).c_str(), nullptr));
-    SecureDeleteFile(path);
+    SecureDeleteFile(run, path);
     EXPECT_FALSE(Exists(path));
     EXPECT_EQ(ReadAll(other), "shared data");
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Rows()[0].task, path + stat7);
     EXPECT_EQ(Rows()[0].status, LangText("KESH_SDHardLink"));
-    EXPECT_EQ(vl::Run().files, 1);
-    EXPECT_EQ(vl::Run().bytes, 0);
+    EXPECT_EQ(run.removals.Count(), 1);
+    EXPECT_EQ(run.removals.Bytes(), 0);
     // The last name left is an ordinary file again.
-    SecureDeleteFile(other);
+    SecureDeleteFile(run, other);
     EXPECT_FALSE(Exists(other));
     EXPECT_EQ(Rows().back().task, other + stat7);
-    EXPECT_EQ(vl::Run().bytes, 11);
+    EXPECT_EQ(run.removals.Bytes(), 11);
 }
 
 // A walk through a folder takes what it knows from the listing; a second name still keeps the data there.
 TEST_F(SecureDelete, HardLinkedFileInAWalkedFolderLosesOnlyThisName) {
     const std::string folder = dir + "walked\\", linked = folder + "linked.txt", other = dir + "other-name.txt";
     const std::function<void()> walks[] = {
-        [&] { EraseFolderTree(folder, false, true); },
-        [&] { ErasePattern(folder + "*.txt"); },
+        [&] { EraseFolderTree(run, folder, false, true); },
+        [&] { ErasePattern(run, folder + "*.txt"); },
     };
     for (size_t w = 0; w < std::size(walks); ++w) {
         SCOPED_TRACE("walk " + std::to_string(w));
@@ -323,8 +322,9 @@ TEST_F(SecureDelete, HardLinkedFileInAWalkedFolderLosesOnlyThisName) {
         MakeFile(linked, "shared data");
         MakeFile(folder + "own.txt", "own bytes");
         ASSERT_TRUE(CreateHardLinkW(W(other).c_str(), W(linked).c_str(), nullptr));
-        vl::Run() = RunState{};
-        TheLog().Clear();
+        run.state = RunState{};
+        run.NewTally();
+        run.log.Clear();
         walks[w]();
         EXPECT_FALSE(Exists(linked));
         EXPECT_FALSE(Exists(folder + "own.txt"));
@@ -332,8 +332,8 @@ TEST_F(SecureDelete, HardLinkedFileInAWalkedFolderLosesOnlyThisName) {
         ASSERT_EQ(Rows().size(), 2u);
         for (const LogRow& r : Rows())
             EXPECT_EQ(r.status == LangText("KESH_SDHardLink"), r.task == linked + stat7) << r.task << " | " << r.status;
-        EXPECT_EQ(vl::Run().files, 2);
-        EXPECT_EQ(vl::Run().bytes, 9);  // the overwritten file only
+        EXPECT_EQ(run.removals.Count(), 2);
+        EXPECT_EQ(run.removals.Bytes(), 9);  // the overwritten file only
         DeleteFileW(W(other).c_str());
     }
 }
@@ -347,19 +347,19 @@ TEST_F(SecureDelete, LongPathsAndNamesOutsideTheCodePage) {
     const std::string names[] = {deep + "file.txt", dir + "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB-\xE6\x96\x87.txt",
                                  deep + "\xCE\xB1\xCE\xB2\xCE\xB3.dat"};
     for (const auto& path : names) {
-        TheLog().Clear();
+        run.log.Clear();
         MakeFile(path, std::string(3000, 'q'));
         ASSERT_TRUE(Exists(path));
         EXPECT_TRUE(FileExists(path));
-        SecureDeleteFile(path);
+        SecureDeleteFile(run, path);
         EXPECT_FALSE(Exists(path)) << path;
         ASSERT_EQ(Rows().size(), 1u);
         EXPECT_EQ(Rows()[0].task, path + stat7);
     }
     // A long tree goes as a whole, through the folder walk.
     MakeFile(deep + "again.txt", "x");
-    TheLog().Clear();
-    EraseFolderTree(dir, false, true);
+    run.log.Clear();
+    EraseFolderTree(run, dir, false, true);
     EXPECT_FALSE(Exists(deep));
     EXPECT_TRUE(Exists(dir));
 }
@@ -384,17 +384,17 @@ TEST_F(SecureDelete, EmptyRelativeAndRootPathsEraseNothing) {
     const std::string patterns[] = {"",         "   ",         "*",       "*.*",  "\\*",
                                     "C:*",      "C:\\*",       "C:\\*.*", "C:\\", "C:\\baitdir\\..\\*",
                                     "C:\\???*", "\\\\?\\C:\\*"};
-    for (const auto& f : files) SecureDeleteFile(f);
+    for (const auto& f : files) SecureDeleteFile(run, f);
     for (const auto& d : folders) {
-        EraseFolderTree(d, true, true);
-        EraseFolderTree(d, false, true);
+        EraseFolderTree(run, d, true, true);
+        EraseFolderTree(run, d, false, true);
     }
-    for (const auto& p : patterns) ErasePattern(p);
+    for (const auto& p : patterns) ErasePattern(run, p);
 
     for (const char* bait : {"C:\\bait.txt", "C:\\bait-hidden.txt", "C:\\baitdir\\inner.txt"})
         EXPECT_EQ(ReadAll(bait), "keep") << bait;
     EXPECT_EQ(ReadAll(here + "bait.txt"), "keep");
-    EXPECT_EQ(vl::Run().files, 0);
+    EXPECT_EQ(run.removals.Count(), 0);
     // A blank, relative or root path says why it was skipped; an empty one names nothing.
     for (const auto& row : Rows()) {
         EXPECT_FALSE(row.task.empty());
@@ -420,7 +420,7 @@ TEST_F(SecureDelete, FolderTreeSparesHiddenSystemAndSaysWhatStayed) {
     MakeDir(root + "empty");
     MakeFile(root + "z.txt", "z");
 
-    EraseFolderTree(dir + "tree", true, true);
+    EraseFolderTree(run, dir + "tree", true, true);
 
     for (const char* gone : {"a.txt", "sub", "empty", "z.txt"}) EXPECT_FALSE(Exists(root + gone)) << gone;
     for (const char* kept : {"hidden.txt", "system.txt", "readonly.txt", "hiddendir\\d.txt"})
@@ -439,13 +439,14 @@ TEST_F(SecureDelete, FolderTreeSparesHiddenSystemAndSaysWhatStayed) {
     EXPECT_TRUE(Exists(root));
     EXPECT_EQ(rows.count(root + stat7), 0u);
     EXPECT_EQ(rows.count(root), 1u);
-    EXPECT_EQ(vl::Run().files, 4);
+    EXPECT_EQ(run.removals.KindCount(RemovalKind::ErasedFile), 4);
+    EXPECT_EQ(run.removals.KindCount(RemovalKind::Folder), 3);
 
     // Keeping the folder and its subfolders: only files go.
-    TheLog().Clear();
+    run.log.Clear();
     MakeDir(root + "keep");
     MakeFile(root + "keep\\e.txt", "e");
-    EraseFolderTree(root, false, false);
+    EraseFolderTree(run, root, false, false);
     EXPECT_TRUE(Exists(root + "keep"));
     EXPECT_FALSE(Exists(root + "keep\\e.txt"));
     for (const auto& r : Rows()) EXPECT_NE(r.task, root + "keep\\" + stat7);
@@ -462,11 +463,11 @@ TEST_F(SecureDelete, LinksInsideATreeAreNeverFollowed) {
     ASSERT_TRUE(vt::MakeFolderLink(outside, tree + "link"));
     ASSERT_TRUE(vt::MakeFolderLink(outside, tree + "Deleted Items.dbx"));
 
-    EraseFolderTree(tree, false, true);
-    EraseFolderTree(tree, true, true);
-    ErasePattern(tree + "*");
+    EraseFolderTree(run, tree, false, true);
+    EraseFolderTree(run, tree, true, true);
+    ErasePattern(run, tree + "*");
     std::vector<std::string> found;
-    FindFilesNamed(tree, "canary", found);
+    FindFilesNamed(run, tree, "canary", found);
     EXPECT_TRUE(found.empty());
 
     EXPECT_EQ(ReadAll(outside + "canary.txt"), "still here");
@@ -496,24 +497,25 @@ TEST_F(SecureDelete, FileLinksAreLeftWithTheirTargetsUntouched) {
 
     const std::function<void()> operations[] = {
         [&] {
-            for (const auto& f : {linkOut, linkIn, own}) SecureDeleteFile(f);
+            for (const auto& f : {linkOut, linkIn, own}) SecureDeleteFile(run, f);
         },
-        [&] { EraseFolderTree(folder, true, true); },
-        [&] { ErasePattern(folder + "*.txt"); },
+        [&] { EraseFolderTree(run, folder, true, true); },
+        [&] { ErasePattern(run, folder + "*.txt"); },
         [&] {
             // The mail cleaner's way: found by part of the name, erased by the short path.
             std::vector<std::string> found;
-            FindFilesNamed(folder, ".txt", found);
+            FindFilesNamed(run, folder, ".txt", found);
             ASSERT_EQ(found.size(), 3u);
-            for (const auto& f : found) SecureDeleteFile(f);
+            for (const auto& f : found) SecureDeleteFile(run, f);
         },
     };
     for (int16_t passes : {0, 7, 20}) {
         for (size_t op = 0; op < std::size(operations); ++op) {
             SCOPED_TRACE("passes " + std::to_string(passes) + ", operation " + std::to_string(op));
-            TheSettings().noOverWrites = passes;
-            vl::Run() = RunState{};
-            TheLog().Clear();
+            run.settings.noOverWrites = passes;
+            run.state = RunState{};
+            run.NewTally();
+            run.log.Clear();
             MakeFile(own, "own bytes");
             operations[op]();
             EXPECT_EQ(ReadAll(outside), "outside the drives");
@@ -529,8 +531,8 @@ TEST_F(SecureDelete, FileLinksAreLeftWithTheirTargetsUntouched) {
                 kept += r.status == LangText("KESH_SDLinkKept");
             }
             EXPECT_EQ(kept, 2);
-            EXPECT_EQ(vl::Run().files, 1);
-            EXPECT_EQ(vl::Run().bytes, 9);
+            EXPECT_EQ(run.removals.Count(), 1);
+            EXPECT_EQ(run.removals.Bytes(), 9);
         }
     }
 }
@@ -545,16 +547,17 @@ TEST_F(SecureDelete, PreviewNamesFileLinksAsLeftAlone) {
     const std::string link = folder + "link.txt", own = folder + "own.txt";
     ASSERT_TRUE(vt::MakeFileLink(outside, link));
     MakeFile(own, "own bytes");
-    const std::function<void()> operations[] = {[&] { EraseFolderTree(folder, false, true); },
-                                                [&] { ErasePattern(folder + "*.txt"); }};
+    const std::function<void()> operations[] = {[&] { EraseFolderTree(run, folder, false, true); },
+                                                [&] { ErasePattern(run, folder + "*.txt"); }};
     for (int16_t passes : {0, 7})
         for (size_t op = 0; op < std::size(operations); ++op) {
             SCOPED_TRACE("passes " + std::to_string(passes) + ", operation " + std::to_string(op));
-            TheSettings().noOverWrites = passes;
-            vl::Run() = RunState{};
-            TheLog().Clear();
-            RemovalSink sink(true);
-            RemovalBinding binding(sink);
+            run.settings.noOverWrites = passes;
+            run.state = RunState{};
+            run.NewTally();
+            run.log.Clear();
+            run.NewTally(true);
+            const RemovalSink& sink = run.removals;
             operations[op]();
             std::string linkStatus, ownStatus;
             for (const auto& r : Rows()) {
@@ -565,8 +568,8 @@ TEST_F(SecureDelete, PreviewNamesFileLinksAsLeftAlone) {
             EXPECT_EQ(ownStatus, PreviewStatus(RemovalKind::ErasedFile));
             EXPECT_EQ(sink.Count(), 1);
             EXPECT_EQ(sink.Bytes(), 9);
-            EXPECT_EQ(vl::Run().files, 1);
-            EXPECT_EQ(vl::Run().bytes, 9);
+            EXPECT_EQ(run.removals.Count(), 1);
+            EXPECT_EQ(run.removals.Bytes(), 9);
             EXPECT_TRUE(Exists(own));
             EXPECT_EQ(ReadAll(outside), std::string(5000, 'o'));
         }
@@ -578,17 +581,17 @@ TEST_F(SecureDelete, FolderGivenAsAFileGetsARow) {
     MakeDir(dir + "a folder");
     MakeFile(dir + "a folder\\inside.txt", "inside");
     for (int16_t passes : {0, 7}) {
-        TheSettings().noOverWrites = passes;
-        TheLog().Clear();
-        SecureDeleteFile(dir + "a folder");
-        SecureDeleteFile(dir + "a folder\\");
+        run.settings.noOverWrites = passes;
+        run.log.Clear();
+        SecureDeleteFile(run, dir + "a folder");
+        SecureDeleteFile(run, dir + "a folder\\");
         ASSERT_EQ(Rows().size(), 2u);
         for (const auto& r : Rows()) {
             EXPECT_EQ(r.status, LangText("KESH_SDIsFolder")) << r.task;
             EXPECT_TRUE(r.failed);
         }
         EXPECT_EQ(ReadAll(dir + "a folder\\inside.txt"), "inside");
-        EXPECT_EQ(vl::Run().files, 0);
+        EXPECT_EQ(run.removals.Count(), 0);
     }
 }
 
@@ -607,14 +610,14 @@ TEST_F(SecureDelete, FoldersThatAreLinksAreNotWalked) {
     ASSERT_TRUE(vt::MakeFolderLink(outside, dir + "linked-out"));
 
     for (int16_t passes : {0, 7}) {
-        TheSettings().noOverWrites = passes;
-        TheLog().Clear();
+        run.settings.noOverWrites = passes;
+        run.log.Clear();
         for (const std::string link : {dir + "linked", dir + "linked-out"}) {
-            EraseFolderTree(link, true, true);
-            EraseFolderTree(link + "\\", false, true);
-            ErasePattern(link + "\\*.txt");
+            EraseFolderTree(run, link, true, true);
+            EraseFolderTree(run, link + "\\", false, true);
+            ErasePattern(run, link + "\\*.txt");
             std::vector<std::string> found;
-            FindFilesNamed(link, "canary", found);
+            FindFilesNamed(run, link, "canary", found);
             EXPECT_TRUE(found.empty());
         }
         EXPECT_EQ(ReadAll(target + "canary.txt"), "stays");
@@ -622,29 +625,29 @@ TEST_F(SecureDelete, FoldersThatAreLinksAreNotWalked) {
         EXPECT_TRUE(Exists(dir + "linked"));
         ASSERT_EQ(Rows().size(), 8u);
         for (const auto& r : Rows()) EXPECT_EQ(r.status, LangText("KESH_SDLinkKept")) << r.task;
-        EXPECT_EQ(vl::Run().files, 0);
+        EXPECT_EQ(run.removals.Count(), 0);
     }
     EXPECT_EQ(ReadAll(target + "sub\\inner.txt"), "reached through a link on the way");
-    EraseFolderTree(dir + "linked\\sub\\", true, true);
+    EraseFolderTree(run, dir + "linked\\sub\\", true, true);
     EXPECT_FALSE(Exists(target + "sub"));
     EXPECT_EQ(ReadAll(target + "canary.txt"), "stays");
 }
 
 TEST_F(SecureDelete, AbortInsideATreeStopsBetweenFilesAndKeepsTheFolder) {
-    TheSettings().noOverWrites = 0;
+    run.settings.noOverWrites = 0;
     const std::string root = dir + "big\\";
     MakeDir(root);
     for (int i = 0; i < 10; ++i) MakeFile(root + "f" + std::to_string(i) + ".txt", "data");
     int yields = 0;
     SetYieldHook([&] {
-        if (++yields == 3) vl::Run().abort = true;
+        if (++yields == 3) run.state.abort = true;
     });
-    EraseFolderTree(root, true, true);
+    EraseFolderTree(run, root, true, true);
     int left = 0;
     for (int i = 0; i < 10; ++i) left += Exists(root + "f" + std::to_string(i) + ".txt");
     EXPECT_EQ(left, 10 - 3);
     EXPECT_TRUE(Exists(root));
-    EXPECT_EQ(vl::Run().files, 3);
+    EXPECT_EQ(run.removals.Count(), 3);
     EXPECT_EQ(Rows().size(), 3u);
 }
 
@@ -663,11 +666,11 @@ TEST_F(SecureDelete, PatternTakesHiddenFilesButNotSystemFilesOrSubfolders) {
     };
     // In the drive's root, as the ScanDisk cleaner does it, and in a folder.
     for (const std::string& folder : {std::string("C:\\"), dir}) {
-        TheLog().Clear();
+        run.log.Clear();
         for (const auto& e : entries) MakeFile(folder + e.name, "x", e.attributes);
         MakeDir(folder + "vt_sub");
         MakeFile(folder + "vt_sub\\vt_nested.chk", "x");
-        ErasePattern(folder + "vt_*.chk");
+        ErasePattern(run, folder + "vt_*.chk");
         for (const auto& e : entries) EXPECT_EQ(Exists(folder + e.name), !e.erased) << folder << e.name;
         EXPECT_TRUE(Exists(folder + "vt_sub\\vt_nested.chk"));
         size_t erasedRows = 0;
@@ -688,7 +691,7 @@ TEST_F(SecureDelete, FindFilesNamedSearchesTheTreeByPartOfTheName) {
     MakeFile(base + "{A1}\\Mail\\Inbox.dbx", "2");
     MakeFile(base + "old deleted items.DBX.bak", "3", FILE_ATTRIBUTE_SYSTEM);
     std::vector<std::string> found{"kept"};
-    FindFilesNamed(base, "Deleted Items.dbx", found);
+    FindFilesNamed(run, base, "Deleted Items.dbx", found);
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0], "kept");
     // Short paths, subfolders first; each names the same file as its long path.
@@ -700,9 +703,9 @@ TEST_F(SecureDelete, FindFilesNamedSearchesTheTreeByPartOfTheName) {
     EXPECT_EQ(ReadAll(found[2]), "3");
 
     std::vector<std::string> none;
-    FindFilesNamed(dir + "missing\\", "Deleted Items.dbx", none);
-    FindFilesNamed(base, "", none);
-    FindFilesNamed("", "Inbox", none);
+    FindFilesNamed(run, dir + "missing\\", "Deleted Items.dbx", none);
+    FindFilesNamed(run, base, "", none);
+    FindFilesNamed(run, "", "Inbox", none);
     EXPECT_TRUE(none.empty());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"
@@ -16,12 +17,13 @@
 #include "support/WineLinks.h"
 #include "ui/ListActions.h"
 #include "app/SettingsLifecycle.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
 namespace {
 
-bool Exists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+using vt::Exists;
 
 // The file and folder dialogs, answered from the test.
 class FakePicker : public vt::ScriptedDialogs {
@@ -48,16 +50,21 @@ protected:
         CreateDirectoryW(L"C:\\sl", nullptr);
         CreateDirectoryW(Widen(dir).c_str(), nullptr);
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         TheSettings().noOverWrites = 7;
+        run.settings.noOverWrites = 7;
         TheSecureLists() = {};
     }
     void TearDown() override {
         SetYieldHook(nullptr);
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheSecureLists() = {};
     }
     std::string dir;
+    // The run the list cleaners work for.
+    vt::TestRun run;
 };
 
 TEST_F(SecureListsTest, ListFilesAreCodePageLinesEndedByCrLf) {
@@ -188,7 +195,7 @@ TEST_F(SecureListsTest, NamesTheCodePageCannotSpellAreStoredByTheirShortPath) {
     EXPECT_EQ(back[1].back(), '\\');
     EXPECT_TRUE(Exists(back[1])) << back[1];
     // The stored entry erases the very file it was made from.
-    SecureDeleteFile(back[0]);
+    SecureDeleteFile(run, back[0]);
     EXPECT_FALSE(Exists(file));
 }
 
@@ -217,13 +224,13 @@ TEST_F(SecureListsTest, RunErasesEveryListedEntryAndEmptiesTheLists) {
     auto& lists = TheSecureLists();
     lists.files = {dir + "one.txt", dir + "missing.txt", "", dir + "two.txt"};
     lists.dirs = {dir + "folder\\", ""};
-    EraseFolderList();
-    EraseFileList();
+    EraseFolderList(run);
+    EraseFileList(run);
     EXPECT_TRUE(lists.files.empty());
     EXPECT_TRUE(lists.dirs.empty());
     for (const char* gone : {"one.txt", "two.txt", "folder"}) EXPECT_FALSE(Exists(dir + gone)) << gone;
-    EXPECT_EQ(vl::Run().files, 3);
-    EXPECT_EQ(TheLog().Rows().back().task, dir + "two.txt" + LangText("KESH_Stat7"));
+    EXPECT_EQ(run.removals.KindCount(RemovalKind::ErasedFile), 3);
+    EXPECT_EQ(run.log.Rows().back().task, dir + "two.txt" + LangText("KESH_Stat7"));
 }
 
 // A listed file or folder, or a file the shell hands over, that is a link is left in place at every level,
@@ -245,7 +252,7 @@ TEST_F(SecureListsTest, ListedLinksLeaveTheirTargetsAlone) {
         EXPECT_EQ(vt::ReadFileBytes(fileLink), "listed link target") << what;
         EXPECT_TRUE(Exists(dir + "folder-link")) << what;
         EXPECT_FALSE(Exists(own)) << what;
-        EXPECT_EQ(vl::Run().files, 1) << what;
+        EXPECT_EQ(vl::TheRemovals().Count(), 1) << what;
         int kept = 0;
         for (const auto& r : TheLog().Rows()) kept += r.status == LangText("KESH_SDLinkKept");
         EXPECT_GE(kept, 2) << what;
@@ -254,15 +261,18 @@ TEST_F(SecureListsTest, ListedLinksLeaveTheirTargetsAlone) {
         SCOPED_TRACE(passes);
         TheSettings().noOverWrites = passes;
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
         TheLog().Clear();
         ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
         TheSecureLists().files = {fileLink, outLink, own};
         TheSecureLists().dirs = {dir + "folder-link\\"};
-        EraseFolderList();
-        EraseFileList();
+        EraseFolderList(BoundCleaning());
+        EraseFileList(BoundCleaning());
         check("lists");
 
         vl::Run() = RunState{};
+        vl::TheRemovals() = vl::RemovalSink{};
+
         TheLog().Clear();
         ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
         vt::ScriptedDialogs prompts;
@@ -344,12 +354,12 @@ TEST_F(SecureListsTest, BadListEntriesAreRefusedWithARow) {
     LoadListFile(TheSecureLists().files, dir + "files.dat");
     LoadListFile(TheSecureLists().dirs, dir + "dirs.dat");
     ASSERT_EQ(TheSecureLists().files.size() + TheSecureLists().dirs.size(), std::size(cases));
-    EraseFolderList();
-    EraseFileList();
+    EraseFolderList(run);
+    EraseFileList(run);
 
     for (const Case& c : cases) {
         std::vector<std::string> statuses;
-        for (const auto& r : TheLog().Rows())
+        for (const auto& r : run.log.Rows())
             if (r.task == c.entry || r.task == c.entry + LangText("KESH_Stat7")) statuses.push_back(r.status);
         ASSERT_EQ(statuses.size(), 1u) << c.entry;
         if (c.status)
@@ -361,12 +371,12 @@ TEST_F(SecureListsTest, BadListEntriesAreRefusedWithARow) {
     EXPECT_FALSE(Exists(dir + "ext.txt"));
     EXPECT_FALSE(Exists(dir + "extdir"));
     EXPECT_FALSE(Exists(std::string(windows) + "\\Temp\\sl-temp"));
-    EXPECT_EQ(vl::Run().files, 3);
+    EXPECT_EQ(run.removals.KindCount(RemovalKind::ErasedFile), 3);
     for (const auto& [path, text] : canaries) DeleteFileW(Widen(path).c_str());
 }
 
 TEST_F(SecureListsTest, AbortLeavesTheRestOfTheLists) {
-    TheSettings().noOverWrites = 0;
+    run.settings.noOverWrites = 0;
     auto& lists = TheSecureLists();
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(vt::WriteFileBytes(dir + std::to_string(i), "x"));
@@ -375,12 +385,12 @@ TEST_F(SecureListsTest, AbortLeavesTheRestOfTheLists) {
         lists.dirs.push_back(dir + "d" + std::to_string(i) + "\\");
     }
     // Abort while the first folder is being removed: the folder list stops after it.
-    SetYieldHook([] { vl::Run().abort = true; });
-    EraseFolderList();
+    SetYieldHook([this] { run.state.abort = true; });
+    EraseFolderList(run);
     EXPECT_EQ(lists.dirs.size(), 3u);
     EXPECT_FALSE(Exists(dir + "d0"));
     EXPECT_TRUE(Exists(dir + "d1"));
-    EraseFileList();
+    EraseFileList(run);
     EXPECT_EQ(lists.files.size(), 4u);
     EXPECT_TRUE(Exists(dir + "0"));
 }

@@ -581,7 +581,7 @@ class RunningWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        steps_ = {{"Yielding", Gate::Always, nullptr, [this] {
+        steps_ = {{"Yielding", Gate::Always, nullptr, [this](Cleaning&) {
                        for (int i = 0; i < 5 && !vl::Run().abort; ++i) {
                            ++itemsDone;
                            DoEvents();
@@ -641,7 +641,7 @@ TEST_F(RunningWindowTest, TheRunShowsItsPageBeforeItsFirstStepAndStartAndPreview
     HWND list = window->logList().hwnd();
     HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     bool logPage = false, painted = false, startOff = false, previewOff = false;
-    steps_ = {{"Looks", Gate::Always, nullptr, [&] {
+    steps_ = {{"Looks", Gate::Always, nullptr, [&](Cleaning&) {
                    // Before the step's first yield: what the screen shows now is what stays for its length.
                    logPage = window->pageVisible(MainPage::kIndex) && !window->pageVisible(OptionsPage::kIndex);
                    painted = true;

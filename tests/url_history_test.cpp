@@ -3,6 +3,7 @@
 #include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
 #include "browsers/UrlHistory.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"
@@ -202,13 +203,13 @@ TEST_F(UrlHistoryTest, ClearIEHistoryEmptiesTheStoreAndWritesItsRowUnlessSilent)
     ASSERT_FALSE(LangText("KESH_Obj4").empty());
 
     Fill({L"http://a.example/", L"http://b.example/"});
-    ClearIEHistory(true);
+    ClearIEHistory(BoundCleaning(), true);
     EXPECT_TRUE(fake.entries.empty());
     EXPECT_TRUE(TheLog().Rows().empty());
     EXPECT_EQ(fake.refs, 1);  // the store is released when the call ends
 
     // Not silent: one row, even though the store is already empty.
-    ClearIEHistory(false);
+    ClearIEHistory(BoundCleaning(), false);
     ASSERT_EQ(TheLog().Rows().size(), 1u);
     EXPECT_EQ(TheLog().Rows()[0].task, cleared);
     EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos);
@@ -219,7 +220,7 @@ TEST_F(UrlHistoryTest, ClearIEHistoryEmptiesTheStoreAndWritesItsRowUnlessSilent)
 TEST_F(UrlHistoryTest, ClearIEHistoryReportsAStoreThatWasNotEmptied) {
     Fill({L"http://a.example/"});
     fake.clearResult = E_ACCESSDENIED;
-    ClearIEHistory(false);
+    ClearIEHistory(BoundCleaning(), false);
     EXPECT_EQ(fake.entries.size(), 1u);
     ASSERT_EQ(TheLog().Rows().size(), 1u);
     EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj4"));
@@ -227,7 +228,7 @@ TEST_F(UrlHistoryTest, ClearIEHistoryReportsAStoreThatWasNotEmptied) {
 
     // A silent caller carries on, but the failure has its row all the same.
     TheLog().Clear();
-    ClearIEHistory(true);
+    ClearIEHistory(BoundCleaning(), true);
     EXPECT_EQ(fake.entries.size(), 1u);
     ASSERT_EQ(TheLog().Rows().size(), 1u);
     EXPECT_TRUE(TheLog().Rows()[0].failed);
@@ -237,7 +238,7 @@ TEST_F(UrlHistoryTest, ClearIEHistoryReportsAStoreThatWasNotEmptied) {
     // A silent clear that went adds no row.
     fake.clearResult = S_OK;
     TheLog().Clear();
-    ClearIEHistory(true);
+    ClearIEHistory(BoundCleaning(), true);
     EXPECT_TRUE(fake.entries.empty());
     EXPECT_TRUE(TheLog().Rows().empty());
 }
@@ -251,13 +252,13 @@ TEST_F(UrlHistoryTest, AMissingServiceIsNotFound) {
             return missing;
         });
         TheLog().Clear();
-        ClearIEHistory(false);
+        ClearIEHistory(BoundCleaning(), false);
         ASSERT_EQ(TheLog().Rows().size(), 1u);
         EXPECT_FALSE(TheLog().Rows()[0].failed);
         EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj4"));
         EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_NotFound"));
         TheLog().Clear();
-        ClearIEHistory(true);
+        ClearIEHistory(BoundCleaning(), true);
         EXPECT_TRUE(TheLog().Rows().empty());
     }
 }
@@ -265,9 +266,9 @@ TEST_F(UrlHistoryTest, AMissingServiceIsNotFound) {
 TEST_F(UrlHistoryTest, AbortedRunLeavesTheStoreAlone) {
     Fill({L"http://a.example/"});
     vl::Run().abort = true;
-    ClearIEHistory(true);
+    ClearIEHistory(BoundCleaning(), true);
     EXPECT_TRUE(TheLog().Rows().empty());
-    ClearIEHistory(false);
+    ClearIEHistory(BoundCleaning(), false);
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_EQ(fake.entries.size(), 1u);
     ASSERT_EQ(TheLog().Rows().size(), 1u);

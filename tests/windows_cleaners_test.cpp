@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/RunDriver.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -31,6 +32,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 using vt::PathExists;
@@ -50,73 +52,85 @@ std::string Completed(const char* objectKey) { return LangText(objectKey) + Lang
 
 // Seeds through the system's own calls and checks each, so a set-up that failed fails the test instead of
 // letting a "key is gone" check pass for the wrong reason.
-void Seed(const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
-    ASSERT_TRUE(CreateKey(HKEY_CURRENT_USER, key).Ok()) << key;
-    for (const auto& [name, data] : values)
-        ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, key, name, data, REG_SZ).Ok()) << name;
-}
 
-void MakeDirs(const std::string& path) {
-    const int made = SHCreateDirectoryExW(nullptr, Widen(path).c_str(), nullptr);
-    ASSERT_TRUE(made == ERROR_SUCCESS || made == ERROR_ALREADY_EXISTS || made == ERROR_FILE_EXISTS)
-        << "making " << path << ": " << made;
-}
-
-void MakeFile(const std::string& path, const std::string& bytes = "trace", DWORD attributes = 0) {
-    size_t slash = path.find_last_of('\\');
-    MakeDirs(path.substr(0, slash));
-    SetFileAttributesW(Widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-    ASSERT_TRUE(vt::WriteFileBytes(path, bytes)) << path;
-    if (attributes) SetFileAttributesW(Widen(path).c_str(), attributes);
-}
-
-bool HasRow(const std::string& taskPart) {
-    for (const LogRow& r : TheLog().Rows())
-        if (r.task.find(taskPart) != std::string::npos) return true;
-    return false;
-}
-
-std::string Rows() {
-    std::string out;
-    for (const LogRow& r : TheLog().Rows()) out += "[" + r.task + " | " + r.status + "]\n";
-    return out;
-}
+using vt::MakeDirs;
+using vt::MakeFile;
 
 class WindowsCleaners : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vl::Run() = RunState{};
-        TheLog().Clear();
-        SetYieldHook(nullptr);
+    void SetUp() override { SetYieldHook(nullptr); }
+    void TearDown() override { SetYieldHook(nullptr); }
+    bool HasRow(const std::string& taskPart) const { return cleaning.HasRow(taskPart); }
+    std::string Rows() const { return cleaning.RowsText(); }
+    bool RowFor(const std::string& path, std::string* status = nullptr) const {
+        for (const LogRow& r : cleaning.log.Rows())
+            if (StartsWithNoCase(r.task, path)) {
+                if (status) *status = r.status;
+                return true;
+            }
+        return false;
     }
-    void TearDown() override {
-        SetYieldHook(nullptr);
-        vl::Run() = RunState{};
-    }
+    // The run the cleaners work for, and the whole runs' context.
+    vt::TestRun cleaning;
     // The only row, checked for task and a time-stamp status.
     void ExpectSingleRow(const std::string& task) {
-        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-        EXPECT_EQ(TheLog().Rows()[0].task, task);
-        EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos) << TheLog().Rows()[0].status;
+        ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+        EXPECT_EQ(cleaning.log.Rows()[0].task, task);
+        EXPECT_NE(cleaning.log.Rows()[0].status.find(" @ "), std::string::npos) << cleaning.log.Rows()[0].status;
     }
 };
 
 // ---- registry histories ----
 
-TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
-    Seed(kRunMru, {{"a", "notepad\\1"}, {"b", "regedit\\1"}, {"MRUList", "ab"}});
-    Seed(std::string(kRunMru) + "\\Sub", {{"x", "y"}});
-    Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});  // a sibling whose name starts the same
+// The two MRU histories with their traces, without them, and with the run stopped: the keys go whatever the
+// state, so a stop leaves no half-emptied history behind; their values go one by one unless the run stopped;
+// the keys beside them stay; one row, "cleared" or "Aborted".
+TEST_F(WindowsCleaners, MruHistoriesInEachState) {
+    const struct {
+        void (*clear)(const Cleaning&);
+        const char* object;
+        std::vector<std::string> keys;
+    } cleaners[] = {{ClearRunHistory, "KESH_Obj2", {kRunMru}},
+                    {ClearFindHistory, "KESH_Obj5", {kDocFind, kFilesNamed}}};
+    enum State { Traces, Missing, Stopped };
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep",
+                {{"a", "stay"}});  // a sibling whose name starts the same
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue", "stay", REG_SZ).Ok());
+    for (const auto& c : cleaners)
+        for (State state : {Traces, Missing, Stopped}) {
+            SCOPED_TRACE(std::string(c.object) + " state " + std::to_string(state));
+            for (const std::string& key : c.keys) {
+                ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, key).Ok());
+                if (state == Missing) continue;
+                vt::SeedKey(HKEY_CURRENT_USER, key, {{"a", "notepad\\1"}, {"MRUList", "a"}});
+                vt::SeedKey(HKEY_CURRENT_USER, key + "\\Sub", {{"x", "y"}});
+            }
+            vt::TestRun run;
+            run.state.abort = state == Stopped;
 
-    ClearRunHistory();
+            c.clear(run);
 
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
-    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", "a").value_or(""), "stay");
-    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue").value_or(""), "stay");
-    EXPECT_EQ(vl::Run().keys, 1);
-    ExpectSingleRow(Completed("KESH_Obj2"));
-    EXPECT_EQ(TheLog().Rows()[0].task, "Run history cleared");
+            for (const std::string& key : c.keys) EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, key)) << key;
+            EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", "a").value_or(""), "stay");
+            EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""),
+                      "stay");
+            EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, kExplorer, "ExplorerValue").value_or(""), "stay");
+            // Two values, then the key with its subkey; a stopped run takes the key alone.
+            const int64_t perKey = state == Traces ? 3 : state == Stopped ? 1 : 0;
+            EXPECT_EQ(vt::KeysRemoved(run.removals), perKey * static_cast<int64_t>(c.keys.size()));
+            ASSERT_EQ(run.log.Rows().size(), 1u) << run.RowsText();
+            const LogRow& row = run.log.Rows()[0];
+            EXPECT_FALSE(row.failed);
+            if (state == Stopped) {
+                EXPECT_EQ(row.task, LangText(c.object));
+                EXPECT_EQ(row.status, LangText("KESH_Stat2"));
+            } else {
+                EXPECT_EQ(row.task, Completed(c.object));
+                EXPECT_NE(row.status.find(" @ "), std::string::npos) << row.status;
+            }
+        }
+    EXPECT_EQ(Completed("KESH_Obj2"), "Run history cleared");
 }
 
 // Names outside the code page go to the system whole: the Run history's own values and subkeys go, and a key of
@@ -124,12 +138,13 @@ TEST_F(WindowsCleaners, RunHistoryGoesWithItsKeyAndNothingBeside) {
 TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
     const std::string cyrillic = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // Привет
     const std::string cjk = "\xE5\xB1\xA5\xE6\xAD\xB4";                               // 履歴
-    Seed(kRunMru, {{cyrillic.c_str(), "notepad \xD0\xB4\xD0\xB0\\1"}, {cjk.c_str(), "calc\\1"}, {"MRUList", "ab"}});
-    Seed(std::string(kRunMru) + "\\" + cjk, {{"x", "y"}});
-    Seed(std::string(kExplorer) + "\\??????", {{"canary", "stay"}});
-    Seed(std::string(kExplorer) + "\\RunMRU??", {{"canary", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kRunMru,
+                {{cyrillic.c_str(), "notepad \xD0\xB4\xD0\xB0\\1"}, {cjk.c_str(), "calc\\1"}, {"MRUList", "ab"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "\\" + cjk, {{"x", "y"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????", {{"canary", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??", {{"canary", "stay"}});
 
-    ClearRunHistory();
+    ClearRunHistory(cleaning);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????", "canary").value_or(""), "stay");
@@ -139,61 +154,11 @@ TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
     EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??").Ok());
 }
 
-TEST_F(WindowsCleaners, RunHistoryMissingKeyStillCountsAndCompletes) {
-    ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kRunMru).Ok());
-    ClearRunHistory();
-    EXPECT_EQ(vl::Run().keys, 1);
-    ExpectSingleRow(Completed("KESH_Obj2"));
-}
-
-TEST_F(WindowsCleaners, RunHistoryUnderAbortStillDeletesTheKey) {
-    Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
-    vl::Run().abort = true;
-    ClearRunHistory();
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kRunMru));
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj2"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
-}
-
-TEST_F(WindowsCleaners, FindHistoryClearsBothKeysInOneRow) {
-    Seed(kDocFind, {{"a", "*.doc"}, {"MRUList", "a"}});
-    Seed(kFilesNamed, {{"a", "secret"}, {"MRUList", "a"}});
-    Seed(std::string(kBar) + "\\ContainingTextMRU", {{"a", "stay"}});
-
-    ClearFindHistory();
-
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
-    EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kBar) + "\\ContainingTextMRU", "a").value_or(""), "stay");
-    EXPECT_EQ(vl::Run().keys, 2);
-    ExpectSingleRow(Completed("KESH_Obj5"));
-
-    // Absent keys: the same count and the same single row.
-    vl::Run().keys = 0;
-    TheLog().Clear();
-    ClearFindHistory();
-    EXPECT_EQ(vl::Run().keys, 2);
-    ExpectSingleRow(Completed("KESH_Obj5"));
-}
-
-TEST_F(WindowsCleaners, FindHistoryUnderAbortStillDeletesBothKeys) {
-    Seed(kDocFind, {{"a", "*.doc"}});
-    Seed(kFilesNamed, {{"a", "secret"}});
-    vl::Run().abort = true;
-    ClearFindHistory();
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kDocFind));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kFilesNamed));
-    EXPECT_EQ(vl::Run().keys, 2);
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj5"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
-}
-
 TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
-    Seed(kStreamMru, {{"0", "\x01\x02"}, {"MRUListEx", "x"}});
-    Seed(std::string(kStreamMru) + "\\Sub", {{"x", "y"}});
-    Seed("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kStreamMru, {{"0", "\x01\x02"}, {"MRUListEx", "x"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kStreamMru) + "\\Sub", {{"x", "y"}});
+    vt::SeedKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams",
+                {{"keep", "stay"}});
     // The machine's own setting, as a user who wants the page file wiped would have it.
     {
         HKEY k;
@@ -203,7 +168,7 @@ TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
         RegCloseKey(k);
     }
 
-    ClearStreamHistory();
+    ClearStreamHistory(cleaning);
 
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
     EXPECT_EQ(
@@ -219,7 +184,7 @@ TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {
     RegCloseKey(k);
     EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
     EXPECT_EQ(value, 1u);
-    EXPECT_EQ(vl::Run().keys, 0);
+    EXPECT_EQ(vt::KeysRemoved(cleaning.removals), 1) << "the stream history's key";
     ExpectSingleRow(Completed("KESH_Obj15"));
 }
 
@@ -240,7 +205,7 @@ bool PutClipboardText(const wchar_t* text) {
 TEST_F(WindowsCleaners, ClipboardIsEmptied) {
     ASSERT_TRUE(PutClipboardText(L"my secret password"));
     ASSERT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
-    ClearClipboard();
+    ClearClipboard(cleaning);
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
     EXPECT_EQ(CountClipboardFormats(), 0);
     ExpectSingleRow(Completed("KESH_Obj21"));
@@ -268,16 +233,16 @@ TEST_F(WindowsCleaners, ClipboardHeldByAnotherWindowGivesAFailureRow) {
         &ctx, 0, nullptr);
     WaitForSingleObject(opened, INFINITE);
 
-    ClearClipboard();
+    ClearClipboard(cleaning);
 
     SetEvent(release);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
     CloseHandle(opened);
     CloseHandle(release);
-    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj21"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat3"));
+    ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj21"));
+    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_Stat3"));
     EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));  // left as it was
 }
 
@@ -304,7 +269,7 @@ TEST_F(WindowsCleaners, RecycleBinIsEmptied) {
     ASSERT_FALSE(PathExists("C:\\rbin\\doomed.txt"));
     ASSERT_GE(RecycledItems(), 1);
 
-    EmptyRecycleBin("", true, true, true);
+    EmptyRecycleBin(cleaning, "", true, true, true);
 
     EXPECT_EQ(RecycledItems(), 0);
     EXPECT_FALSE(PathExists("C:\\rbin\\doomed.txt"));
@@ -339,7 +304,7 @@ TEST_F(WindowsCleaners, RecentDocumentsListIsClearedButTheDocumentsStay) {
     MakeFile(recent + "\\notes.txt", "stays");
     MakeFile(recent + "\\Sub\\inner.lnk", "stays");
 
-    ClearRecentDocs();
+    ClearRecentDocs(cleaning);
 
     for (const std::string& n : FolderNames(recent)) EXPECT_EQ(n.find("letter"), std::string::npos) << n;
     EXPECT_EQ(vt::ReadFileBytes("C:\\docs\\letter.txt"), "the document itself");
@@ -487,11 +452,11 @@ protected:
 // A machine without Outlook has nothing of it to clean: "Not found", no failure, whatever the run. An Outlook that
 // is there and refuses is a failure, with its error.
 TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheItemIsNotFound) {
-    ClearOutlookDeletedItems();  // the real automation: this machine has no Outlook
-    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj19"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_NotFound"));
-    EXPECT_FALSE(TheLog().Rows()[0].failed);
+    ClearOutlookDeletedItems(cleaning);  // the real automation: this machine has no Outlook
+    ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj19"));
+    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_NotFound"));
+    EXPECT_FALSE(cleaning.log.Rows()[0].failed);
 
     struct Case {
         HRESULT created;
@@ -506,11 +471,11 @@ TEST_F(OutlookDeletedItemsTest, WithoutOutlookTheItemIsNotFound) {
             *app = nullptr;
             return c.created;
         });
-        TheLog().Clear();
-        ClearOutlookDeletedItems();
-        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-        EXPECT_EQ(TheLog().Rows()[0].failed, c.failed);
-        EXPECT_EQ(TheLog().Rows()[0].status,
+        cleaning.log.Clear();
+        ClearOutlookDeletedItems(cleaning);
+        ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+        EXPECT_EQ(cleaning.log.Rows()[0].failed, c.failed);
+        EXPECT_EQ(cleaning.log.Rows()[0].status,
                   c.failed ? LangText("KESH_Stat3") + " (" + ComErrorText(c.created) + ")" : LangText("KESH_NotFound"));
     }
 }
@@ -537,19 +502,20 @@ TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
         outlook.items = c.items;
         outlook.failRemove = c.failRemove;
         outlook.removeKeepsItems = c.removeKeepsItems;
-        vl::Run() = RunState{};
-        TheLog().Clear();
+        cleaning.state = RunState{};
+        cleaning.NewTally();
+        cleaning.log.Clear();
         UseFake();
         long removals = 0;
         SetYieldHook([&] {
-            if (c.abortAfterRemovals && ++removals == c.abortAfterRemovals) vl::Run().abort = true;
+            if (c.abortAfterRemovals && ++removals == c.abortAfterRemovals) cleaning.state.abort = true;
         });
 
-        ClearOutlookDeletedItems();
+        ClearOutlookDeletedItems(cleaning);
         SetYieldHook(nullptr);
 
-        ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-        const LogRow& row = TheLog().Rows()[0];
+        ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+        const LogRow& row = cleaning.log.Rows()[0];
         if (c.status) {
             EXPECT_EQ(row.task, LangText("KESH_Obj19"));
             // A failure carries the automation's own error after the word.
@@ -572,10 +538,10 @@ TEST_F(OutlookDeletedItemsTest, OutcomesOfTheRemovalLoop) {
 TEST_F(OutlookDeletedItemsTest, AbortBeforeTheCleanerLeavesOutlookAlone) {
     UseFake();
     outlook.items = 2;
-    vl::Run().abort = true;
-    ClearOutlookDeletedItems();
+    cleaning.state.abort = true;
+    ClearOutlookDeletedItems(cleaning);
     EXPECT_EQ(created, 0);
-    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_TRUE(cleaning.log.Rows().empty());
     EXPECT_EQ(outlook.items, 2);
 }
 
@@ -608,14 +574,6 @@ struct TempEnv {
     std::wstring old[2];
 };
 
-bool RowFor(const std::string& path, std::string* status = nullptr) {
-    for (const LogRow& r : TheLog().Rows())
-        if (StartsWithNoCase(r.task, path)) {
-            if (status) *status = r.status;
-            return true;
-        }
-    return false;
-}
 
 TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     std::string temp = AddBackslash(TempFolderPath());
@@ -641,7 +599,7 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     MakeFile("C:\\users\\root\\TempKeep\\k.txt", "sibling folder");
     MakeFile("C:\\outside\\keep.txt", "elsewhere");
 
-    ClearTempFiles();
+    ClearTempFiles(cleaning);
 
     EXPECT_TRUE(PathExists(temp)) << "the folder itself stays";
     EXPECT_FALSE(PathExists(temp + "a.tmp"));
@@ -660,8 +618,8 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     EXPECT_EQ(vt::ReadFileBytes("C:\\outside\\keep.txt"), "elsewhere");
     EXPECT_TRUE(RowFor(temp + "a.tmp")) << Rows();
     // Not all of the folder went: the item's row says how much did and that a row failed, never "cleared".
-    ASSERT_FALSE(TheLog().Rows().empty());
-    const LogRow& last = TheLog().Rows().back();
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    const LogRow& last = cleaning.log.Rows().back();
     EXPECT_TRUE(last.failed);
     EXPECT_EQ(last.task, LangText("KESH_Obj16"));
     EXPECT_EQ(last.status.rfind("Partly failed: ", 0), 0u) << last.status;
@@ -671,8 +629,8 @@ TEST_F(WindowsCleaners, TempFilesGoAndTheFolderAndEverythingOutsideStay) {
     // The refused file would fail every later test's temp cleaning.
     SetFileAttributesW(Widen(temp + "readonly.tmp").c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_TRUE(DeleteFileW(Widen(temp + "readonly.tmp").c_str()));
-    EXPECT_GE(vl::Run().files, 3);
-    EXPECT_GE(vl::Run().bytes, 3000);
+    EXPECT_GE(cleaning.removals.Count(), 3);
+    EXPECT_GE(cleaning.removals.Bytes(), 3000);
 }
 
 // Runs a host shell command; Wine does not wait for a Unix child, so callers look for its effect. Only handles
@@ -721,9 +679,9 @@ TEST_F(WindowsCleaners, AFolderThatCannotBeListedIsAFailureNotCleared) {
     DeleteFileW(Widen(root + "\\made").c_str());
 
     // A walk that keeps every folder tries no folder's removal: only the listing can fail, and it has its row.
-    EraseFolderTree(root, false, false);
+    EraseFolderTree(cleaning, root, false, false);
     size_t failures = 0;
-    for (const LogRow& r : TheLog().Rows())
+    for (const LogRow& r : cleaning.log.Rows())
         if (r.failed) {
             ++failures;
             EXPECT_GT(r.task.size(), 3000u) << r.task.substr(0, 80);
@@ -733,25 +691,25 @@ TEST_F(WindowsCleaners, AFolderThatCannotBeListedIsAFailureNotCleared) {
     EXPECT_FALSE(PathExists(root + "\\plain.tmp"));
 
     MakeFile(root + "\\plain.tmp", "temp");
-    TheLog().Clear();
+    cleaning.log.Clear();
     {
         TempEnv env(root);
-        ClearTempFiles();
+        ClearTempFiles(cleaning);
     }
     EXPECT_FALSE(PathExists(root + "\\plain.tmp"));
     EXPECT_TRUE(PathExists(root + "\\" + std::string(250, 'a')));
     // The folder that could not be listed has a failure row with the system's reason (the folders above it then
     // have theirs: they are not empty).
-    ASSERT_FALSE(TheLog().Rows().empty());
-    const LogRow& unlisted = TheLog().Rows().front();
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    const LogRow& unlisted = cleaning.log.Rows().front();
     EXPECT_TRUE(unlisted.failed);
     EXPECT_GT(unlisted.task.size(), 3000u);
     EXPECT_EQ(unlisted.task.back(), '\\');
     EXPECT_FALSE(unlisted.status.empty());
     EXPECT_NE(unlisted.status, SystemErrorText(ERROR_DIR_NOT_EMPTY));
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_TRUE(TheLog().Rows().back().failed) << Rows();
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_TRUE(cleaning.log.Rows().back().failed) << Rows();
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj16"));
     EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
     RunHostShell("rm -rf '" + unixRoot + "'");
 }
@@ -823,15 +781,15 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
         canaries.push_back(canary);
     }
     for (int16_t passes : {0, 7}) {
-        TheSettings().noOverWrites = passes;
+        cleaning.settings.noOverWrites = passes;
         for (const Case& c : cases)
             for (const wchar_t* variable : {L"TMP", L"TEMP"}) {
                 SCOPED_TRACE(c.value + (variable[1] == L'M' ? " as TMP" : " as TEMP") + " at " +
                              std::to_string(passes));
                 TempEnv env(c.value, variable);
-                TheLog().Clear();
-                ClearTempFiles();
-                const auto& rows = TheLog().Rows();
+                cleaning.log.Clear();
+                ClearTempFiles(cleaning);
+                const auto& rows = cleaning.log.Rows();
                 ASSERT_EQ(rows.size(), c.reason ? 2u : 1u) << Rows();
                 if (c.reason) {
                     EXPECT_EQ(rows[0].status, LangText(c.reason)) << Rows();
@@ -846,8 +804,8 @@ TEST_F(WindowsCleaners, TempFolderThatIsNoPlaceToEmptyIsRefused) {
         DeleteFileW(Widen(canary).c_str());
     }
     EXPECT_TRUE(vt::RemoveLink("C:\\vl-to-system32"));
-    EXPECT_EQ(vl::Run().files, 0);
-    TheSettings().noOverWrites = 0;
+    EXPECT_EQ(cleaning.removals.Count(), 0);
+    cleaning.settings.noOverWrites = 0;
 }
 
 // The user's folders count where the system keeps them: a Documents moved out of the profile makes its new
@@ -870,10 +828,10 @@ TEST_F(WindowsCleaners, MovedUserFolderAndWhatHoldsItAreRefused) {
     for (const char* value : {"C:\\vl-data", "C:\\vl-data\\docs"}) {
         SCOPED_TRACE(value);
         TempEnv env(value);
-        TheLog().Clear();
-        ClearTempFiles();
-        ASSERT_EQ(TheLog().Rows().size(), 2u) << Rows();
-        EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_SDUserFolder"));
+        cleaning.log.Clear();
+        ClearTempFiles(cleaning);
+        ASSERT_EQ(cleaning.log.Rows().size(), 2u) << Rows();
+        EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_SDUserFolder"));
     }
     setPersonal(L"%USERPROFILE%\\Documents");
     EXPECT_EQ(vt::ReadFileBytes("C:\\vl-data\\docs\\letter.txt"), "a document");
@@ -930,16 +888,16 @@ TEST_F(WindowsCleaners, TempFilesAbortStopsTheWalkWithAnAbortRow) {
     MakeFile("C:\\abortable\\3.tmp");
     MakeFile("C:\\abortable\\4.tmp");
     TempEnv env("C:\\abortable");
-    SetYieldHook([] { vl::Run().abort = true; });
+    SetYieldHook([this] { cleaning.state.abort = true; });
 
-    ClearTempFiles();
+    ClearTempFiles(cleaning);
 
     int left = 0;
     for (const char* f : {"1", "2", "3", "4"}) left += PathExists(std::string("C:\\abortable\\") + f + ".tmp");
     EXPECT_GE(left, 2) << "the walk goes on after the abort";
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
-    EXPECT_EQ(TheLog().Rows().back().status, LangText("KESH_Stat6"));
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj16"));
+    EXPECT_EQ(cleaning.log.Rows().back().status, LangText("KESH_Stat6"));
 }
 
 TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
@@ -949,7 +907,7 @@ TEST_F(WindowsCleaners, TempFolderLinkIsNotFollowed) {
     ASSERT_TRUE(PathExists("C:\\linkedtemp\\link\\precious.txt"));
     TempEnv env("C:\\linkedtemp");
 
-    ClearTempFiles();
+    ClearTempFiles(cleaning);
 
     EXPECT_EQ(vt::ReadFileBytes("C:\\linktarget\\precious.txt"), "outside the temp folder");
     EXPECT_FALSE(PathExists("C:\\linkedtemp\\plain.tmp"));
@@ -965,22 +923,22 @@ TEST_F(WindowsCleaners, TempFolderThatIsALinkIsLeftAndTheItemFails) {
     for (bool preview : {false, true})
         for (int16_t passes : {0, 7}) {
             SCOPED_TRACE(std::string(preview ? "preview" : "clean") + " at " + std::to_string(passes));
-            TheSettings().noOverWrites = passes;
-            TheLog().Clear();
-            RemovalSink sink(preview);
-            RemovalBinding binding(sink);
+            cleaning.settings.noOverWrites = passes;
+            cleaning.log.Clear();
+            cleaning.NewTally(preview);
+            const RemovalSink& sink = cleaning.removals;
             TempEnv env("C:\\vl-temp-link");
-            ClearTempFiles();
-            ASSERT_EQ(TheLog().Rows().size(), 2u) << Rows();
-            EXPECT_EQ(TheLog().Rows()[0].task, "C:\\vl-temp-link\\");
-            EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_SDLinkKept"));
-            EXPECT_EQ(TheLog().Rows()[1].task, LangText("KESH_Obj16"));
-            EXPECT_EQ(TheLog().Rows()[1].status, LangText("KESH_Stat3"));
+            ClearTempFiles(cleaning);
+            ASSERT_EQ(cleaning.log.Rows().size(), 2u) << Rows();
+            EXPECT_EQ(cleaning.log.Rows()[0].task, "C:\\vl-temp-link\\");
+            EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_SDLinkKept"));
+            EXPECT_EQ(cleaning.log.Rows()[1].task, LangText("KESH_Obj16"));
+            EXPECT_EQ(cleaning.log.Rows()[1].status, LangText("KESH_Stat3"));
             EXPECT_EQ(vt::ReadFileBytes(outside + "\\canary.tmp"), "outside the drives");
             EXPECT_EQ(sink.Count(), 0);
         }
     EXPECT_TRUE(vt::RemoveLink("C:\\vl-temp-link"));
-    TheSettings().noOverWrites = 0;
+    cleaning.settings.noOverWrites = 0;
 }
 
 // Names no Windows call can open (made on the host: a disk written by another system) each get a row, in a
@@ -1003,14 +961,14 @@ TEST_F(WindowsCleaners, TempNamesWindowsCannotOpenGetARowEach) {
     for (bool preview : {true, false})
         for (int16_t passes : {0, 7}) {
             SCOPED_TRACE(std::string(preview ? "preview" : "clean") + " at " + std::to_string(passes));
-            TheSettings().noOverWrites = passes;
+            cleaning.settings.noOverWrites = passes;
             MakeFile(temp + "\\plain.tmp", "plain");
-            TheLog().Clear();
-            RemovalSink sink(preview);
-            RemovalBinding binding(sink);
-            ClearTempFiles();
+            cleaning.log.Clear();
+            cleaning.NewTally(preview);
+            const RemovalSink& sink = cleaning.removals;
+            ClearTempFiles(cleaning);
             int odd = 0;
-            for (const LogRow& r : TheLog().Rows()) {
+            for (const LogRow& r : cleaning.log.Rows()) {
                 if (r.status == LangText("KESH_SDBadName")) {
                     ++odd;
                     EXPECT_TRUE(r.failed);
@@ -1024,12 +982,12 @@ TEST_F(WindowsCleaners, TempNamesWindowsCannotOpenGetARowEach) {
             EXPECT_EQ(PathExists(temp + "\\plain.tmp"), preview);
             EXPECT_FALSE(HasRow(Completed("KESH_Obj16"))) << Rows();
             if (!preview) {
-                EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj16"));
-                EXPECT_TRUE(TheLog().Rows().back().failed);
-                EXPECT_EQ(TheLog().Rows().back().status, PartlyFailedText(1, 5, 6));
+                EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj16"));
+                EXPECT_TRUE(cleaning.log.Rows().back().failed);
+                EXPECT_EQ(cleaning.log.Rows().back().status, PartlyFailedText(1, 5, 6));
             }
         }
-    TheSettings().noOverWrites = 0;
+    cleaning.settings.noOverWrites = 0;
 }
 
 // Links in or as the folders the cleaners empty: what they point to keeps its bytes at every level.
@@ -1059,12 +1017,12 @@ TEST_F(WindowsCleaners, LinksInTheCleanedFoldersLeaveTheirTargetsAlone) {
 
     for (int16_t passes : {0, 7}) {
         SCOPED_TRACE(passes);
-        TheSettings().noOverWrites = passes;
-        TheLog().Clear();
+        cleaning.settings.noOverWrites = passes;
+        cleaning.log.Clear();
         MakeFile("C:\\wl-temp\\own.tmp", "own");
         {
             TempEnv env("C:\\wl-temp");
-            ClearTempFiles();
+            ClearTempFiles(cleaning);
         }
         EXPECT_FALSE(PathExists("C:\\wl-temp\\own.tmp"));
         EXPECT_EQ(vt::ReadFileBytes("C:\\wl-temp\\in.tmp"), "link target");
@@ -1074,10 +1032,10 @@ TEST_F(WindowsCleaners, LinksInTheCleanedFoldersLeaveTheirTargetsAlone) {
         {
             // The temporary folder itself a link.
             TempEnv env("C:\\wl-temp\\..\\windows\\Downloaded Program Files");
-            ClearTempFiles();
+            ClearTempFiles(cleaning);
         }
-        ClearDownloadedPrograms();
-        ClearRecentDocs();
+        ClearDownloadedPrograms(cleaning);
+        ClearRecentDocs(cleaning);
         EXPECT_EQ(vt::ReadFileBytes("C:\\wl-target\\canary.txt"), "link target");
         EXPECT_EQ(vt::ReadFileBytes("C:\\wl-target\\notes.lnk"), "a shortcut's bytes");
         EXPECT_EQ(vt::ReadFileBytes(outside), "outside the drives");
@@ -1099,7 +1057,7 @@ TEST_F(WindowsCleaners, ScanDiskFragmentsInTheDriveRootsOnly) {
         MakeFile(root + "chkdeep\\FILE0002.CHK", "in a subfolder");
     }
 
-    ClearScanDiskFiles();
+    ClearScanDiskFiles(cleaning);
 
     for (const std::string& root : roots) {
         EXPECT_FALSE(PathExists(root + "FILE0000.CHK")) << root;
@@ -1107,9 +1065,9 @@ TEST_F(WindowsCleaners, ScanDiskFragmentsInTheDriveRootsOnly) {
         EXPECT_TRUE(PathExists(root + "keep.chk.txt")) << root;
         EXPECT_TRUE(PathExists(root + "chkdeep\\FILE0002.CHK")) << root;
     }
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj14"));  // no " cleared"
-    EXPECT_NE(TheLog().Rows().back().status.find(" @ "), std::string::npos);
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj14"));  // no " cleared"
+    EXPECT_NE(cleaning.log.Rows().back().status.find(" @ "), std::string::npos);
 }
 
 TEST_F(WindowsCleaners, DownloadedProgramFilesAreEmptiedNotRemoved) {
@@ -1120,7 +1078,7 @@ TEST_F(WindowsCleaners, DownloadedProgramFilesAreEmptiedNotRemoved) {
     MakeFile("C:\\windows\\Downloaded Program Files Old\\keep.ocx", "sibling");
     MakeFile("C:\\windows\\keep.ocx", "windows folder");
 
-    ClearDownloadedPrograms();
+    ClearDownloadedPrograms(cleaning);
 
     EXPECT_TRUE(PathExists(dpf));
     EXPECT_FALSE(PathExists(dpf + "control.ocx"));
@@ -1128,8 +1086,8 @@ TEST_F(WindowsCleaners, DownloadedProgramFilesAreEmptiedNotRemoved) {
     EXPECT_TRUE(PathExists(dpf + "desktop.ini"));
     EXPECT_TRUE(PathExists("C:\\windows\\Downloaded Program Files Old\\keep.ocx"));
     EXPECT_TRUE(PathExists("C:\\windows\\keep.ocx"));
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Obj13"));
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Obj13"));
 }
 
 std::string OeStore(int csidl, const char* below) {
@@ -1138,11 +1096,11 @@ std::string OeStore(int csidl, const char* below) {
 
 TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) {
     // Nothing there yet: the single not-found row.
-    ClearOEDeletedItems();
-    ASSERT_EQ(TheLog().Rows().size(), 1u) << Rows();
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj26"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Obj20"));
-    TheLog().Clear();
+    ClearOEDeletedItems(cleaning);
+    ASSERT_EQ(cleaning.log.Rows().size(), 1u) << Rows();
+    EXPECT_EQ(cleaning.log.Rows()[0].task, LangText("KESH_Obj26"));
+    EXPECT_EQ(cleaning.log.Rows()[0].status, LangText("KESH_Obj20"));
+    cleaning.log.Clear();
 
     const std::string local = OeStore(CSIDL_LOCAL_APPDATA, "\\Identities");
     const std::string profile = OeStore(CSIDL_PROFILE, "\\Application Data\\Identities");
@@ -1154,7 +1112,7 @@ TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) 
     MakeFile(roaming + "Sent Items.dbx", "kept mail");
     MakeFile("C:\\outside\\Deleted Items.dbx", "not below an identity folder");
 
-    ClearOEDeletedItems();
+    ClearOEDeletedItems(cleaning);
 
     EXPECT_FALSE(PathExists(local + "Deleted Items.dbx"));
     EXPECT_FALSE(PathExists(profile + "deleted items.dbx"));
@@ -1162,9 +1120,9 @@ TEST_F(WindowsCleaners, OutlookExpressDeletedItemsFoundBelowEachIdentityFolder) 
     EXPECT_TRUE(PathExists(local + "Inbox.dbx"));
     EXPECT_TRUE(PathExists(roaming + "Sent Items.dbx"));
     EXPECT_TRUE(PathExists("C:\\outside\\Deleted Items.dbx"));
-    EXPECT_EQ(vl::Run().files, 3);
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, Completed("KESH_Obj26"));
+    EXPECT_EQ(cleaning.removals.Count(), 3);
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, Completed("KESH_Obj26"));
 }
 
 }  // namespace
@@ -1179,14 +1137,14 @@ const char* const kWindowsItems[] = {"RunHistory", "FileFind",  "EmailHistory", 
 TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
-        if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
-    for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
+        if (EqualsNoCase(d.section, kCleanSettings)) cleaning.settings.Set(kCleanSettings, d.name, "0");
+    for (const char* item : kWindowsItems) cleaning.settings.Set(kCleanSettings, item, "1");
 
     // Traces.
-    Seed(kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
-    Seed(kDocFind, {{"a", "*.xls"}});
-    Seed(kFilesNamed, {{"a", "budget"}});
-    Seed(kStreamMru, {{"0", "stream"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kRunMru, {{"a", "cmd\\1"}, {"MRUList", "a"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kDocFind, {{"a", "*.xls"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kFilesNamed, {{"a", "budget"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kStreamMru, {{"0", "stream"}});
     ASSERT_TRUE(PutClipboardText(L"copied secret"));
     MakeFile("C:\\run\\recycled.txt", "in the bin");
     ASSERT_TRUE(Recycle("C:\\run\\recycled.txt"));
@@ -1200,14 +1158,15 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
     const std::string oe = OeStore(CSIDL_LOCAL_APPDATA, "\\Identities");
     MakeFile(oe + "Deleted Items.dbx", "deleted mail");
     // Beside them.
-    Seed(std::string(kRunMru) + "Keep", {{"a", "stay"}});
-    Seed("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams", {{"keep", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, std::string(kRunMru) + "Keep", {{"a", "stay"}});
+    vt::SeedKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Streams",
+                {{"keep", "stay"}});
     MakeFile("C:\\run\\keep.txt", "stays");
     MakeFile(oe + "Inbox.dbx", "kept mail");
     MakeFile("C:\\chkdir\\KEEP0000.CHK", "stays");
     MakeFile("C:\\users\\root\\Documents\\report.doc", "stays");
 
-    RunContext run;
+    RunContext run(cleaning.settings, cleaning.log, cleaning.state);
     const RunSummary summary = RunCleaning(run);
     ASSERT_TRUE(summary.ran);
 
@@ -1239,35 +1198,35 @@ TEST_F(WindowsCleaners, RunWithTheWindowsItemsErasesExactlyTheirTraces) {
                             "KESH_Obj6", "KESH_Obj16", "KESH_Obj14", "KESH_Obj13", "KESH_Obj15"})
         EXPECT_TRUE(HasRow(LangText(key))) << key << "\n" << Rows();
     bool outlookMissing = false;
-    for (const LogRow& r : TheLog().Rows())
+    for (const LogRow& r : cleaning.log.Rows())
         outlookMissing = outlookMissing || (r.task == LangText("KESH_Obj19") && r.status == LangText("KESH_NotFound"));
     EXPECT_TRUE(outlookMissing) << "no Outlook here: it is not found, which is no failure";
     // Everything asked for went: no row failed, so the run ends with the success message.
     EXPECT_FALSE(summary.anyFailed) << Rows();
     EXPECT_EQ(RunEndMessage(summary), kSuccessMessage);
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, "Finished");
-    EXPECT_EQ(summary.keys, 3);
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, "Finished");
+    EXPECT_EQ(summary.keysAndValues, 8);
 }
 
 TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
     vt::ScriptedDialogs prompts;
     for (const SettingDef& d : SettingsCatalogue())
-        if (EqualsNoCase(d.section, kCleanSettings)) TheSettings().Set(kCleanSettings, d.name, "0");
-    for (const char* item : kWindowsItems) TheSettings().Set(kCleanSettings, item, "1");
-    TheSettings().Set(kCleanSettings, "EmailHistory", "0");  // its search yields before the temp folder's walk
+        if (EqualsNoCase(d.section, kCleanSettings)) cleaning.settings.Set(kCleanSettings, d.name, "0");
+    for (const char* item : kWindowsItems) cleaning.settings.Set(kCleanSettings, item, "1");
+    cleaning.settings.Set(kCleanSettings, "EmailHistory", "0");  // its search yields before the temp folder's walk
 
-    Seed(kRunMru, {{"a", "cmd\\1"}});
+    vt::SeedKey(HKEY_CURRENT_USER, kRunMru, {{"a", "cmd\\1"}});
     const std::string temp = AddBackslash(TempFolderPath());
     MakeFile(temp + "abort1.tmp");
     MakeFile(temp + "abort2.tmp");
     MakeFile(temp + "abort3.tmp");
     MakeFile("C:\\ABORT000.CHK", "fragment");
     MakeFile("C:\\windows\\Downloaded Program Files\\abort.ocx", "activex");
-    Seed(kStreamMru, {{"0", "stream"}});
-    SetYieldHook([] { vl::Run().abort = true; });  // the user confirms the abort at the first yield
+    vt::SeedKey(HKEY_CURRENT_USER, kStreamMru, {{"0", "stream"}});
+    SetYieldHook([this] { cleaning.state.abort = true; });  // the user confirms the abort at the first yield
 
-    RunContext run;
+    RunContext run(cleaning.settings, cleaning.log, cleaning.state);
     const RunSummary summary = RunCleaning(run);
     ASSERT_TRUE(summary.ran);
     SetYieldHook(nullptr);
@@ -1280,14 +1239,14 @@ TEST_F(WindowsCleaners, AbortDuringTheTempFilesSkipsTheLaterWindowsItems) {
     EXPECT_TRUE(PathExists("C:\\windows\\Downloaded Program Files\\abort.ocx"));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kStreamMru));
     bool tempAborted = false;
-    for (const LogRow& r : TheLog().Rows())
+    for (const LogRow& r : cleaning.log.Rows())
         tempAborted = tempAborted || (r.task == LangText("KESH_Obj16") && r.status == LangText("KESH_Stat6"));
     EXPECT_TRUE(tempAborted) << Rows();
     EXPECT_FALSE(HasRow(LangText("KESH_Obj14")));
     EXPECT_FALSE(HasRow(LangText("KESH_Obj13")));
     EXPECT_FALSE(HasRow(LangText("KESH_Obj15")));
-    ASSERT_FALSE(TheLog().Rows().empty());
-    EXPECT_EQ(TheLog().Rows().back().task, LangText("KESH_Stat1"));
+    ASSERT_FALSE(cleaning.log.Rows().empty());
+    EXPECT_EQ(cleaning.log.Rows().back().task, LangText("KESH_Stat1"));
     DeleteFileW(L"C:\\ABORT000.CHK");
 }
 

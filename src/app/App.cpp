@@ -7,6 +7,7 @@
 #include "app/SettingsLifecycle.h"
 #include "core/CleaningLog.h"
 #include "core/Removal.h"
+#include "core/Cleaning.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "core/KeepList.h"
@@ -162,9 +163,11 @@ int RunUnattendedErase(const CommandLine& cl) {
         PrintError("not a file: " + path);
     } else {
         Run().abort = false;
-        Run().files = Run().bytes = Run().keys = 0;
+        // The program's own settings, log and state; a sink of this erase's own.
+        RemovalSink removals(TheLog(), Run());
+        const Cleaning run{TheSettings(), TheLog(), Run(), removals};
         SetConsoleCtrlHandler(StopOnControl, TRUE);
-        SecureDeleteFile(path);
+        SecureDeleteFile(run, path);
         SetConsoleCtrlHandler(StopOnControl, FALSE);
         bool gone = GetFileAttributesW(wpath.c_str()) == INVALID_FILE_ATTRIBUTES &&
                     (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND);
@@ -354,6 +357,7 @@ int AppMain(HINSTANCE instance, int show) {
     const bool windowless = cl.mode == CommandLine::kClean || cl.mode == CommandLine::kErase ||
                             cl.mode == CommandLine::kExport || cl.mode == CommandLine::kImport;
     if (cl.mode != CommandLine::kWindow) SetSettingsWriteFailureNotice(PrintSettingsNotice);
+    ListBrowserCookieHosts();
     ComScope com(windowless ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED);
     switch (cl.mode) {
         case CommandLine::kUsage:

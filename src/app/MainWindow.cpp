@@ -338,7 +338,7 @@ void MainWindow::OnCommand(int id, int code) {
         }
         case kIdAbort:
         case IDCANCEL:
-            if (IsWindowEnabled(control(kIdAbort))) AbortButtonClick();
+            if (IsWindowEnabled(control(kIdAbort))) AbortButtonClick(Run());
             return;
         case kIdClose:
             CloseButtonClick();

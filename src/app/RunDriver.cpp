@@ -30,15 +30,6 @@ namespace {
 
 const std::vector<RunStep>* gStepsOverride = nullptr;
 
-// The cookie manager lists the hosts of the browsers' cookie databases beside Internet Explorer's cookies.
-const bool gCookieHostsListed = [] {
-    SetCookieHostSource([] { return BrowserCookieHosts(); });
-    return true;
-}();
-// One run at a time in the process, whatever state each context brings.
-bool gRunning = false;
-bool gAsking = false;
-
 // Once the user has stopped the run no further step runs, the ungated ones included: a stop that
 // still let the browser cleaners delete would not be a stop.
 bool GateOpen(const RunStep& step, const RunContext& context) {
@@ -83,57 +74,72 @@ RunContext::RunContext() : RunContext(TheSettings(), TheLog(), Run()) {}
 RunContext::RunContext(Settings& settings, CleaningLog& log, RunState& state)
     : settings(settings), log(log), state(state) {}
 
+void ListBrowserCookieHosts() {
+    SetCookieHostSource([] { return BrowserCookieHosts(); });
+}
+
 const std::vector<RunStep>& RunSteps() {
     static const std::vector<RunStep> steps = {
-        {"ClearRunHistory", Gate::Number, "RunHistory", [] { ClearRunHistory(); }, "KESH_Clean1"},
-        {"ClearFindHistory", Gate::Number, "FileFind", [] { ClearFindHistory(); }, "KESH_Clean2"},
+        {"ClearRunHistory", Gate::Number, "RunHistory", [](Cleaning& run) { ClearRunHistory(run); }, "KESH_Clean1"},
+        {"ClearFindHistory", Gate::Number, "FileFind", [](Cleaning& run) { ClearFindHistory(run); }, "KESH_Clean2"},
         {"ClearOutlookDeletedItems", Gate::Number, "EmailHistory",
-         [] {
-             ClearOutlookDeletedItems();
-             ClearOEDeletedItems();
+         [](Cleaning& run) {
+             ClearOutlookDeletedItems(run);
+             ClearOEDeletedItems(run);
          },
          "KESH_Clean9"},
-        {"ClearClipboard", Gate::Number, "Clipboard", [] { ClearClipboard(); }, "KESH_Clean5"},
-        {"EmptyRecycleBin", Gate::Number, "RecBin", [] { EmptyRecycleBin("", true, true, true); }, "KESH_Clean4"},
-        {"ClearRecentDocs", Gate::Number, "RecentDocs", [] { ClearRecentDocs(); }, "KESH_Clean0"},
-        {"ClearTempFiles", Gate::Number, "TempFiles", [] { ClearTempFiles(); }, "KESH_Clean3"},
-        {"ClearScanDiskFiles", Gate::Text, "ScanDiscFiles", [] { ClearScanDiskFiles(); }, "KESH_Clean8"},
-        {"ClearDownloadedPrograms", Gate::Text, "DownloadedFiles", [] { ClearDownloadedPrograms(); }, "KESH_Clean6"},
-        {"ClearStreamHistory", Gate::Text, "RegistryStreams", [] { ClearStreamHistory(); }, "KESH_Clean7"},
-        {"ClearIEHistory", Gate::Number, "NetHistory", [] { ClearIEHistory(false); }, "KESH_IESet0"},
-        {"ClearIEAutoComplete", Gate::Number, "IEAutoComplete", [] { ClearIEAutoComplete(); }, "KESH_IESet6"},
-        {"ClearIntelliForms", Gate::Number, "IEAutoPass", [] { ClearIntelliForms(); }, "KESH_IESet7"},
-        {"BlankIndexDatFiles", Gate::Number, "IndexDatFiles", [] { BlankIndexDatFiles(); }, "KESH_IESet5"},
+        {"ClearClipboard", Gate::Number, "Clipboard", [](Cleaning& run) { ClearClipboard(run); }, "KESH_Clean5"},
+        {"EmptyRecycleBin", Gate::Number, "RecBin", [](Cleaning& run) { EmptyRecycleBin(run, "", true, true, true); },
+         "KESH_Clean4"},
+        {"ClearRecentDocs", Gate::Number, "RecentDocs", [](Cleaning& run) { ClearRecentDocs(run); }, "KESH_Clean0"},
+        {"ClearTempFiles", Gate::Number, "TempFiles", [](Cleaning& run) { ClearTempFiles(run); }, "KESH_Clean3"},
+        {"ClearScanDiskFiles", Gate::Text, "ScanDiscFiles", [](Cleaning& run) { ClearScanDiskFiles(run); },
+         "KESH_Clean8"},
+        {"ClearDownloadedPrograms", Gate::Text, "DownloadedFiles", [](Cleaning& run) { ClearDownloadedPrograms(run); },
+         "KESH_Clean6"},
+        {"ClearStreamHistory", Gate::Text, "RegistryStreams", [](Cleaning& run) { ClearStreamHistory(run); },
+         "KESH_Clean7"},
+        {"ClearIEHistory", Gate::Number, "NetHistory", [](Cleaning& run) { ClearIEHistory(run, false); },
+         "KESH_IESet0"},
+        {"ClearIEAutoComplete", Gate::Number, "IEAutoComplete", [](Cleaning& run) { ClearIEAutoComplete(run); },
+         "KESH_IESet6"},
+        {"ClearIntelliForms", Gate::Number, "IEAutoPass", [](Cleaning& run) { ClearIntelliForms(run); }, "KESH_IESet7"},
+        {"BlankIndexDatFiles", Gate::Number, "IndexDatFiles", [](Cleaning& run) { BlankIndexDatFiles(run); },
+         "KESH_IESet5"},
         {"ClearIECookies", Gate::Number, "NetCookies",
-         [] {
-             ClearIECookies();
+         [](Cleaning& run) {
+             ClearIECookies(run);
              // A preview removed no cookie: the manager's lists stay as they are.
-             if (!Previewing()) LoadCookies();
+             if (!run.Preview()) LoadCookies();
          },
          "KESH_IESet2"},
-        {"ClearIETempFiles", Gate::Number, "IETempFiles", [] { ClearIETempFiles(); }, "KESH_IESet1"},
-        {"ClearIEVisitedFiles", Gate::Number, "NetVisitedUrls", [] { ClearIEVisitedFiles(); }, "KESH_IESet3"},
-        {"ClearTypedUrls", Gate::Number, "NetTypedUrls", [] { ClearTypedUrls(); }, "KESH_IESet4"},
+        {"ClearIETempFiles", Gate::Number, "IETempFiles", [](Cleaning& run) { ClearIETempFiles(run); }, "KESH_IESet1"},
+        {"ClearIEVisitedFiles", Gate::Number, "NetVisitedUrls", [](Cleaning& run) { ClearIEVisitedFiles(run); },
+         "KESH_IESet3"},
+        {"ClearTypedUrls", Gate::Number, "NetTypedUrls", [](Cleaning& run) { ClearTypedUrls(run); }, "KESH_IESet4"},
         // Only the browsers that have an item ticked are closed.
-        {"CloseAllBrowsers", Gate::Always, nullptr, [] { CloseAllBrowsers(BrowserImagesToClose(TheSettings())); },
-         "KESH_PvBrowsers"},
+        {"CloseAllBrowsers", Gate::Always, nullptr,
+         [](Cleaning& run) { CloseAllBrowsers(BrowserImagesToClose(run.settings)); }, "KESH_PvBrowsers"},
         // The older items clean cookies inside their databases too, sparing the keep list's hosts.
-        {"ClearFirefoxData", Gate::Always, nullptr, [] { ClearFirefoxData(KeptHostTest()); }, "KESH_PvFirefox"},
-        {"ClearOperaData", Gate::Always, nullptr, [] { ClearOperaData(KeepsAnyCookie()); }, "KESH_PvOpera"},
-        {"ClearChromeData", Gate::Always, nullptr, [] { ClearChromeData(KeptHostTest()); }, "KESH_PvChrome"},
+        {"ClearFirefoxData", Gate::Always, nullptr, [](Cleaning& run) { ClearFirefoxData(KeptHostTest()); },
+         "KESH_PvFirefox"},
+        {"ClearOperaData", Gate::Always, nullptr, [](Cleaning& run) { ClearOperaData(KeepsAnyCookie()); },
+         "KESH_PvOpera"},
+        {"ClearChromeData", Gate::Always, nullptr, [](Cleaning& run) { ClearChromeData(KeptHostTest()); },
+         "KESH_PvChrome"},
         {"ClearBrowserProfiles", Gate::Always, nullptr,
-         [] {
+         [](Cleaning& run) {
              // Nothing ticked: neither the keep list nor the user's folders need reading.
              if (!TheProfileItemSelections().any()) return;
              ClearBrowserProfiles(KeptHostTest());
              // The manager's list shows what is left of the browsers' cookies (a preview left them all).
-             if (!Previewing() && CookieManagerLoaded()) LoadCookies();
+             if (!run.Preview() && CookieManagerLoaded()) LoadCookies();
          },
          "KESH_PvProfiles"},
-        {"EraseFolderList", Gate::AbortOnly, nullptr, [] { EraseFolderList(); }, "KESH_PvDirs"},
-        {"EraseFileList", Gate::AbortOnly, nullptr, [] { EraseFileList(); }, "KESH_PvFiles"},
-        {"RunSelectedPlugins", Gate::Always, nullptr, [] { RunSelectedPlugins(); }, "KESH_Plugin"},
-        {"RunSelectedRules", Gate::Always, nullptr, [] { RunSelectedRules(); }, "KESH_RuStep"},
+        {"EraseFolderList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFolderList(run); }, "KESH_PvDirs"},
+        {"EraseFileList", Gate::AbortOnly, nullptr, [](Cleaning& run) { EraseFileList(run); }, "KESH_PvFiles"},
+        {"RunSelectedPlugins", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedPlugins(run); }, "KESH_Plugin"},
+        {"RunSelectedRules", Gate::Always, nullptr, [](Cleaning& run) { RunSelectedRules(run); }, "KESH_RuStep"},
     };
     return steps;
 }
@@ -142,15 +148,17 @@ void SetRunStepsForTesting(const std::vector<RunStep>* steps) { gStepsOverride =
 
 RunSummary RunCleaning(RunContext& context) {
     RunState& run = context.state;
-    if (gRunning || run.running) return {};
-    gRunning = run.running = true;
+    // One run at a time: the program's runs share its one state.
+    if (run.running) return {};
+    run.running = true;
     RunSummary summary;
     {
         // The cleaners reach the context's state, log and settings through Run(), AddLogRow and
         // TheSettings() for as long as the run lasts.
         RunBinding binding(run, context.log, context.settings);
-        RemovalSink removals(context.preview);
+        RemovalSink removals(context.log, run, context.preview);
         RemovalBinding removalBinding(removals);
+        Cleaning cleaning{context.settings, context.log, run, removals};
         // One preview copy of each browser database for the whole run, whichever item reaches it.
         PreviewCopiesScope previewCopies;
         DisableSchedulerTimer();
@@ -165,7 +173,6 @@ RunSummary RunCleaning(RunContext& context) {
         TheKeepList().Resolve();
         const size_t firstRow = context.log.Rows().size();
         std::vector<LogRow> itemRows;
-        run.files = run.bytes = run.keys = 0;
         const size_t failuresBefore = context.log.FailureCount();
 
         const std::vector<RunStep>& steps = context.steps    ? *context.steps
@@ -179,7 +186,7 @@ RunSummary RunCleaning(RunContext& context) {
             // A failure that escapes a cleaner costs that step, never the run. Its row names the item as the user
             // ticked it, not the cleaner's function.
             try {
-                step.action();
+                step.action(cleaning);
             } catch (const std::exception& e) {
                 AddFailureRow(label + ": " + e.what(), LangText("KESH_Stat3"));
             } catch (...) {
@@ -208,9 +215,6 @@ RunSummary RunCleaning(RunContext& context) {
         summary.failedRows = context.log.FailureCount() - failuresBefore;
         summary.anyFailed = summary.failedRows > 0;
         summary.seconds = static_cast<int64_t>((GetTickCount64() - started) / 1000);
-        summary.files = run.files;
-        summary.bytes = run.bytes;
-        summary.keys = run.keys;
         summary.preview = context.preview;
         summary.items = removals.Items();
         summary.removed = removals.Count();
@@ -232,32 +236,28 @@ RunSummary RunCleaning(RunContext& context) {
 
         run.abort = run.asking = false;
     }
-    gRunning = run.running = false;
+    run.running = false;
     Tell(context.observer, [&](RunObserver& o) { o.RunFinished(summary); });
     return summary;
 }
 
 RunSummary StartCleaningWithConfirmation(RunContext& context) {
-    if (gRunning || context.state.running || gAsking) return {};
+    RunState& run = context.state;
+    if (run.running || run.confirming) return {};
     // One question at a time: a scheduled tick while the start button's question is open asks no second.
-    gAsking = true;
+    run.confirming = true;
     int answer = IDNO;
     try {
         const auto running = RunningBrowsers(BrowserImagesToClose(context.settings));
         answer = TheDialogs().Ask(ConfirmationQuestion(running), kAppTitle, MB_YESNO | MB_ICONQUESTION);
     } catch (...) {
-        gAsking = false;
+        run.confirming = false;
         throw;
     }
-    gAsking = false;
+    run.confirming = false;
     if (answer != IDYES) return {};
     Tell(context.observer, [](RunObserver& o) { o.ShowLogPage(); });
-    Settings* previous = BindSettings(&context.settings);
-    try {
-        SaveAllSettings();
-    } catch (...) {
-    }
-    BindSettings(previous);
+    SaveAllSettings(context.settings);
     Tell(context.observer, [](RunObserver& o) { o.StartProgress(); });
     RunSummary summary = RunCleaning(context);
     Tell(context.observer, [](RunObserver& o) { o.StopProgress(); });
@@ -266,7 +266,7 @@ RunSummary StartCleaningWithConfirmation(RunContext& context) {
 }
 
 RunSummary StartPreview(RunContext& context) {
-    if (gRunning || context.state.running) return {};
+    if (context.state.running) return {};
     // Nothing to confirm and nothing saved: a preview changes nothing, not even the stored settings.
     const bool wasPreview = context.preview;
     context.preview = true;
@@ -352,8 +352,7 @@ std::string WithRunAccount(const std::string& message, const RunSummary& summary
     return message + "\r\n\r\n" + RunAccountSentence(summary);
 }
 
-void AbortButtonClick() {
-    RunState& run = Run();
+void AbortButtonClick(RunState& run) {
     // One question at a time: Esc pressed again while it is open asks nothing more.
     if (run.asking) return;
     run.asking = true;
@@ -373,13 +372,13 @@ std::string ElapsedText(int64_t seconds) {
     return "0:" + std::to_string(seconds / 60) + ":" + std::to_string(seconds % 60);
 }
 
-void ClearIECookies() {
+void ClearIECookies(const Cleaning& run) {
     // The keep list is the manager's; loading it before the walk keeps the manager's own cache walk out
     // of this one.
-    if (!Run().Stopping()) TheCookieManager();
-    ClearIECookies(IsKeptCookie);
+    if (!run.Stopping()) TheCookieManager();
+    ClearIECookies(run, IsKeptCookie);
 }
 
-void BlankIndexDatFiles() { BlankIndexDatFiles(KeepsAnyCookie); }
+void BlankIndexDatFiles(const Cleaning& run) { BlankIndexDatFiles(run, KeepsAnyCookie); }
 
 }  // namespace vl

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Removal.h"
 #include "core/RunState.h"
@@ -22,7 +23,7 @@ struct RunStep {
     const char* name;  // the cleaner, as it appears in a failure row
     Gate gate;
     const char* setting;  // "CleanSettings" value the gate tests, or nullptr
-    std::function<void()> action;
+    std::function<void(Cleaning& run)> action;
     const char* label = nullptr;  // language key of the item's name in a preview's summary rows; else `name`
 };
 
@@ -33,7 +34,6 @@ struct RunSummary {
     bool anyFailed = false;  // some row tells of something asked for that did not happen
     size_t failedRows = 0;   // how many rows did
     int64_t seconds = 0;
-    int64_t files = 0, bytes = 0, keys = 0;
     // What went (a preview: what would go), through the removal sink: per step that ran, and in all.
     bool preview = false;
     std::vector<RemovalTally> items;
@@ -71,6 +71,10 @@ struct RunContext {
     const std::vector<RunStep>* steps = nullptr;
 };
 
+// Hands the cookie manager the hosts of the browsers' cookie databases, which it lists beside Internet
+// Explorer's cookies. The program does so as it starts.
+void ListBrowserCookieHosts();
+
 // The 25 steps in their order (step 3 runs both mail cleaners, step 15 reloads the cookie lists).
 const std::vector<RunStep>& RunSteps();
 // Tests run the driver over steps of their own wherever a context names none (the window's runs);
@@ -98,13 +102,13 @@ std::string RunAccountSentence(const RunSummary& summary);
 // The end message with the account of the run.
 std::string WithRunAccount(const std::string& message, const RunSummary& summary);
 void ShowRunEndMessage(const RunSummary& summary);
-// The abort button: asks, and on Yes sets the abort flag. While the question is open the run deletes
+// The abort button: asks, and on Yes sets the run's abort flag. While the question is open the run deletes
 // nothing more.
-void AbortButtonClick();
+void AbortButtonClick(RunState& run);
 
 // The Internet Explorer cookie cleaners with the cookie manager's keep list, as the run calls them.
-void ClearIECookies();
-void BlankIndexDatFiles();
+void ClearIECookies(const Cleaning& run);
+void BlankIndexDatFiles(const Cleaning& run);
 
 // "0:1:15" for 75 seconds. Sizes are core's BytesText.
 std::string ElapsedText(int64_t seconds);

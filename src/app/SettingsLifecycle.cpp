@@ -44,12 +44,12 @@ void ReadInto(const char* section, const char* name) {
     TheSettings().Set(section, name, ReadValue(section, name, SettingDefault(section, name)));
 }
 
-void WriteText(const char* section, const char* name, const std::string& value) {
-    if (TheSettings().KeepStored(section, name, value)) return;
-    if (SaveSetting(section, name, value)) TheSettings().ClearUnreadable(section, name);
+void WriteText(Settings& s, const char* section, const char* name, const std::string& value) {
+    if (s.KeepStored(section, name, value)) return;
+    if (SaveSetting(section, name, value)) s.ClearUnreadable(section, name);
 }
 
-void Write(const char* section, const char* name) { WriteText(section, name, TheSettings().Get(section, name)); }
+void Write(Settings& s, const char* section, const char* name) { WriteText(s, section, name, s.Get(section, name)); }
 
 std::string ListPath(const char* file) { return JoinPath(ExeFolder(), file); }
 
@@ -162,39 +162,38 @@ void LoadGeneralSettings() {
         EnableSchedulerTimer(TheSchedulerTimer().intervalMs);
 }
 
-void SaveEraseSettings() {
-    Settings& s = TheSettings();
+void SaveEraseSettings(Settings& s) {
     for (const char* name :
          {"RecentDocs", "RunHistory", "NetHistory", "IEAutoComplete", "IEAutoPass", "IETempFiles", "NetCookies",
           "NetVisitedUrls", "NetTypedUrls", "EmailHistory", "FileFind", "RecBin", "TempFiles", "RegistryStreams",
           "DownloadedFiles", "ScanDiscFiles", "Clipboard", "CustomDirs"})
-        Write(kCleanSettings, name);
-    WriteText(kCleanSettings, "NoOverWrites", std::to_string(s.noOverWrites));
+        Write(s, kCleanSettings, name);
+    WriteText(s, kCleanSettings, "NoOverWrites", std::to_string(s.noOverWrites));
     for (const char* name :
          {"IndexDatFiles", "NSCookies", "NSHistory", "NSCache", "NSAutoComplete", "NSVisitedUrls", "NSEmailHistory"})
-        Write(kCleanSettings, name);
-    ForEachBrowserBox([](bool& selected, const char* name) {
-        TheSettings().Set(kBrowserSettings, name, selected ? "1" : "0");
-        Write(kBrowserSettings, name);
+        Write(s, kCleanSettings, name);
+    ForEachBrowserBox([&s](bool& selected, const char* name) {
+        s.Set(kBrowserSettings, name, selected ? "1" : "0");
+        Write(s, kBrowserSettings, name);
     });
     SaveListFile(TheSecureLists().files, ListPath("files.dat"));
     SaveListFile(TheSecureLists().dirs, ListPath("dirs.dat"));
 }
 
-void SaveGeneralSettings() {
-    Write(kStartup, "LoadStartup");
-    RegisterAutoStart();
-    Write(kStartup, "LoadMin");
-    Write(kStartup, "Startup");
-    Write(kStartup, "Language");
-    Write(kScheduling, "Shutdown");
-    for (const char* name : kHotKeyNames) Write(kHotKeyActions, name);
+void SaveGeneralSettings(Settings& s) {
+    Write(s, kStartup, "LoadStartup");
+    RegisterAutoStart(s);
+    Write(s, kStartup, "LoadMin");
+    Write(s, kStartup, "Startup");
+    Write(s, kStartup, "Language");
+    Write(s, kScheduling, "Shutdown");
+    for (const char* name : kHotKeyNames) Write(s, kHotKeyActions, name);
     for (const char* name :
          {"NoSchedule", "ScheduleHour", "ScheduleDay", "ScheduleMinutes", "ScheduleMin", "ScheduledTime"})
-        Write(kScheduling, name);
+        Write(s, kScheduling, name);
 }
 
-void SaveAllSettings() {
+void SaveAllSettings(Settings& s) {
     SettingsWriteBatch batch;
     try {
         SavePluginSettings();
@@ -205,11 +204,11 @@ void SaveAllSettings() {
     } catch (...) {
     }
     try {
-        SaveEraseSettings();
+        SaveEraseSettings(s);
     } catch (...) {
     }
     try {
-        SaveGeneralSettings();
+        SaveGeneralSettings(s);
     } catch (...) {
     }
 }
@@ -231,9 +230,9 @@ void SetAutoStartRootsForTesting(HKEY machine, HKEY user) {
     gUserRoot = user ? user : HKEY_CURRENT_USER;
 }
 
-void RegisterAutoStart() {
+void RegisterAutoStart(const Settings& s) {
     const std::string name = AutoStartValueName();
-    if (TheSettings().Get(kStartup, "LoadStartup") != "1") {
+    if (s.Get(kStartup, "LoadStartup") != "1") {
         DeleteRunValue(gMachineRoot, name);
         DeleteRunValue(gUserRoot, name);
         return;

@@ -12,10 +12,11 @@ namespace vl {
 void ReadAllSettings();
 void LoadEraseSettings();
 void LoadGeneralSettings();
-void SaveEraseSettings();
-void SaveGeneralSettings();
-void SaveAllSettings();
-void RegisterAutoStart();
+// The saves write the settings they are given: a run saves its own, the window the program's.
+void SaveEraseSettings(Settings& settings = TheSettings());
+void SaveGeneralSettings(Settings& settings = TheSettings());
+void SaveAllSettings(Settings& settings = TheSettings());
+void RegisterAutoStart(const Settings& settings = TheSettings());
 
 // The start-with-Windows value under HKLM\Software\Microsoft\Windows\CurrentVersion\Run\, or under the
 // same key of HKEY_CURRENT_USER when the machine's key refuses the write.

@@ -104,7 +104,7 @@ void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], co
     for (const auto& item : items) {
         if (Run().Stopping()) return;
         if (!selected[item.box]) continue;
-        ProfileTally tally;
+        ProfileTally tally(TheRemovals());
         if (item.what == What::Cache) {
             const std::string cacheBase = UserFolder(userName, folders.cacheBase);
             const StartFolder cacheState = CheckFolderBelow(cacheBase, folders.cacheRest);

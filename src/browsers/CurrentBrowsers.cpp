@@ -409,12 +409,12 @@ void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& k
             if (!selected.at(panel, item)) continue;
             for (const BrowserProfile& profile : install.profiles) {
                 if (vl::Run().Stopping()) return;
-                ProfileTally tally;
+                ProfileTally tally(TheRemovals());
                 CleanProfileItem(browser, item, profile, keepHost, selected.at(panel, BrowserItem::History), tally);
                 AddTallyRow(name + " " + BrowserItemText(item) + " (" + profile.name + ")", tally);
             }
             if (item == BrowserItem::Cache && !install.sharedCacheFolders.empty()) {
-                ProfileTally tally;
+                ProfileTally tally(TheRemovals());
                 for (const auto& folder : install.sharedCacheFolders) EmptyProfileFolder(folder, tally);
                 AddTallyRow(name + " " + BrowserItemText(item) + " (all profiles)", tally);
             }

@@ -80,7 +80,7 @@ void ClearFirefoxDataFor(const std::string& userName, const HostKeepTest& keepHo
     for (const auto& item : kFirefoxItems) {
         if (Run().Stopping()) return;
         if (!selected.firefox[item.box]) continue;
-        ProfileTally tally;
+        ProfileTally tally(TheRemovals());
         if (item.what == What::Cache) {
             // The cache lives under the local profile root, which has its own default profile.
             StartFolder localState = StartFolder::Missing;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browsers/InternetExplorer.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -32,9 +33,9 @@ constexpr const char* kProtectedStorageKey =
 
 // The row of a registry cleaner: "<object> cleared" with the time when nothing of it failed, or the object alone
 // with "Aborted" when the run was stopped.
-void AddRegistryCleanerRow(const ItemRows& item, const char* objectKey) {
-    if (Run().Stopping())
-        AddLogRow(LangText(objectKey), LangText("KESH_Stat2"));
+void AddRegistryCleanerRow(const Cleaning& run, const ItemRows& item, const char* objectKey) {
+    if (run.Stopping())
+        run.log.Add(LangText(objectKey), LangText("KESH_Stat2"));
     else
         item.CloseCleared(LangText(objectKey));
 }
@@ -55,45 +56,43 @@ std::string ProtectedStorageAutoCompleteKey() {
     return key;
 }
 
-void ClearTypedUrls() {
+void ClearTypedUrls(const Cleaning& run) {
     // A stopped run deletes nothing more.
-    const ItemRows item;
-    if (Run().Stopping()) {
-        AddRegistryCleanerRow(item, "KESH_Obj3");
+    const ItemRows item(run);
+    if (run.Stopping()) {
+        AddRegistryCleanerRow(run, item, "KESH_Obj3");
         return;
     }
-    ClearIEHistory(true);
-    Run().keys += 1;
+    ClearIEHistory(run, true);
     // The key tree's deletion takes whatever the value loop left, and the key itself.
-    EmptyAndDeleteKey(HKEY_CURRENT_USER, kTypedUrlsKey);
-    AddRegistryCleanerRow(item, "KESH_Obj3");
+    EmptyAndDeleteKey(run.removals, HKEY_CURRENT_USER, kTypedUrlsKey);
+    AddRegistryCleanerRow(run, item, "KESH_Obj3");
 }
 
-void ClearIntelliForms() {
-    if (Run().Stopping()) return;
-    const ItemRows item;
-    Run().keys += 1;
-    AddRegistryFailureRow(DeleteKeyTree(HKEY_CURRENT_USER, kIntelliFormsKey));
-    AddRegistryCleanerRow(item, "KESH_Obj25");
+void ClearIntelliForms(const Cleaning& run) {
+    if (run.Stopping()) return;
+    const ItemRows item(run);
+    AddRegistryFailureRow(run.log, DeleteKeyTree(run.removals, HKEY_CURRENT_USER, kIntelliFormsKey));
+    AddRegistryCleanerRow(run, item, "KESH_Obj25");
 }
 
-void ClearIEAutoComplete() {
-    if (Run().Stopping()) return;
-    const ItemRows item;
-    Run().keys += 1;
-    AddRegistryFailureRow(DeleteAllSubkeys(HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey()));
+void ClearIEAutoComplete(const Cleaning& run) {
+    if (run.Stopping()) return;
+    const ItemRows item(run);
+    AddRegistryFailureRow(run.log,
+                          DeleteAllSubkeys(run.removals, HKEY_LOCAL_MACHINE, ProtectedStorageAutoCompleteKey()));
     // The companion clears what the protected storage keeps per user; it runs on its own. One that does not
     // start (missing, refused) has cleared nothing, and its row says so.
     const std::string folder = ExeFolder();
     const std::string companion = JoinPath(folder, "iea.exe");
     // Its row names what it clears, not the program file and its argument.
-    if (unsigned long e = TheRemovals().Remove(RemovalKind::Program, LangText("KESH_Obj23"), 0, [&]() -> unsigned long {
+    if (unsigned long e = run.removals.Remove(RemovalKind::Program, LangText("KESH_Obj23"), 0, [&]() -> unsigned long {
             if (StartProgramHidden(companion, "1", folder)) return 0;
             const DWORD error = GetLastError();
             return error ? error : ERROR_FILE_NOT_FOUND;
         }))
-        AddFailureRow(companion, SystemErrorText(e));
-    AddRegistryCleanerRow(item, "KESH_Obj23");
+        run.log.AddFailure(companion, SystemErrorText(e));
+    AddRegistryCleanerRow(run, item, "KESH_Obj23");
 }
 
 }  // namespace vl

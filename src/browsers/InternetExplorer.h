@@ -9,20 +9,22 @@
 
 namespace vl {
 
+struct Cleaning;
+
 // True when cookie cleaning must spare the cookie of this key (the bare name of its cache file).
 using CookieKeepTest = std::function<bool(const std::string& key)>;
 
 // The cookie index is left as it is while `keepsCookies` says that cookies are kept: blanking it makes
 // the cache forget every cookie.
-void BlankIndexDatFiles(const std::function<bool()>& keepsCookies);
+void BlankIndexDatFiles(const Cleaning& run, const std::function<bool()>& keepsCookies);
 // Every cookie entry of the URL cache that `isKept` does not spare.
-void ClearIECookies(const CookieKeepTest& isKept);
-void ClearIETempFiles();
-void ClearIEVisitedFiles();
-void ClearIEHistory(bool silent);
-void ClearIEAutoComplete();
-void ClearIntelliForms();
-void ClearTypedUrls();
+void ClearIECookies(const Cleaning& run, const CookieKeepTest& isKept);
+void ClearIETempFiles(const Cleaning& run);
+void ClearIEVisitedFiles(const Cleaning& run);
+void ClearIEHistory(const Cleaning& run, bool silent);
+void ClearIEAutoComplete(const Cleaning& run);
+void ClearIntelliForms(const Cleaning& run);
+void ClearTypedUrls(const Cleaning& run);
 
 // The programs of the browsers that have an item ticked (Internet Explorer's boxes in `settings`, the browser
 // pages' boxes): only those are closed before the cleaning.

@@ -24,13 +24,6 @@ namespace {
 
 std::string Join(const std::string& folder, const std::string& name) { return folder + "\\" + name; }
 
-void Count(const std::string& path, ProfileTally& tally, uint64_t size) {
-    ++tally.files;
-    tally.bytes += static_cast<int64_t>(size);
-    Run().files += 1;
-    Run().bytes += static_cast<int64_t>(size);
-}
-
 int gScopeDepth = 0;
 
 // What a preview has named, by the final path of its folder and its name: the older items reach the profiles
@@ -68,7 +61,6 @@ void DeleteOne(const std::string& path, uint64_t size, ProfileTally& tally, cons
         AddFailureRow(path, error == kErrorLinkKept ? "Left alone: a link" : SystemErrorText(error));
         return;
     }
-    Count(path, tally, size);
 }
 
 // True when something was left inside (a link), so the folder stays too.
@@ -504,8 +496,9 @@ std::string TallyStatus(const ProfileTally& t) {
     if (t.failed) return "Not all removed";
     if (!t.Any()) return NothingRemovedText(t);
     std::string status = "Removed";
-    if (t.files) status += " " + std::to_string(t.files) + (t.files == 1 ? " file" : " files");
-    if (t.files && t.entries) status += " and";
+    const int64_t files = t.Files();
+    if (files) status += " " + std::to_string(files) + (files == 1 ? " file" : " files");
+    if (files && t.entries) status += " and";
     if (t.entries) status += " " + std::to_string(t.entries) + (t.entries == 1 ? " entry" : " entries");
     if (t.keptCookies) status += "; " + KeptCookiesText(t.keptCookies);
     return status;

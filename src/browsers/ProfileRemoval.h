@@ -5,19 +5,28 @@
 #include <functional>
 #include <string>
 
+#include "core/Removal.h"
 #include "platform/Database.h"
 
 namespace vl {
 
-// What one item removed in one profile. Each failure has already got a row of its own.
+// What one item removed in one profile. The files are the run's removal sink's, counted since the item began;
+// the rows deleted inside databases are counted here, as the sink counts a database once whatever its rows.
+// Each failure has already got a row of its own.
 struct ProfileTally {
-    int64_t files = 0;    // files deleted
-    int64_t bytes = 0;    // their sizes
+    explicit ProfileTally(const RemovalSink& removals)
+        : removals_(&removals), filesBefore_(removals.KindCount(RemovalKind::File)) {}
+    int64_t Files() const { return removals_->KindCount(RemovalKind::File) - filesBefore_; }
+    bool Any() const { return Files() || entries; }
+
     int64_t entries = 0;  // rows deleted inside databases
     int failed = 0;
     int64_t keptCookies = 0;  // cookies the cookie manager's keep list spared
     int64_t keptByList = 0;   // files, folders and databases the never-touch list kept (each has its row)
-    bool Any() const { return files || entries; }
+
+private:
+    const RemovalSink* removals_;
+    int64_t filesBefore_;
 };
 
 // Deletes one file (read-only too); a missing file is nothing, a link is removed itself or left, never

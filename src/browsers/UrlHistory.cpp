@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "browsers/InternetExplorer.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
@@ -172,15 +173,15 @@ bool HistoryServiceMissing(HRESULT hr) {
 
 // The store is opened and read in a preview too, so a store that cannot be emptied is told the same way.
 // `missing`: the service is not there (see above), which is "not found", not a failure.
-HRESULT EmptyHistoryStore(bool& missing) {
+HRESULT EmptyHistoryStore(const Cleaning& run, bool& missing) {
     std::unique_ptr<CURLHistory> history;
     HRESULT hr = CURLHistory::Create(history);
     missing = FAILED(hr) && HistoryServiceMissing(hr);
     if (FAILED(hr)) return hr;
     // An empty store has nothing to remove; a preview's store still lists what an earlier item named.
-    if (history->Count() == 0) return Previewing() ? S_OK : history->Clear();
+    if (history->Count() == 0) return run.Preview() ? S_OK : history->Clear();
     const std::string what = LangText("KESH_Obj4");
-    return static_cast<HRESULT>(TheRemovals().Remove(RemovalKind::HistoryStore, what, 0, [&]() -> unsigned long {
+    return static_cast<HRESULT>(run.removals.Remove(RemovalKind::HistoryStore, what, 0, [&]() -> unsigned long {
         HRESULT r = history->Clear();
         if (SUCCEEDED(r)) r = history->Refresh();
         return SUCCEEDED(r) ? 0 : static_cast<unsigned long>(r);
@@ -189,28 +190,28 @@ HRESULT EmptyHistoryStore(bool& missing) {
 
 }  // namespace
 
-void ClearIEHistory(bool silent) {
+void ClearIEHistory(const Cleaning& run, bool silent) {
     const std::string task = LangText("KESH_Obj4");
-    if (Run().Stopping()) {
-        if (!silent) AddLogRow(task, LangText("KESH_Stat2"));
+    if (run.Stopping()) {
+        if (!silent) run.log.Add(task, LangText("KESH_Stat2"));
         return;
     }
     HRESULT hr;
     bool missing = false;
     {
         ComScope com;
-        hr = EmptyHistoryStore(missing);
+        hr = EmptyHistoryStore(run, missing);
     }
     if (missing) {
-        if (!silent) AddLogRow(task, LangText("KESH_NotFound"));
+        if (!silent) run.log.Add(task, LangText("KESH_NotFound"));
         return;
     }
     // A store that could not be emptied says so, instead of claiming it was cleared; silent or not, since the
     // item that asked for it did not do all it was asked to.
     if (FAILED(hr))
-        AddFailureRow(task, LangText("KESH_Stat3") + " (" + ErrorText(hr) + ")");
+        run.log.AddFailure(task, LangText("KESH_Stat3") + " (" + ErrorText(hr) + ")");
     else if (!silent)
-        AddDoneRow(task + LangText("KESH_Stat4"), TimeStamp());
+        run.removals.Done(task + LangText("KESH_Stat4"), TimeStamp());
 }
 
 }  // namespace vl

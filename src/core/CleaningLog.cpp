@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Cleaning.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "platform/LocalTime.h"
@@ -105,18 +106,25 @@ CleaningLog& TheLog() {
     return gBoundLog ? *gBoundLog : log;
 }
 
-namespace {
-void Add(LogRow row) {
+void CleaningLog::Add(const std::string& task, const std::string& status) noexcept {
     try {
-        TheLog().Append(std::move(row));
+        Append({task, status, false});
     } catch (...) {
         // A row that cannot be added is lost, never the run.
     }
 }
-}  // namespace
 
-void AddLogRow(const std::string& task, const std::string& status) { Add({task, status, false}); }
-void AddFailureRow(const std::string& task, const std::string& status) { Add({task, status, true}); }
+void CleaningLog::AddFailure(const std::string& task, const std::string& status) noexcept {
+    try {
+        Append({task, status, true});
+    } catch (...) {
+    }
+}
+
+void AddLogRow(const std::string& task, const std::string& status) { TheLog().Add(task, status); }
+void AddFailureRow(const std::string& task, const std::string& status) { TheLog().AddFailure(task, status); }
+
+Cleaning BoundCleaning() { return {TheSettings(), TheLog(), Run(), TheRemovals()}; }
 
 std::string TimeStamp() { return LocalNowText(DateForm::Long, " @ "); }
 

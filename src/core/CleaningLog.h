@@ -27,6 +27,9 @@ public:
 class CleaningLog {
 public:
     void Append(LogRow row);
+    // What the cleaners report through: a row that cannot be added is lost, never the run.
+    void Add(const std::string& task, const std::string& status) noexcept;
+    void AddFailure(const std::string& task, const std::string& status) noexcept;
     void Clear();
     // Puts rows in at position `at` (the end at most).
     void Insert(size_t at, std::vector<LogRow> rows);

@@ -1,5 +1,6 @@
 #include "core/ItemRows.h"
 
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
@@ -21,17 +22,22 @@ std::string PartlyFailedText(int64_t removed, int64_t bytes, size_t failures) {
     return ReplaceFirst(text, "%2", std::to_string(failures));
 }
 
-ItemRows::ItemRows()
-    : failures_(TheLog().FailureCount()), removed_(TheRemovals().Count()), bytes_(TheRemovals().Bytes()) {}
+ItemRows::ItemRows(CleaningLog& log, RemovalSink& removals)
+    : log_(log),
+      removals_(removals),
+      failures_(log.FailureCount()),
+      removed_(removals.Count()),
+      bytes_(removals.Bytes()) {}
+ItemRows::ItemRows(const Cleaning& run) : ItemRows(run.log, run.removals) {}
+ItemRows::ItemRows() : ItemRows(TheLog(), TheRemovals()) {}
 
-size_t ItemRows::Failures() const { return TheLog().FailureCount() - failures_; }
+size_t ItemRows::Failures() const { return log_.FailureCount() - failures_; }
 
 void ItemRows::Close(const std::string& object, const std::string& doneTask, const std::string& doneStatus) const {
     const size_t failed = Failures();
-    if (failed == 0) return AddDoneRow(doneTask, doneStatus);
-    if (Previewing()) return;
-    RemovalSink& removals = TheRemovals();
-    AddFailureRow(object, PartlyFailedText(removals.Count() - removed_, removals.Bytes() - bytes_, failed));
+    if (failed == 0) return removals_.Done(doneTask, doneStatus);
+    if (removals_.Preview()) return;
+    log_.AddFailure(object, PartlyFailedText(removals_.Count() - removed_, removals_.Bytes() - bytes_, failed));
 }
 
 void ItemRows::CloseCleared(const std::string& object) const {

@@ -8,9 +8,15 @@
 
 namespace vl {
 
+class CleaningLog;
+class RemovalSink;
+struct Cleaning;
+
 class ItemRows {
 public:
     // Notes the log's failures and the run's removals so far: what follows belongs to the item.
+    explicit ItemRows(const Cleaning& run);
+    // The same for the run bound to the process (the layers that do not pass theirs yet).
     ItemRows();
 
     // Failed rows since the item began.
@@ -24,6 +30,9 @@ public:
     void CloseCleared(const std::string& object) const;
 
 private:
+    ItemRows(CleaningLog& log, RemovalSink& removals);
+    CleaningLog& log_;
+    RemovalSink& removals_;
     size_t failures_;
     int64_t removed_;
     int64_t bytes_;

@@ -7,6 +7,7 @@
 #include "core/CleaningLog.h"
 #include "core/KeepList.h"
 #include "core/Language.h"
+#include "core/RunState.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -59,6 +60,12 @@ RemovalSink& TheRemovals() {
 }
 
 RemovalBinding::RemovalBinding(RemovalSink& sink) : previous_(gBound) { gBound = &sink; }
+
+CleaningLog& RemovalSink::Log() const { return log_ ? *log_ : TheLog(); }
+bool RemovalSink::Stopping() const { return (state_ ? *state_ : Run()).Stopping(); }
+void RemovalSink::Done(const std::string& task, const std::string& status) const {
+    if (!preview_) Log().Add(task, status);
+}
 RemovalBinding::~RemovalBinding() { gBound = previous_; }
 
 void RemovalSink::Counted(RemovalKind kind, int64_t bytes) {
@@ -120,7 +127,7 @@ void RemovalSink::TellKept(RemovalKind kind, const std::string& what) {
         std::string t = LangText("KESH_KeepHolds");
         return t.empty() ? std::string("Kept: holds something on the never-touch list") : t;
     }();
-    AddLogRow(what, itself ? onList : holds);
+    Log().Add(what, itself ? onList : holds);
 }
 
 unsigned long RemovalSink::Remove(RemovalKind kind, const std::string& what, int64_t bytes,
@@ -134,7 +141,7 @@ unsigned long RemovalSink::Remove(RemovalKind kind, const std::string& what, int
         // Named by an earlier item: the clean would find it gone.
         if (Gone(what)) return 0;
         named_.insert(NameKey(what));
-        AddLogRow(what, PreviewStatus(kind));
+        Log().Add(what, PreviewStatus(kind));
         Counted(kind, bytes);
         return 0;
     }
@@ -154,7 +161,7 @@ unsigned long RemovalSink::RemoveEntries(const std::string& database, int64_t en
     }
     if (preview_) {
         handled_ += 1;
-        AddLogRow(database, PreviewStatus(RemovalKind::DatabaseEntries) + " " + std::to_string(entries) +
+        Log().Add(database, PreviewStatus(RemovalKind::DatabaseEntries) + " " + std::to_string(entries) +
                                 (entries == 1 ? " entry" : " entries"));
         Counted(RemovalKind::DatabaseEntries, 0);
         return 0;
@@ -183,9 +190,7 @@ RemovalTally RemovalSink::EndItem() {
     return items_.empty() ? RemovalTally{} : items_.back();
 }
 
-void AddDoneRow(const std::string& task, const std::string& status) {
-    if (!Previewing()) AddLogRow(task, status);
-}
+void AddDoneRow(const std::string& task, const std::string& status) { TheRemovals().Done(task, status); }
 
 std::string PreviewStatus(RemovalKind kind) {
     // Asked once per kind: a preview of thousands of files should not ask the language library as often.
@@ -229,20 +234,24 @@ std::string TallyText(int64_t count, int64_t bytes) {
     return std::to_string(count) + items + BytesText(bytes);
 }
 
-StartFolder CheckStartFolder(const std::string& folder, const std::string& display) {
+StartFolder CheckStartFolder(CleaningLog& log, const std::string& folder, const std::string& display) {
     EntryShape shape;
     const DWORD error = ShapeOf(ApiPath(folder), shape);
     if (IsMissingError(error)) return StartFolder::Missing;
     if (error) {
-        AddFailureRow(display, SystemErrorText(error));
+        log.AddFailure(display, SystemErrorText(error));
         return StartFolder::Refused;
     }
     if (!shape.folder) return StartFolder::Missing;
     if (shape.link) {
-        AddFailureRow(display, LangText("KESH_SDLinkKept"));
+        log.AddFailure(display, LangText("KESH_SDLinkKept"));
         return StartFolder::Refused;
     }
     return StartFolder::Usable;
+}
+
+StartFolder CheckStartFolder(const std::string& folder, const std::string& display) {
+    return CheckStartFolder(TheLog(), folder, display);
 }
 
 }  // namespace vl

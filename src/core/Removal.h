@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace vl {
@@ -42,11 +43,27 @@ struct RemovalTally {
     int64_t bytes = 0;
 };
 
+class CleaningLog;
+struct RunState;
+
 class RemovalSink {
 public:
+    // The sink of a run: its rows go to the run's log, and the walks it serves ask the run whether to stop.
+    RemovalSink(CleaningLog& log, const RunState& state, bool preview = false)
+        : preview_(preview), log_(&log), state_(&state) {}
+    // One that reports to the process's log and state (the sink outside a run).
     explicit RemovalSink(bool preview = false) : preview_(preview) {}
 
     bool Preview() const { return preview_; }
+    CleaningLog& Log() const;
+    // The run's stop test: a walk that removes one thing after another asks it before each.
+    bool Stopping() const;
+    // A row that tells what a clean has done ("... erased", "... cleared"): a preview has said what would go in
+    // its own rows and shows none of these.
+    void Done(const std::string& task, const std::string& status) const;
+    // Sends the rows to another log (an application rule's, which names its entry in each row); returns the
+    // one before, which nullptr stands for when it was the process's.
+    CleaningLog* RowsTo(CleaningLog* log) { return std::exchange(log_, log); }
 
     // Clean: runs `remove` (0 or the system's error code) and counts it when it returned 0. Preview: `remove`
     // never runs; a row "<what> | would erase/delete/..." is appended, it is counted, and 0 is returned as if
@@ -90,6 +107,8 @@ public:
 private:
     void Counted(RemovalKind kind, int64_t bytes);
     bool preview_;
+    CleaningLog* log_ = nullptr;
+    const RunState* state_ = nullptr;
     struct KindTally {
         int64_t count = 0, bytes = 0;
     };
@@ -128,6 +147,7 @@ private:
 // browsers reach their profiles through the system's compatibility links). Every cleaner that empties or
 // walks a folder asks this first. Refused and unreadable folders get a failure row naming `display`.
 enum class StartFolder { Usable, Missing, Refused };
+StartFolder CheckStartFolder(CleaningLog& log, const std::string& folder, const std::string& display);
 StartFolder CheckStartFolder(const std::string& folder, const std::string& display);
 inline StartFolder CheckStartFolder(const std::string& folder) { return CheckStartFolder(folder, folder); }
 

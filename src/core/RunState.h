@@ -6,15 +6,14 @@ namespace vl {
 class CleaningLog;
 class Settings;
 
-// Shared by every cleaner of a run. The counters are 64-bit: a run can erase more than 2 GiB.
+// Shared by every cleaner of a run: whether it goes on. What it removed is counted by its removal sink.
 struct RunState {
     bool abort = false;
     // The stop question is open: nothing more is deleted until it is answered.
     bool asking = false;
     bool running = false;
-    int64_t files = 0;
-    int64_t bytes = 0;
-    int64_t keys = 0;
+    // The start question is open: a second start (a scheduled tick) asks no second one.
+    bool confirming = false;
 
     // The test every cleaner makes before each item.
     bool Stopping() const { return abort || asking; }

@@ -11,6 +11,7 @@
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
+#include "core/Cleaning.h"
 #include "core/RunState.h"
 #include "core/Settings.h"
 #include "platform/Files.h"
@@ -92,9 +93,11 @@ void SetPassObserver(PassObserver observer) { gPassObserver = std::move(observer
 
 namespace {
 
-int Passes() { return std::max<int>(0, TheSettings().noOverWrites); }
+int Passes(const Cleaning& run) { return std::max<int>(0, run.settings.noOverWrites); }
 
-void RowRefused(const std::string& path, const char* key) { AddFailureRow(path, LangText(key)); }
+void RowRefused(const Cleaning& run, const std::string& path, const char* key) {
+    run.log.AddFailure(path, LangText(key));
+}
 
 // Text the system would not take whole, refused before anything resolves it.
 const char* TextProblem(const std::string& path) {
@@ -109,19 +112,12 @@ const char* TextProblem(const std::string& path) {
 // was not asked for. Links in the middle of its path resolve as usual. False after a row saying why.
 // Every cleaner asks the same test of the folder it starts from; a missing folder has nothing to walk, and
 // the walk finds that out itself.
-bool FolderIsNoLink(const std::string& display, const std::wstring& resolved) {
-    return CheckStartFolder(Narrow(resolved), display) != StartFolder::Refused;
+bool FolderIsNoLink(const Cleaning& run, const std::string& display, const std::wstring& resolved) {
+    return CheckStartFolder(run.log, Narrow(resolved), display) != StartFolder::Refused;
 }
 
-// The file is not erased: the counters give back what it added.
-void Uncount(uint64_t bytes) {
-    Run().files -= 1;
-    Run().bytes -= static_cast<int64_t>(bytes);
-}
-
-void RowFailed(const std::string& path, DWORD error, uint64_t bytes) {
-    Uncount(bytes);
-    AddFailureRow(path, SystemErrorText(error));
+void RowFailed(const Cleaning& run, const std::string& path, DWORD error) {
+    run.log.AddFailure(path, SystemErrorText(error));
 }
 
 DWORD WriteAll(HANDLE file, const char* data, size_t size) {
@@ -137,18 +133,13 @@ DWORD WriteAll(HANDLE file, const char* data, size_t size) {
 
 // A walk through one folder: its files' link checks compare with the folder's final path, taken once for
 // them all (opening the folder again for every file would cost as much as deleting it), and the walk
-// yields in batches. Walks nest with the folders.
+// yields in batches. Each walk hands itself to the files it erases.
 class FolderWalk {
 public:
-    explicit FolderWalk(const std::wstring& folder) : folder_(folder), outer_(Current()) { Current() = this; }
-    ~FolderWalk() { Current() = outer_; }
+    explicit FolderWalk(const std::wstring& folder) : folder_(folder) {}
     FolderWalk(const FolderWalk&) = delete;
     FolderWalk& operator=(const FolderWalk&) = delete;
 
-    static FolderWalk*& Current() {
-        static FolderWalk* current = nullptr;
-        return current;
-    }
     // The folder's final path when `path` names an entry of it; nullptr otherwise, or when it cannot be taken.
     const std::wstring* FinalPathFor(const std::wstring& path) {
         if (path.size() <= folder_.size() || path.compare(0, folder_.size(), folder_) != 0 ||
@@ -164,7 +155,6 @@ public:
 
 private:
     std::wstring folder_;  // as the walk names its entries' paths, with the trailing backslash
-    FolderWalk* outer_;
     bool tried_ = false;
     std::optional<std::wstring> final_;
     FrequentYields batched_;
@@ -190,12 +180,13 @@ DWORD HandleInformation(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
 // checks and the deletion. A file a folder's listing has just named (`listed`), to be deleted without passes,
 // takes its size and attributes from that listing: only its name goes, so neither its other names nor its
 // attributes change what is done, and the handle is asked nothing but where it leads.
-void EraseOneFile(const std::string& display, const std::wstring& path, const DirEntry* listed = nullptr) {
-    RunState& run = Run();
-    const int passes = Passes();
+// `walk`: the folder walk whose listing named it, if any.
+void EraseOneFile(const Cleaning& run, const std::string& display, const std::wstring& path,
+                  const DirEntry* listed = nullptr, FolderWalk* walk = nullptr) {
+    const int passes = Passes(run);
+    RemovalSink& removals = run.removals;
     // On the never-touch list: not even opened.
-    if (TheRemovals().Keeps(RemovalKind::ErasedFile, display))
-        return TheRemovals().TellKept(RemovalKind::ErasedFile, display);
+    if (removals.Keeps(RemovalKind::ErasedFile, display)) return removals.TellKept(RemovalKind::ErasedFile, display);
 
     // The name itself is opened, never what a link points to; the same handle is overwritten and deleted.
     // Without passes nothing is written: the handle only has to delete.
@@ -224,9 +215,7 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
         // When the system cannot tell, the file counts as there; the row tells why it is not erased.
         length = attrs ? (static_cast<uint64_t>(attrs->nFileSizeHigh) << 32) | attrs->nFileSizeLow : 0;
     }
-    run.files += 1;
-    run.bytes += static_cast<int64_t>(length);
-    if (openError) return RowFailed(display, openError, length);
+    if (openError) return RowFailed(run, display, openError);
 
     bool link = info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
     if (link) {
@@ -236,58 +225,54 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
         if (GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
             !IsReparseTagNameSurrogate(tag.ReparseTag)) {
             file.reset(CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr));
-            if (!file) return RowFailed(display, GetLastError(), length);
-            if (DWORD e = HandleInformation(file.get(), info)) return RowFailed(display, e, length);
+            if (!file) return RowFailed(run, display, GetLastError());
+            if (DWORD e = HandleInformation(file.get(), info)) return RowFailed(run, display, e);
             link = false;
         }
     }
     // A link that does not show as one (Wine) leads the handle to its target: nothing is written or deleted
     // through it, not even the link, whose deletion would reach the target too.
     bool elsewhere = false;
-    const std::wstring* folderFinal = FolderWalk::Current() ? FolderWalk::Current()->FinalPathFor(path) : nullptr;
+    const std::wstring* folderFinal = walk ? walk->FinalPathFor(path) : nullptr;
     if (DWORD e = folderFinal ? LeadsElsewhere(file.get(), path, *folderFinal, elsewhere)
                               : LeadsElsewhere(file.get(), path, elsewhere))
-        return RowFailed(display, e, length);
+        return RowFailed(run, display, e);
     if (elsewhere) {
         file.reset();
-        Uncount(length);
-        return AddLogRow(display, LangText("KESH_SDLinkKept"));
+        return run.log.Add(display, LangText("KESH_SDLinkKept"));
     }
 
-    RemovalSink& removals = TheRemovals();
     if (passes == 0) {
-        if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+        if (run.Stopping()) return run.log.Add(display + LangText("KESH_Stat8"), TimeStamp());
         if (DWORD e = removals.Remove(RemovalKind::ErasedFile, display, static_cast<int64_t>(length),
                                       [&]() -> unsigned long { return DeleteByHandle(file.get()); }))
-            return RowFailed(display, e, length);
+            return RowFailed(run, display, e);
         file.reset();
-        return AddDoneRow(display + LangText("KESH_Stat7"), TimeStamp());
+        return run.removals.Done(display + LangText("KESH_Stat7"), TimeStamp());
     }
 
     // Windows refuses to write a read-only file; an administrator (or Wine run as root) may not be refused,
     // and the file would be overwritten yet never deleted.
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(display, ERROR_ACCESS_DENIED, length);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return RowFailed(run, display, ERROR_ACCESS_DENIED);
 
     if (link || info.nNumberOfLinks > 1) {
         // Overwriting would destroy the data under the other names (or the link's target): only this name goes.
-        run.bytes -= static_cast<int64_t>(length);
-        if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+        if (run.Stopping()) return run.log.Add(display + LangText("KESH_Stat8"), TimeStamp());
         if (DWORD e = removals.Remove(link ? RemovalKind::Link : RemovalKind::File, display, 0,
                                       [&]() -> unsigned long { return DeleteByHandle(file.get()); }))
-            return RowFailed(display, e, 0);
+            return RowFailed(run, display, e);
         file.reset();
-        return AddDoneRow(display + LangText("KESH_Stat7"), LangText(link ? "KESH_SDLink" : "KESH_SDHardLink"));
+        return run.removals.Done(display + LangText("KESH_Stat7"), LangText(link ? "KESH_SDLink" : "KESH_SDHardLink"));
     }
 
     const uint64_t actual = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    run.bytes += static_cast<int64_t>(actual) - static_cast<int64_t>(length);
     length = actual;
 
     auto writer = [&](uint64_t, const char* data, size_t size) -> unsigned long {
         return WriteAll(file.get(), data, size);
     };
     // Not a byte is written once the user has asked to stop, or while the stop question is open.
-    if (run.Stopping()) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
+    if (run.Stopping()) return run.log.Add(display + LangText("KESH_Stat8"), TimeStamp());
     // The passes and the deletion are the removal: a preview writes no byte.
     bool stopped = false;
     auto overwriteAndDelete = [&]() -> unsigned long {
@@ -315,20 +300,20 @@ void EraseOneFile(const std::string& display, const std::wstring& path, const Di
     };
     const DWORD error =
         removals.Remove(RemovalKind::ErasedFile, display, static_cast<int64_t>(length), overwriteAndDelete);
-    if (stopped) return AddLogRow(display + LangText("KESH_Stat8"), TimeStamp());
-    if (error) return RowFailed(display, error, length);
+    if (stopped) return run.log.Add(display + LangText("KESH_Stat8"), TimeStamp());
+    if (error) return RowFailed(run, display, error);
     file.reset();
-    AddDoneRow(display + LangText("KESH_Stat7"), TimeStamp());
+    run.removals.Done(display + LangText("KESH_Stat7"), TimeStamp());
 }
 
 // A file of a folder's listing, in a preview: the listing tells its size, whether it is read-only and whether
 // it is a link that shows as one. A link that does not show as one is asked of a handle opened for attributes
 // only, as the clean leaves such a link; the other handle checks (a second name, a file another program holds)
 // are the deletion's own and run when it happens.
-void PreviewListedFile(const std::string& display, const std::wstring& path, const DirEntry& e) {
-    RunState& run = Run();
-    if (TheRemovals().Keeps(RemovalKind::ErasedFile, display))
-        return TheRemovals().TellKept(RemovalKind::ErasedFile, display);
+void PreviewListedFile(const Cleaning& run, const std::string& display, const std::wstring& path, const DirEntry& e,
+                       FolderWalk& walk) {
+    RemovalSink& removals = run.removals;
+    if (removals.Keeps(RemovalKind::ErasedFile, display)) return removals.TellKept(RemovalKind::ErasedFile, display);
     const bool link = e.attributes & FILE_ATTRIBUTE_REPARSE_POINT;
     if (!link) {
         // A link that does not show as one (Wine) is left by the clean, target and name: the preview says so
@@ -337,22 +322,21 @@ void PreviewListedFile(const std::string& display, const std::wstring& path, con
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         bool elsewhere = false;
-        const std::wstring* folderFinal = FolderWalk::Current() ? FolderWalk::Current()->FinalPathFor(path) : nullptr;
+        const std::wstring* folderFinal = walk.FinalPathFor(path);
         if (file &&
             (folderFinal ? LeadsElsewhere(file.get(), path, *folderFinal, elsewhere)
                          : LeadsElsewhere(file.get(), path, elsewhere)) == 0 &&
             elsewhere)
-            return AddLogRow(display, LangText("KESH_PvLinkAlone"));
+            return run.log.Add(display, LangText("KESH_PvLinkAlone"));
     }
     // A read-only file is neither written nor deleted through its handle.
-    if (e.attributes & FILE_ATTRIBUTE_READONLY) return AddFailureRow(display, SystemErrorText(ERROR_ACCESS_DENIED));
+    if (e.attributes & FILE_ATTRIBUTE_READONLY)
+        return run.log.AddFailure(display, SystemErrorText(ERROR_ACCESS_DENIED));
     // Without passes every file, a link too, is deleted by its handle and counts its length; with passes a link
     // loses only its name.
-    const bool nameOnly = link && Passes() > 0;
+    const bool nameOnly = link && Passes(run) > 0;
     const int64_t bytes = nameOnly ? 0 : static_cast<int64_t>(e.size);
-    run.files += 1;
-    run.bytes += bytes;
-    (void)TheRemovals().Remove(nameOnly ? RemovalKind::Link : RemovalKind::ErasedFile, display, bytes, {});
+    (void)removals.Remove(nameOnly ? RemovalKind::Link : RemovalKind::ErasedFile, display, bytes, {});
 }
 
 // A listed name the system cannot open by that name: one holding a character no Windows name holds (a disk
@@ -370,57 +354,57 @@ std::wstring WithBackslash(std::wstring w) {
 
 // A folder is given as a full path that is not a drive or share root; otherwise a row says why
 // nothing was erased. Empty paths name nothing and pass silently.
-std::optional<std::wstring> FolderToErase(const std::string& folder) {
+std::optional<std::wstring> FolderToErase(const Cleaning& run, const std::string& folder) {
     if (folder.empty()) return std::nullopt;
     if (const char* problem = TextProblem(folder)) {
-        RowRefused(folder, problem);
+        RowRefused(run, folder, problem);
         return std::nullopt;
     }
     auto full = HasWildcard(folder) ? std::nullopt : ResolveFullPath(folder);
     if (!full) {
-        RowRefused(folder, "KESH_SDNotFull");
+        RowRefused(run, folder, "KESH_SDNotFull");
         return std::nullopt;
     }
     if (IsRootPath(*full)) {
-        RowRefused(folder, "KESH_SDRoot");
+        RowRefused(run, folder, "KESH_SDRoot");
         return std::nullopt;
     }
-    if (!FolderIsNoLink(folder, *full)) return std::nullopt;
+    if (!FolderIsNoLink(run, folder, *full)) return std::nullopt;
     return ExtendedPath(WithBackslash(*full));
 }
 
 // A link inside a tree: never entered; with removeLinks the link itself goes, if the system shows it as a
 // link on the open handle (Wine shows the target there, so the link stays).
-void EraseLinkEntry(const std::string& display, const std::wstring& path, bool removeLinks) {
-    if (!removeLinks) return AddLogRow(display, LangText("KESH_SDLinkKept"));
-    if (TheRemovals().Keeps(RemovalKind::Link, display)) return TheRemovals().TellKept(RemovalKind::Link, display);
+void EraseLinkEntry(const Cleaning& run, const std::string& display, const std::wstring& path, bool removeLinks) {
+    if (!removeLinks) return run.log.Add(display, LangText("KESH_SDLinkKept"));
+    RemovalSink& removals = run.removals;
+    if (removals.Keeps(RemovalKind::Link, display)) return removals.TellKept(RemovalKind::Link, display);
     UniqueFileHandle link(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!link) return AddFailureRow(display, SystemErrorText(GetLastError()));
+    if (!link) return run.log.AddFailure(display, SystemErrorText(GetLastError()));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(link.get(), &info) || !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return AddLogRow(display, LangText("KESH_SDLinkKept"));
-    if (DWORD e = TheRemovals().Remove(RemovalKind::Link, display, 0,
-                                       [&]() -> unsigned long { return DeleteByHandle(link.get()); }))
-        return AddFailureRow(display, SystemErrorText(e));
+        return run.log.Add(display, LangText("KESH_SDLinkKept"));
+    if (DWORD e = removals.Remove(RemovalKind::Link, display, 0,
+                                  [&]() -> unsigned long { return DeleteByHandle(link.get()); }))
+        return run.log.AddFailure(display, SystemErrorText(e));
     link.reset();
-    AddDoneRow(display + LangText("KESH_Stat7"), LangText("KESH_SDLink"));
+    run.removals.Done(display + LangText("KESH_Stat7"), LangText("KESH_SDLink"));
 }
 
 // True when every entry of the folder went (in a preview: would go), the folder itself too when it was to.
-bool EraseTree(const std::string& display, const std::wstring& path, bool removeItself, bool removeSubfolders) {
+bool EraseTree(const Cleaning& run, const std::string& display, const std::wstring& path, bool removeItself,
+               bool removeSubfolders) {
     // One listing, taken before anything is erased: each entry is tried once.
     std::vector<DirEntry> entries;
     // A folder that cannot be listed keeps whatever it holds: it is not reported cleaned.
     if (DWORD e = ListPattern(path + L"*", entries); e && !IsMissingError(e)) {
-        AddFailureRow(display, SystemErrorText(e));
+        run.log.AddFailure(display, SystemErrorText(e));
         return false;
     }
     FolderWalk walk(path);
-
-    RunState& run = Run();
-    RemovalSink& removals = TheRemovals();
+    RemovalSink& removals = run.removals;
     bool emptied = true;
     size_t previewed = 0;
     for (const DirEntry& e : entries) {
@@ -437,28 +421,29 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
         const bool folder = e.attributes & FILE_ATTRIBUTE_DIRECTORY;
         const int64_t before = removals.Handled();
         if (UnopenableName(e.name)) {
-            AddFailureRow(display + name, LangText("KESH_SDBadName"));
+            run.log.AddFailure(display + name, LangText("KESH_SDBadName"));
             emptied = false;
             continue;
         }
         if (folder && (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-            EraseLinkEntry(display + name, path + e.name, removeSubfolders);
+            EraseLinkEntry(run, display + name, path + e.name, removeSubfolders);
             emptied = emptied && removals.Handled() > before;
         } else if (folder && removals.Keeps(RemovalKind::File, display + name + "\\")) {
             // A folder on the never-touch list is not walked: one row for it and all it holds.
             removals.TellKept(RemovalKind::Folder, display + name + "\\");
             emptied = false;
         } else if (folder) {
-            emptied = EraseTree(display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders) &&
-                      removeSubfolders && emptied;
+            emptied =
+                EraseTree(run, display + name + "\\", path + e.name + L"\\", removeSubfolders, removeSubfolders) &&
+                removeSubfolders && emptied;
         } else if (removals.Preview()) {
-            PreviewListedFile(display + name, path + e.name, e);
+            PreviewListedFile(run, display + name, path + e.name, e, walk);
             emptied = emptied && removals.Handled() > before;
             // A preview's file costs next to nothing: it yields once in a while, not once per file.
             if (++previewed % 64 == 0) DoEvents();
             continue;
         } else {
-            EraseOneFile(display + name, path + e.name, &e);
+            EraseOneFile(run, display + name, path + e.name, &e, &walk);
             emptied = emptied && removals.Handled() > before;
         }
         DoEvents();
@@ -472,30 +457,31 @@ bool EraseTree(const std::string& display, const std::wstring& path, bool remove
     // A folder that keeps hidden or system files stays; the row says why instead of claiming it erased. A preview
     // removed nothing, so it tells from what it would have left.
     if (removals.Preview() && !emptied) {
-        AddFailureRow(display, SystemErrorText(ERROR_DIR_NOT_EMPTY));
+        run.log.AddFailure(display, SystemErrorText(ERROR_DIR_NOT_EMPTY));
         return false;
     }
     if (DWORD e = removals.Remove(RemovalKind::Folder, display, 0, [&]() -> unsigned long {
             return RemoveDirectoryW(path.c_str()) ? 0 : GetLastError();
         })) {
-        AddFailureRow(display, SystemErrorText(e));
+        run.log.AddFailure(display, SystemErrorText(e));
         return false;
     }
-    AddDoneRow(display + LangText("KESH_Stat7"), TimeStamp());
+    run.removals.Done(display + LangText("KESH_Stat7"), TimeStamp());
     return true;
 }
 
 bool OnlyWildcards(const std::wstring& name) { return name.find_first_not_of(L"*?.") == std::wstring::npos; }
 
-void FindNamed(const std::wstring& path, const std::string& text, std::vector<std::string>& found) {
+void FindNamed(const Cleaning& run, const std::wstring& path, const std::string& text,
+               std::vector<std::string>& found) {
     std::vector<DirEntry> entries;
     if (DWORD e = ListPattern(path + L"*", entries); e && !IsMissingError(e))
-        AddFailureRow(Narrow(PlainPath(path)), SystemErrorText(e));
+        run.log.AddFailure(Narrow(PlainPath(path)), SystemErrorText(e));
     for (const DirEntry& e : entries) {
         // Links are not followed: a profile's compatibility links point back into it.
         if (!(e.attributes & FILE_ATTRIBUTE_DIRECTORY) || (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
         DoEvents();
-        FindNamed(path + e.name + L"\\", text, found);
+        FindNamed(run, path + e.name + L"\\", text, found);
         DoEvents();
     }
     for (const DirEntry& e : entries) {
@@ -506,70 +492,71 @@ void FindNamed(const std::wstring& path, const std::string& text, std::vector<st
 
 }  // namespace
 
-void SecureDeleteFile(const std::string& path) {
+void SecureDeleteFile(const Cleaning& run, const std::string& path) {
     if (Trim(path).empty()) return;
-    if (const char* problem = TextProblem(path)) return RowRefused(path, problem);
+    if (const char* problem = TextProblem(path)) return RowRefused(run, path, problem);
     auto full = HasWildcard(path) ? std::nullopt : ResolveFullPath(path);
-    if (!full) return RowRefused(path, "KESH_SDNotFull");
+    if (!full) return RowRefused(run, path, "KESH_SDNotFull");
     const std::wstring extended = ExtendedPath(*full);
     DWORD error = 0;
     // A file that is not there is said so, instead of passing without a word.
     // A file an earlier item of a preview named is as gone as the clean would find it.
     auto attrs = QueryAttributes(extended, &error);
-    if ((!attrs && IsMissingError(error)) || TheRemovals().Gone(Narrow(*full)))
-        return AddLogRow(path, LangText("KESH_NotFound"));
+    if ((!attrs && IsMissingError(error)) || run.removals.Gone(Narrow(*full)))
+        return run.log.Add(path, LangText("KESH_NotFound"));
     // A folder on the file list (or handed over by the shell) is no file to erase; the row says so.
-    if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return RowRefused(path, "KESH_SDIsFolder");
-    EraseOneFile(path, extended);
+    if (attrs && (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return RowRefused(run, path, "KESH_SDIsFolder");
+    EraseOneFile(run, path, extended);
 }
 
-void EraseFolderTree(const std::string& folder, bool removeItself, bool removeSubfolders) {
-    auto path = FolderToErase(folder);
+void EraseFolderTree(const Cleaning& run, const std::string& folder, bool removeItself, bool removeSubfolders) {
+    auto path = FolderToErase(run, folder);
     if (!path) return;
     DWORD error = 0;
-    if ((!QueryAttributes(*path, &error) && IsMissingError(error)) || TheRemovals().Gone(Narrow(PlainPath(*path))))
-        return AddLogRow(folder, LangText("KESH_NotFound"));
-    if (TheRemovals().Keeps(RemovalKind::File, AddBackslash(folder)))
-        return TheRemovals().TellKept(RemovalKind::Folder, AddBackslash(folder));
-    EraseTree(AddBackslash(folder), *path, removeItself, removeSubfolders);
+    if ((!QueryAttributes(*path, &error) && IsMissingError(error)) || run.removals.Gone(Narrow(PlainPath(*path))))
+        return run.log.Add(folder, LangText("KESH_NotFound"));
+    if (run.removals.Keeps(RemovalKind::File, AddBackslash(folder)))
+        return run.removals.TellKept(RemovalKind::Folder, AddBackslash(folder));
+    EraseTree(run, AddBackslash(folder), *path, removeItself, removeSubfolders);
 }
 
-void ErasePattern(const std::string& pattern) {
+void ErasePattern(const Cleaning& run, const std::string& pattern) {
     if (pattern.empty()) return;
-    if (const char* problem = TextProblem(pattern)) return RowRefused(pattern, problem);
+    if (const char* problem = TextProblem(pattern)) return RowRefused(run, pattern, problem);
     const size_t cut = pattern.find_last_of("\\/");
-    if (cut == std::string::npos) return RowRefused(pattern, "KESH_SDNotFull");
+    if (cut == std::string::npos) return RowRefused(run, pattern, "KESH_SDNotFull");
     const std::string folderText = pattern.substr(0, cut + 1);
     std::wstring name = Widen(pattern.substr(cut + 1));
     if (name.empty()) name = L"*";  // a bare folder lists its files
     auto full = HasWildcard(folderText) ? std::nullopt : ResolveFullPath(folderText);
-    if (!full) return RowRefused(pattern, "KESH_SDNotFull");
+    if (!full) return RowRefused(run, pattern, "KESH_SDNotFull");
     // "C:\*.chk" is a pattern; "C:\*" is the whole root folder.
-    if (IsRootPath(*full) && OnlyWildcards(name)) return RowRefused(pattern, "KESH_SDRoot");
-    if (!FolderIsNoLink(folderText, *full)) return;
+    if (IsRootPath(*full) && OnlyWildcards(name)) return RowRefused(run, pattern, "KESH_SDRoot");
+    if (!FolderIsNoLink(run, folderText, *full)) return;
     const std::wstring folder = ExtendedPath(WithBackslash(*full));
     FolderWalk walk(folder);
 
     std::vector<DirEntry> entries;
     if (DWORD e = ListPattern(folder + name, entries); e && !IsMissingError(e))
-        return AddFailureRow(folderText, SystemErrorText(e));
+        return run.log.AddFailure(folderText, SystemErrorText(e));
     for (const DirEntry& e : entries) {
-        if (Run().Stopping()) break;
+        if (run.Stopping()) break;
         // Files, hidden ones included; never folders or system files.
         if (e.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM)) continue;
         if (UnopenableName(e.name)) {
-            AddFailureRow(folderText + Narrow(e.name), LangText("KESH_SDBadName"));
+            run.log.AddFailure(folderText + Narrow(e.name), LangText("KESH_SDBadName"));
             continue;
         }
-        if (TheRemovals().Preview())
-            PreviewListedFile(folderText + Narrow(e.name), folder + e.name, e);
+        if (run.Preview())
+            PreviewListedFile(run, folderText + Narrow(e.name), folder + e.name, e, walk);
         else
-            EraseOneFile(folderText + Narrow(e.name), folder + e.name, &e);
+            EraseOneFile(run, folderText + Narrow(e.name), folder + e.name, &e, &walk);
         DoEvents();
     }
 }
 
-void FindFilesNamed(const std::string& folder, const std::string& name, std::vector<std::string>& found) {
+void FindFilesNamed(const Cleaning& run, const std::string& folder, const std::string& name,
+                    std::vector<std::string>& found) {
     // An empty name would match every file, and what is found here gets erased.
     if (name.empty() || HasWildcard(folder) || TextProblem(folder)) return;
     auto full = ResolveFullPath(folder);
@@ -577,8 +564,8 @@ void FindFilesNamed(const std::string& folder, const std::string& name, std::vec
     const std::wstring path = ExtendedPath(WithBackslash(*full));
     auto attrs = QueryAttributes(path);
     if (!attrs || !(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    if (!FolderIsNoLink(folder, *full)) return;
-    FindNamed(path, name, found);
+    if (!FolderIsNoLink(run, folder, *full)) return;
+    FindNamed(run, path, name, found);
 }
 
 }  // namespace vl

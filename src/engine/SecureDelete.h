@@ -7,10 +7,14 @@
 
 namespace vl {
 
-void SecureDeleteFile(const std::string& path);
-void EraseFolderTree(const std::string& folder, bool removeItself, bool removeSubfolders);
-void ErasePattern(const std::string& pattern);
-void FindFilesNamed(const std::string& folder, const std::string& name, std::vector<std::string>& found);
+struct Cleaning;
+
+// Each works for the run it is given: its deletion level, its log, its stop test and its removal sink.
+void SecureDeleteFile(const Cleaning& run, const std::string& path);
+void EraseFolderTree(const Cleaning& run, const std::string& folder, bool removeItself, bool removeSubfolders);
+void ErasePattern(const Cleaning& run, const std::string& pattern);
+void FindFilesNamed(const Cleaning& run, const std::string& folder, const std::string& name,
+                    std::vector<std::string>& found);
 
 // The pieces of a pass, open for tests.
 namespace erase {

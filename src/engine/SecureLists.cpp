@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
@@ -51,46 +52,48 @@ const char* GuardedRow(const std::string& entry) {
 // The entry is checked as it stands in the list when the run reaches it, whatever was checked when it
 // was added. Text that the system would not take whole is left to the erasure, which refuses it before
 // anything resolves it.
-bool EntryRefused(const std::string& entry, bool folder) {
+bool EntryRefused(const Cleaning& run, const std::string& entry, bool folder) {
     if (Trim(entry).empty() || HasControlCharacter(entry) || HasDotsAndBlanksPart(entry) || HasOverlongPart(entry))
         return false;
     const char* key = GuardedRow(entry);
     // Inside the Windows folder lie the system's own files (system32): never a thing to erase.
     if (!key && folder && InsideWindowsFolder(Trim(entry))) key = "KESH_SDInWindows";
-    if (key) AddFailureRow(entry, LangText(key));
+    if (key) run.log.AddFailure(entry, LangText(key));
     return key != nullptr;
 }
 
 }  // namespace
 
 // A preview walks a copy: the lists are one-shot only for a clean.
-void EraseFileList() {
+void EraseFileList(const Cleaning& run) {
     TextList copy;
-    if (Previewing()) copy = TheSecureLists().files;
-    TextList& files = Previewing() ? copy : TheSecureLists().files;
-    while (!files.empty() && !Run().Stopping()) {
+    if (run.Preview()) copy = TheSecureLists().files;
+    TextList& files = run.Preview() ? copy : TheSecureLists().files;
+    while (!files.empty() && !run.Stopping()) {
         const std::string entry = files.front();
-        if (!EntryRefused(entry, false)) SecureDeleteFile(entry);
+        if (!EntryRefused(run, entry, false)) SecureDeleteFile(run, entry);
         files.erase(files.begin());
     }
 }
 
-void EraseFolderList() {
+void EraseFolderList(const Cleaning& run) {
     TextList copy;
-    if (Previewing()) copy = TheSecureLists().dirs;
-    TextList& dirs = Previewing() ? copy : TheSecureLists().dirs;
+    if (run.Preview()) copy = TheSecureLists().dirs;
+    TextList& dirs = run.Preview() ? copy : TheSecureLists().dirs;
     while (!dirs.empty()) {
         const std::string entry = dirs.front();
-        if (!EntryRefused(entry, true)) EraseFolderTree(entry, true, true);
+        if (!EntryRefused(run, entry, true)) EraseFolderTree(run, entry, true, true);
         dirs.erase(dirs.begin());
         DoEvents();
-        if (Run().Stopping()) break;
+        if (run.Stopping()) break;
     }
 }
 
 void ErasePathsNow(const std::string& paths) {
+    // Dropped on the window outside a run: the program's own log and state.
+    const Cleaning run = BoundCleaning();
     for (const std::string& piece : SplitCrLf(paths))
-        if (!piece.empty()) SecureDeleteFile(piece);
+        if (!piece.empty()) SecureDeleteFile(run, piece);
 }
 
 void QueuePaths(const std::string& paths) {

@@ -8,14 +8,16 @@
 
 namespace vl {
 
+struct Cleaning;
+
 struct SecureLists {
     TextList files;  // full file paths
     TextList dirs;   // full folder paths, each ending in a backslash
 };
 SecureLists& TheSecureLists();
 
-void EraseFileList();
-void EraseFolderList();
+void EraseFileList(const Cleaning& run);
+void EraseFolderList(const Cleaning& run);
 // Paths given one per line (CR LF): erased at once, or queued on the file list for the next run.
 void ErasePathsNow(const std::string& paths);
 void QueuePaths(const std::string& paths);

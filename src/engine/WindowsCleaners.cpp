@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CleaningLog.h"
+#include "core/Cleaning.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
 #include "core/Removal.h"
@@ -41,16 +42,19 @@ void CompletedRow(const ItemRows& item, const char* objectKey) { item.CloseClear
 void ShortCompletedRow(const ItemRows& item, const char* objectKey) {
     item.Close(LangText(objectKey), LangText(objectKey), TimeStamp());
 }
-void StatusRow(const char* objectKey, const char* statusKey) { AddLogRow(LangText(objectKey), LangText(statusKey)); }
-void FailedRow(const char* objectKey) { AddFailureRow(LangText(objectKey), LangText("KESH_Stat3")); }
-void FailedRow(const char* objectKey, HRESULT hr) {
-    AddFailureRow(LangText(objectKey), LangText("KESH_Stat3") + " (" + ComErrorText(hr) + ")");
+void StatusRow(const Cleaning& run, const char* objectKey, const char* statusKey) {
+    run.log.Add(LangText(objectKey), LangText(statusKey));
+}
+void FailedRow(const Cleaning& run, const char* objectKey) {
+    run.log.AddFailure(LangText(objectKey), LangText("KESH_Stat3"));
+}
+void FailedRow(const Cleaning& run, const char* objectKey, HRESULT hr) {
+    run.log.AddFailure(LangText(objectKey), LangText("KESH_Stat3") + " (" + ComErrorText(hr) + ")");
 }
 
 // Deletes the values one by one (so an abort leaves a trace of how far it got), then the whole key.
-void EmptyRegistryKey(const char* subkey) {
-    Run().keys += 1;
-    EmptyAndDeleteKey(HKEY_CURRENT_USER, subkey);
+void EmptyRegistryKey(const Cleaning& run, const char* subkey) {
+    EmptyAndDeleteKey(run.removals, HKEY_CURRENT_USER, subkey);
 }
 
 // The automation object's class is not registered: the mail program is not installed, which leaves
@@ -74,63 +78,63 @@ const char* WhyNotToEmpty(const std::string& folder) {
 
 bool FolderSafeToEmpty(const std::string& folder) { return WhyNotToEmpty(folder) == nullptr; }
 
-void ClearRunHistory() {
-    const ItemRows item;
-    EmptyRegistryKey(kRunMru);
-    if (Run().Stopping())
-        StatusRow("KESH_Obj2", "KESH_Stat2");
+void ClearRunHistory(const Cleaning& run) {
+    const ItemRows item(run);
+    EmptyRegistryKey(run, kRunMru);
+    if (run.Stopping())
+        StatusRow(run, "KESH_Obj2", "KESH_Stat2");
     else
         CompletedRow(item, "KESH_Obj2");
 }
 
-void ClearFindHistory() {
-    const ItemRows item;
-    EmptyRegistryKey(kDocFindSpecMru);
-    EmptyRegistryKey(kFilesNamedMru);
-    if (Run().Stopping())
-        StatusRow("KESH_Obj5", "KESH_Stat2");
+void ClearFindHistory(const Cleaning& run) {
+    const ItemRows item(run);
+    EmptyRegistryKey(run, kDocFindSpecMru);
+    EmptyRegistryKey(run, kFilesNamedMru);
+    if (run.Stopping())
+        StatusRow(run, "KESH_Obj5", "KESH_Stat2");
     else
         CompletedRow(item, "KESH_Obj5");
 }
 
-void ClearOutlookDeletedItems() {
-    if (Run().Stopping()) return;
-    const ItemRows item;
+void ClearOutlookDeletedItems(const Cleaning& run) {
+    if (run.Stopping()) return;
+    const ItemRows item(run);
     OutlookDeletedItems mail;
     long count = 0;
     HRESULT hr = mail.Open();
-    if (NotInstalled(hr)) return StatusRow("KESH_Obj19", "KESH_NotFound");
+    if (NotInstalled(hr)) return StatusRow(run, "KESH_Obj19", "KESH_NotFound");
     if (SUCCEEDED(hr)) hr = mail.Count(count);
-    if (FAILED(hr)) return FailedRow("KESH_Obj19", hr);
+    if (FAILED(hr)) return FailedRow(run, "KESH_Obj19", hr);
     bool aborted = false;
     for (long i = 1; i <= count; ++i) {
         // A preview leaves the first item where it is and names the next one the same way: each counts once.
         const HRESULT removed = static_cast<HRESULT>(
-            TheRemovals().Remove(RemovalKind::MailItem, LangText("KESH_Obj19") + " #" + std::to_string(i), 0,
-                                 [&]() -> unsigned long { return static_cast<unsigned long>(mail.RemoveFirst()); }));
-        if (FAILED(removed)) return FailedRow("KESH_Obj19", removed);
+            run.removals.Remove(RemovalKind::MailItem, LangText("KESH_Obj19") + " #" + std::to_string(i), 0,
+                                [&]() -> unsigned long { return static_cast<unsigned long>(mail.RemoveFirst()); }));
+        if (FAILED(removed)) return FailedRow(run, "KESH_Obj19", removed);
         DoEvents();
-        if (Run().Stopping()) {
+        if (run.Stopping()) {
             aborted = true;
             break;
         }
     }
     if (aborted) {
-        StatusRow("KESH_Obj19", "KESH_Stat2");
-    } else if (count != 0 && !Previewing()) {
+        StatusRow(run, "KESH_Obj19", "KESH_Stat2");
+    } else if (count != 0 && !run.Preview()) {
         long left = 0;
-        if (FAILED(hr = mail.Count(left))) return FailedRow("KESH_Obj19", hr);
+        if (FAILED(hr = mail.Count(left))) return FailedRow(run, "KESH_Obj19", hr);
         if (left == 0)
             CompletedRow(item, "KESH_Obj19");
         else
-            FailedRow("KESH_Obj19");
+            FailedRow(run, "KESH_Obj19");
     } else {
         CompletedRow(item, "KESH_Obj19");
     }
     (void)mail.Quit();
 }
 
-void ClearOEDeletedItems() {
+void ClearOEDeletedItems(const Cleaning& run) {
     struct Base {
         int csidl;
         const char* below;
@@ -140,16 +144,16 @@ void ClearOEDeletedItems() {
         {CSIDL_PROFILE, "Application Data\\Identities"},
         {CSIDL_APPDATA, "Identities"},
     };
-    const ItemRows item;
+    const ItemRows item(run);
     std::vector<std::string> found;
     for (const Base& b : bases) {
         std::string special = SpecialFolderPath(b.csidl);
         // A folder the system does not have must not turn into a path below the current drive's root.
         if (Trim(special).empty()) continue;
-        FindFilesNamed(AddBackslash(special) + b.below, kDeletedItemsDbx, found);
+        FindFilesNamed(run, AddBackslash(special) + b.below, kDeletedItemsDbx, found);
     }
     // No mail folder found: the program is not installed, or keeps no deleted items.
-    if (found.empty() && item.Failures() == 0) return StatusRow("KESH_Obj26", "KESH_Obj20");
+    if (found.empty() && item.Failures() == 0) return StatusRow(run, "KESH_Obj26", "KESH_Obj20");
     // Two bases can reach the same folder (the profile's "Application Data" is the roaming folder).
     std::vector<std::string> unique;
     for (const std::string& path : found) {
@@ -157,47 +161,46 @@ void ClearOEDeletedItems() {
         for (const std::string& u : unique) seen = seen || EqualsNoCase(u, path);
         if (!seen) unique.push_back(path);
     }
-    for (const std::string& path : unique) SecureDeleteFile(path);
+    for (const std::string& path : unique) SecureDeleteFile(run, path);
     CompletedRow(item, "KESH_Obj26");
 }
 
-void ClearClipboard() {
+void ClearClipboard(const Cleaning& run) {
     // An empty clipboard has nothing to clear; a held one with contents is told as before.
     const bool emptied =
-        !ClipboardHasContents() || TheRemovals().RemoveIf(RemovalKind::Clipboard, LangText("KESH_Obj21"), 0,
-                                                          [] { return EmptyClipboardContents(GetActiveWindow()); });
+        !ClipboardHasContents() || run.removals.RemoveIf(RemovalKind::Clipboard, LangText("KESH_Obj21"), 0,
+                                                         [] { return EmptyClipboardContents(GetActiveWindow()); });
     if (emptied)
-        CompletedRow(ItemRows(), "KESH_Obj21");
+        CompletedRow(ItemRows(run), "KESH_Obj21");
     else
-        FailedRow("KESH_Obj21");
+        FailedRow(run, "KESH_Obj21");
 }
 
-void EmptyRecycleBin(const char* rootPath, bool noConfirmation, bool noProgressUi, bool noSound) {
+void EmptyRecycleBin(const Cleaning& run, const char* rootPath, bool noConfirmation, bool noProgressUi, bool noSound) {
     DWORD flags = (noConfirmation ? SHERB_NOCONFIRMATION : 0) | (noProgressUi ? SHERB_NOPROGRESSUI : 0) |
                   (noSound ? SHERB_NOSOUND : 0);
     const std::string root = rootPath ? rootPath : "";
-    const ItemRows item;
+    const ItemRows item(run);
     // What the bin holds is asked first, so the clean counts what went and a preview what would.
     int64_t items = 0, bytes = 0;
     if (!QueryRecycleBins(root, items, bytes)) items = 1, bytes = 0;
     HRESULT hr = S_OK;
     if (items > 0)
-        (void)TheRemovals().Remove(RemovalKind::RecycleBin, LangText("KESH_Obj1") + " (" + std::to_string(items) + ")",
-                                   bytes, [&]() -> unsigned long {
-                                       hr = EmptyRecycleBins(GetActiveWindow(), root, flags);
-                                       // The shell answers an error for a bin that was empty already.
-                                       int64_t left = 0, leftBytes = 0;
-                                       if (FAILED(hr) && QueryRecycleBins(root, left, leftBytes) && left == 0)
-                                           hr = S_OK;
-                                       return FAILED(hr) ? 1 : 0;
-                                   });
-    if (FAILED(hr)) return FailedRow("KESH_Obj1", hr);
+        (void)run.removals.Remove(RemovalKind::RecycleBin, LangText("KESH_Obj1") + " (" + std::to_string(items) + ")",
+                                  bytes, [&]() -> unsigned long {
+                                      hr = EmptyRecycleBins(GetActiveWindow(), root, flags);
+                                      // The shell answers an error for a bin that was empty already.
+                                      int64_t left = 0, leftBytes = 0;
+                                      if (FAILED(hr) && QueryRecycleBins(root, left, leftBytes) && left == 0) hr = S_OK;
+                                      return FAILED(hr) ? 1 : 0;
+                                  });
+    if (FAILED(hr)) return FailedRow(run, "KESH_Obj1", hr);
     CompletedRow(item, "KESH_Obj1");
 }
 
-void ClearRecentDocs() {
-    const ItemRows item;
-    RemovalSink& removals = TheRemovals();
+void ClearRecentDocs(const Cleaning& run) {
+    const ItemRows item(run);
+    RemovalSink& removals = run.removals;
     std::string recent = SpecialFolderPath(CSIDL_RECENT);
     // The shell's clearing takes every shortcut at once: with one on the never-touch list they go one by one.
     if (!recent.empty() && removals.Keeps(RemovalKind::Folder, recent))
@@ -212,16 +215,16 @@ void ClearRecentDocs() {
         DeleteShortcutsIn(
             recent, [&](const std::string& path, uint64_t size, const std::function<unsigned long()>& remove) {
                 if (unsigned long e = removals.Remove(RemovalKind::File, path, static_cast<int64_t>(size), remove))
-                    AddFailureRow(path, SystemErrorText(e));
+                    run.log.AddFailure(path, SystemErrorText(e));
             });
     CompletedRow(item, "KESH_Obj6");
 }
 
-void ClearTempFiles() {
+void ClearTempFiles(const Cleaning& run) {
     std::string temp = TempFolderPath();
     std::string upper = ToUpperAscii(Trim(AddBackslash(temp)));
     if (upper == "C:\\WINDOWS\\" || upper == "C:\\WINNT\\") {
-        FailedRow("KESH_Obj16");
+        FailedRow(run, "KESH_Obj16");
         return;
     }
     // A TEMP or TMP set to a place that is no temporary folder (system32, Documents, the profile) is told and
@@ -232,58 +235,58 @@ void ClearTempFiles() {
         auto full = ResolveFullPath(Trim(temp));
         const DWORD e = full ? IsFolderLink(*full, link) : ERROR_INVALID_NAME;
         if (e && !IsMissingError(e)) {
-            AddFailureRow(temp, SystemErrorText(e));
-            FailedRow("KESH_Obj16");
+            run.log.AddFailure(temp, SystemErrorText(e));
+            FailedRow(run, "KESH_Obj16");
             return;
         }
         if (link) refused = "KESH_SDLinkKept";
     }
     if (refused) {
-        AddFailureRow(temp, LangText(refused));
-        FailedRow("KESH_Obj16");
+        run.log.AddFailure(temp, LangText(refused));
+        FailedRow(run, "KESH_Obj16");
         return;
     }
-    const ItemRows item;
-    EraseFolderTree(AddBackslash(temp), false, true);
-    if (Run().Stopping())
-        StatusRow("KESH_Obj16", "KESH_Stat6");
+    const ItemRows item(run);
+    EraseFolderTree(run, AddBackslash(temp), false, true);
+    if (run.Stopping())
+        StatusRow(run, "KESH_Obj16", "KESH_Stat6");
     else
         CompletedRow(item, "KESH_Obj16");
 }
 
-void ClearScanDiskFiles() {
+void ClearScanDiskFiles(const Cleaning& run) {
     // A drive without a medium must not bring up the system's "insert a disk" box.
-    const ItemRows item;
+    const ItemRows item(run);
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     for (const char* root : {"C:\\", "D:\\"}) {
         UINT type = GetDriveTypeA(root);
         if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) continue;
-        ErasePattern(std::string(root) + "*.chk");
+        ErasePattern(run, std::string(root) + "*.chk");
     }
     SetErrorMode(oldMode);
-    if (Run().Stopping())
-        StatusRow("KESH_Obj14", "KESH_Stat6");
+    if (run.Stopping())
+        StatusRow(run, "KESH_Obj14", "KESH_Stat6");
     else
         ShortCompletedRow(item, "KESH_Obj14");
 }
 
-void ClearDownloadedPrograms() {
+void ClearDownloadedPrograms(const Cleaning& run) {
     std::string windows = SystemWindowsFolder();
     if (Trim(windows).empty()) {
-        FailedRow("KESH_Obj13");
+        FailedRow(run, "KESH_Obj13");
         return;
     }
-    const ItemRows item;
-    EraseFolderTree(AddBackslash(windows) + "Downloaded Program Files", false, true);
-    if (Run().Stopping())
-        StatusRow("KESH_Obj13", "KESH_Stat6");
+    const ItemRows item(run);
+    EraseFolderTree(run, AddBackslash(windows) + "Downloaded Program Files", false, true);
+    if (run.Stopping())
+        StatusRow(run, "KESH_Obj13", "KESH_Stat6");
     else
         ShortCompletedRow(item, "KESH_Obj13");
 }
 
-void ClearStreamHistory() {
-    const ItemRows item;
-    AddRegistryFailureRow(DeleteKeyTree(HKEY_CURRENT_USER, kStreamMru));
+void ClearStreamHistory(const Cleaning& run) {
+    const ItemRows item(run);
+    AddRegistryFailureRow(run.log, DeleteKeyTree(run.removals, HKEY_CURRENT_USER, kStreamMru));
     // The page-file setting is deliberately left alone: Windows reads it only from the machine's hive as a
     // number, and changing it there is a system-wide choice (and turning it off would weaken privacy).
     CompletedRow(item, "KESH_Obj15");

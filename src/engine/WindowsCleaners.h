@@ -5,17 +5,19 @@
 
 namespace vl {
 
-void ClearRunHistory();
-void ClearFindHistory();
-void ClearOutlookDeletedItems();
-void ClearOEDeletedItems();
-void ClearClipboard();
-void EmptyRecycleBin(const char* rootPath, bool noConfirmation, bool noProgressUi, bool noSound);
-void ClearRecentDocs();
-void ClearTempFiles();
-void ClearScanDiskFiles();
-void ClearDownloadedPrograms();
-void ClearStreamHistory();
+struct Cleaning;
+
+void ClearRunHistory(const Cleaning& run);
+void ClearFindHistory(const Cleaning& run);
+void ClearOutlookDeletedItems(const Cleaning& run);
+void ClearOEDeletedItems(const Cleaning& run);
+void ClearClipboard(const Cleaning& run);
+void EmptyRecycleBin(const Cleaning& run, const char* rootPath, bool noConfirmation, bool noProgressUi, bool noSound);
+void ClearRecentDocs(const Cleaning& run);
+void ClearTempFiles(const Cleaning& run);
+void ClearScanDiskFiles(const Cleaning& run);
+void ClearDownloadedPrograms(const Cleaning& run);
+void ClearStreamHistory(const Cleaning& run);
 
 // Why a cleaner may not empty `folder` (a language key for the row), or nullptr when it may: an empty, relative
 // or root path, a folder that GuardOfFolderToEmpty refuses (the Windows folder's inside, program files, the

@@ -12,9 +12,12 @@
 // the lists always run in the order above.
 #include <windows.h>
 
+#include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -40,7 +43,9 @@ constexpr int kNumberedValueCopies = 49;
 constexpr char kSection[] = "Info";
 
 // An entry left alone gets a row that says why.
-void Skip(const std::string& entry, const char* reasonKey) { AddLogRow(entry, LangText(reasonKey)); }
+void Skip(const Cleaning& run, const std::string& entry, const char* reasonKey) {
+    run.log.Add(entry, LangText(reasonKey));
+}
 
 // The value of a list's entry n. A value longer than the format holds is not the one the file shows once cut
 // (a parent key, a wider pattern): it gets a row, and comes back as `skip` so the list goes on past it.
@@ -48,12 +53,12 @@ struct ListValue {
     std::string text;
     bool skip = false;
 };
-ListValue ReadEntry(const clsIni& ini, const std::string& key) {
+ListValue ReadEntry(const Cleaning& run, const clsIni& ini, const std::string& key) {
     ListValue v;
     bool overLong = false;
     v.text = ini.GetIniSetting(kSection, key, &overLong);
     if (overLong) {
-        AddFailureRow(key + "=" + v.text + "...", LangText("KESH_PSkipLong"));
+        run.log.AddFailure(key + "=" + v.text + "...", LangText("KESH_PSkipLong"));
         v.skip = true;
     }
     return v;
@@ -66,55 +71,48 @@ struct RegistryEntry {
     std::string subkey;
 };
 
-RegistryEntry ParseEntry(const std::string& entry, const std::string& subkeyPart) {
+RegistryEntry ParseEntry(const Cleaning& run, const std::string& entry, const std::string& subkeyPart) {
     RegistryEntry out;
     out.root = ParseRegistryRoot(entry).root;
     out.subkey = subkeyPart;
     // An empty subkey would make the operation act on the whole root.
     if (out.root && Trim(out.subkey).find_first_not_of('\\') == std::string::npos) {
-        Skip(entry, "KESH_PSkipRoot");
+        Skip(run, entry, "KESH_PSkipRoot");
         out.skip = true;
     }
     return out;
 }
 
-using KeyOperation = RegStatus (*)(RegRoot, const std::string&);
+using KeyOperation = RegStatus (*)(RemovalSink&, RegRoot, const std::string&);
 
 // DelRegKeyList and DelRegValueList: one registry operation per key; each entry counts 1.
-void RunKeyList(const clsIni& ini, const char* word, KeyOperation operation) {
+void RunKeyList(const Cleaning& run, const clsIni& ini, const char* word, KeyOperation operation) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
-        const ListValue value = ReadEntry(ini, word + std::to_string(n));
+        const ListValue value = ReadEntry(run, ini, word + std::to_string(n));
         const std::string& entry = value.text;
-        if (entry.empty() || Run().Stopping()) break;
+        if (entry.empty() || run.Stopping()) break;
         size_t slash = entry.find('\\');
         if (value.skip) {
             // Told by ReadEntry.
         } else if (slash == std::string::npos) {
-            Skip(entry, "KESH_PSkipReg");
+            Skip(run, entry, "KESH_PSkipReg");
         } else {
-            RegistryEntry key = ParseEntry(entry, entry.substr(slash + 1));
-            if (!key.skip) {
-                Run().keys += 1;
-                try {
-                    if (key.root) AddRegistryFailureRow(operation(key.root, key.subkey));
-                } catch (...) {
-                    Run().keys -= 1;
-                }
-            }
+            RegistryEntry key = ParseEntry(run, entry, entry.substr(slash + 1));
+            if (!key.skip && key.root) AddRegistryFailureRow(run.log, operation(run.removals, key.root, key.subkey));
         }
         DoEvents();
     }
 }
 
 // DelRegValue: "root\subkey,name" deletes name and name1 to name49; each entry counts 1.
-void RunValueList(const clsIni& ini) {
+void RunValueList(const Cleaning& run, const clsIni& ini) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
-        const ListValue value = ReadEntry(ini, "DelRegValue" + std::to_string(n));
+        const ListValue value = ReadEntry(run, ini, "DelRegValue" + std::to_string(n));
         const std::string& entry = value.text;
-        if (entry.empty() || Run().Stopping()) break;
+        if (entry.empty() || run.Stopping()) break;
         size_t slash = entry.find('\\');
         if (value.skip || slash == std::string::npos) {
-            if (!value.skip) Skip(entry, "KESH_PSkipReg");
+            if (!value.skip) Skip(run, entry, "KESH_PSkipReg");
             DoEvents();
             continue;
         }
@@ -123,22 +121,14 @@ void RunValueList(const clsIni& ini) {
         std::string name = comma == std::string::npos ? std::string() : entry.substr(comma + 1);
         if (name.empty()) name = "Default";  // a value literally named Default, not the key's unnamed value
         size_t restComma = rest.find(',');
-        RegistryEntry key = ParseEntry(entry, restComma == std::string::npos ? rest : rest.substr(0, restComma));
+        RegistryEntry key = ParseEntry(run, entry, restComma == std::string::npos ? rest : rest.substr(0, restComma));
         if (!key.skip) {
-            Run().keys += 1;
-            try {
-                if (key.root) AddRegistryFailureRow(DeleteValue(key.root, key.subkey, name));
-            } catch (...) {
-                Run().keys -= 1;
-            }
+            if (key.root) AddRegistryFailureRow(run.log, DeleteValue(run.removals, key.root, key.subkey, name));
             if (key.root) {
                 for (int k = 1; k <= kNumberedValueCopies; ++k) {
-                    try {
-                        AddRegistryFailureRow(DeleteValue(key.root, key.subkey, name + std::to_string(k)));
-                    } catch (...) {
-                        break;
-                    }
-                    if (Run().Stopping()) break;
+                    AddRegistryFailureRow(run.log,
+                                          DeleteValue(run.removals, key.root, key.subkey, name + std::to_string(k)));
+                    if (run.Stopping()) break;
                     DoEvents();
                 }
             }
@@ -148,11 +138,11 @@ void RunValueList(const clsIni& ini) {
 }
 
 // DelFile: placeholders expanded, the path checked, then every matching file erased securely.
-void RunFileList(const clsIni& ini) {
+void RunFileList(const Cleaning& run, const clsIni& ini) {
     for (int n = 1; n <= kMaxListEntries; ++n) {
-        const ListValue value = ReadEntry(ini, "DelFile" + std::to_string(n));
+        const ListValue value = ReadEntry(run, ini, "DelFile" + std::to_string(n));
         const std::string& entry = value.text;
-        if (entry.empty() || Run().Stopping()) break;
+        if (entry.empty() || run.Stopping()) break;
         if (value.skip) {
             DoEvents();
             continue;
@@ -160,12 +150,12 @@ void RunFileList(const clsIni& ini) {
         const StartupInfo& info = TheStartupInfo();
         PluginPath path = ExpandPluginFileEntry(entry, info.localAppData, info.userName, info.windowsFolder);
         if (path.problem) {
-            Skip(entry, path.problem);
+            Skip(run, entry, path.problem);
         } else if (InsideWindowsFolder(path.path.substr(0, path.path.find_last_of('\\') + 1))) {
             // System files are never a plug-in's to erase; the Windows folder's Temp is.
-            Skip(entry, "KESH_PSkipWindows");
+            Skip(run, entry, "KESH_PSkipWindows");
         } else {
-            ErasePattern(path.path);
+            ErasePattern(run, path.path);
         }
         DoEvents();
     }
@@ -191,56 +181,49 @@ bool HoldsControlCharacter(const std::string& bytes) {
     return false;
 }
 
-void RunPlugin(const std::string& name) {
+void RunPlugin(const Cleaning& run, const std::string& name) {
     clsIni ini;
     ini.SetIniPath(PluginFilePath(name));
     if (auto bytes = ReadWholeFile(PluginFilePath(name)); bytes && HoldsControlCharacter(*bytes)) {
-        AddLogRow(LangText("KESH_Obj22") + Trim(name), LangText("KESH_PSkipControl"));
+        run.log.Add(LangText("KESH_Obj22") + Trim(name), LangText("KESH_PSkipControl"));
         return;
     }
     // A step that fails is abandoned; the next one still runs and the plug-in still gets its row, which
     // claims completion only when none of its rows failed.
-    const ItemRows item;
-    try {
-        RunKeyList(ini, "DelRegKeyList", DeleteAllSubkeys);
-    } catch (...) {
+    const std::string task = LangText("KESH_Obj22") + Trim(name);
+    const ItemRows item(run);
+    const std::function<void()> steps[] = {
+        [&] { RunKeyList(run, ini, "DelRegKeyList", DeleteAllSubkeys); },
+        [&] { RunKeyList(run, ini, "DelRegValueList", DeleteAllValues); },
+        [&] { RunValueList(run, ini); },
+        [&] { RunFileList(run, ini); },
+    };
+    for (const auto& step : steps) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            // Told, and counted against the plug-in: its row no longer claims completion.
+            run.log.AddFailure(task, LangText("KESH_Stat3") + " (" + e.what() + ")");
+        }
     }
-    try {
-        RunKeyList(ini, "DelRegValueList", DeleteAllValues);
-    } catch (...) {
-    }
-    try {
-        RunValueList(ini);
-    } catch (...) {
-    }
-    try {
-        RunFileList(ini);
-    } catch (...) {
-    }
-    if (Run().Stopping())
-        AddLogRow(LangText("KESH_Obj22") + Trim(name), LangText("KESH_Stat2"));
+    if (run.Stopping())
+        run.log.Add(task, LangText("KESH_Stat2"));
     else
-        item.Close(LangText("KESH_Obj22") + Trim(name), LangText("KESH_Obj22") + Trim(name),
-                   "Completed : " + TimeStamp());
+        item.Close(task, task, "Completed : " + TimeStamp());
 }
 
 }  // namespace
 
-void RunSelectedPlugins() {
-    if (Run().Stopping()) return;
+void RunSelectedPlugins(const Cleaning& run) {
+    if (run.Stopping()) return;
     const size_t count = ThePluginList().Count();
     for (size_t i = 0; i < count; ++i) {
         // A yield may rebuild the list (the window was activated): take the row as it is now.
         const std::vector<PluginRow>& rows = ThePluginList().Rows();
         if (i >= rows.size()) break;
         PluginRow row = rows[i];
-        if (row.status == "1") {
-            try {
-                RunPlugin(row.name);
-            } catch (...) {
-            }
-        }
-        if (Run().Stopping()) break;
+        if (row.status == "1") RunPlugin(run, row.name);
+        if (run.Stopping()) break;
         DoEvents();
     }
 }

@@ -9,6 +9,8 @@
 
 namespace vl {
 
+struct Cleaning;
+
 struct PluginRow {
     std::string name;         // the file name without ".eep"
     std::string description;  // "Description" of section "Info"
@@ -48,7 +50,7 @@ void LoadPlugins();
 // Writes each row's check box into its file ("Selected" = "1" or "0"); nothing else is touched.
 void SavePluginSettings();
 // Runs the ticked plug-ins (status "1") in list order; called once per cleaning run.
-void RunSelectedPlugins();
+void RunSelectedPlugins(const Cleaning& run);
 
 // Asks for a plug-in file and copies it into the plugins folder, replacing one of the same name, then
 // reloads the list. Returns false when the import failed (the user has been told) or was cancelled.

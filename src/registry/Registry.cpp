@@ -148,7 +148,7 @@ std::wstring TrimWide(const std::wstring& s) {
 
 // Every deletion goes through the run's removal sink, which in a preview only records it. Only what is there
 // is handed to it, so a preview lists exactly what the clean removes.
-RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string& name) {
+RegStatus DeleteValue(RemovalSink& removals, RegRoot root, const std::string& subkey, const std::string& name) {
     UniqueKey key;
     const std::string path = KeyText(root, subkey);
     const LONG e = RegOpenKeyExW(root, W(subkey).c_str(), 0, KEY_QUERY_VALUE | KEY_SET_VALUE, key.put());
@@ -156,19 +156,19 @@ RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string
     if (e) return Failed(e, path);
     if (!ValueExists(key.get(), name)) return {};
     const std::wstring wname = W(name);
-    const unsigned long error = TheRemovals().Remove(
+    const unsigned long error = removals.Remove(
         RemovalKind::RegistryValue, path + "," + name, 0,
         [&]() -> unsigned long { return static_cast<unsigned long>(RegDeleteValueW(key.get(), wname.c_str())); });
     return error && error != kKeptByList ? Failed(static_cast<LONG>(error), path + "," + name) : RegStatus{};
 }
 
-RegStatus DeleteAllValues(RegRoot root, const std::string& subkey) {
+RegStatus DeleteAllValues(RemovalSink& removals, RegRoot root, const std::string& subkey) {
     if (NamesWholeRoot(subkey)) return {};
     UniqueKey key;
     const std::string path = KeyText(root, subkey);
     // A key on the never-touch list keeps all its values: one row for them.
-    if (TheRemovals().Keeps(RemovalKind::RegistryValue, path)) {
-        TheRemovals().TellKept(RemovalKind::RegistryKey, path);
+    if (removals.Keeps(RemovalKind::RegistryValue, path)) {
+        removals.TellKept(RemovalKind::RegistryKey, path);
         return {};
     }
     LONG e = RegOpenKeyExW(root, W(subkey).c_str(), 0, kKeyModifyAccess, key.put());
@@ -178,9 +178,9 @@ RegStatus DeleteAllValues(RegRoot root, const std::string& subkey) {
     RegStatus status;
     if ((e = ValueNames(key.get(), names))) status = Failed(e, path);
     for (const std::wstring& name : names) {
-        if (Run().Stopping()) break;
+        if (removals.Stopping()) break;
         const std::string what = path + "," + Narrow(name);
-        const unsigned long error = TheRemovals().Remove(RemovalKind::RegistryValue, what, 0, [&]() -> unsigned long {
+        const unsigned long error = removals.Remove(RemovalKind::RegistryValue, what, 0, [&]() -> unsigned long {
             return static_cast<unsigned long>(RegDeleteValueW(key.get(), name.c_str()));
         });
         if (error && error != kKeptByList && status.Ok()) status = Failed(static_cast<LONG>(error), what);
@@ -190,7 +190,7 @@ RegStatus DeleteAllValues(RegRoot root, const std::string& subkey) {
 
 // Subkeys go one by one with the plain key deletion, which refuses a subkey that has subkeys of its own: the
 // walk stops there, as it always has, and says so. A preview stops where the clean would.
-RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
+RegStatus DeleteAllSubkeys(RemovalSink& removals, RegRoot root, const std::string& subkey) {
     if (NamesWholeRoot(subkey)) return {};
     UniqueKey key;
     const std::string path = KeyText(root, subkey);
@@ -199,13 +199,12 @@ RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
     if (e) return Failed(e, path);
     std::vector<std::wstring> names;
     if ((e = SubkeyNames(key.get(), names))) return Failed(e, path);
-    RemovalSink& removals = TheRemovals();
     if (removals.Keeps(RemovalKind::RegistryValue, path)) {
         removals.TellKept(RemovalKind::RegistryKey, path);
         return {};
     }
     for (const std::wstring& name : names) {
-        if (Run().Stopping()) break;
+        if (removals.Stopping()) break;
         const std::wstring child = TrimWide(name);
         const std::string what = path + "\\" + Narrow(child);
         // A kept subkey stays with its row, and the walk goes on past it.
@@ -225,22 +224,22 @@ RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
 
 // A key that holds a key on the never-touch list is emptied around it: its values and every other subkey go,
 // the kept key and the keys on the way to it stay.
-RegStatus EmptyAroundKept(RegRoot root, const std::string& subkey) {
-    TheRemovals().TellKept(RemovalKind::RegistryKey, KeyText(root, subkey));
-    RegStatus status = DeleteAllValues(root, subkey);
+RegStatus EmptyAroundKept(RemovalSink& removals, RegRoot root, const std::string& subkey) {
+    removals.TellKept(RemovalKind::RegistryKey, KeyText(root, subkey));
+    RegStatus status = DeleteAllValues(removals, root, subkey);
     UniqueKey key;
     if (RegOpenKeyExW(root, W(subkey).c_str(), 0, kKeyReadAccess, key.put()) != ERROR_SUCCESS) return status;
     std::vector<std::wstring> names;
     if (const LONG e = SubkeyNames(key.get(), names); e && status.Ok()) status = Failed(e, KeyText(root, subkey));
     for (const std::wstring& name : names) {
-        if (Run().Stopping()) break;
-        const RegStatus child = DeleteKeyTree(root, subkey + "\\" + Narrow(name));
+        if (removals.Stopping()) break;
+        const RegStatus child = DeleteKeyTree(removals, root, subkey + "\\" + Narrow(name));
         if (!child.Ok() && status.Ok()) status = child;
     }
     return status;
 }
 
-RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) {
+RegStatus DeleteKeyTree(RemovalSink& removals, RegRoot root, const std::string& subkey) {
     if (NamesWholeRoot(subkey)) return {};
     const std::string path = KeyText(root, subkey);
     const std::wstring wsub = W(subkey);
@@ -250,8 +249,8 @@ RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) {
         if (Missing(RegOpenKeyExW(root, wsub.c_str(), 0, KEY_READ, key.put()))) return {};
     }
     KeepList& keep = TheKeepList();
-    if (keep.HasKeys() && !keep.KeepsKey(path) && keep.HoldsKey(path)) return EmptyAroundKept(root, subkey);
-    const unsigned long error = TheRemovals().Remove(RemovalKind::RegistryKey, path, 0, [&]() -> unsigned long {
+    if (keep.HasKeys() && !keep.KeepsKey(path) && keep.HoldsKey(path)) return EmptyAroundKept(removals, root, subkey);
+    const unsigned long error = removals.Remove(RemovalKind::RegistryKey, path, 0, [&]() -> unsigned long {
         return static_cast<unsigned long>(SHDeleteKeyW(root, wsub.c_str()));
     });
     // A key the never-touch list keeps has its row already: it stayed as asked.
@@ -259,18 +258,32 @@ RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) {
     return error && !Missing(static_cast<LONG>(error)) ? Failed(static_cast<LONG>(error), path) : RegStatus{};
 }
 
-void EmptyAndDeleteKey(RegRoot root, const std::string& subkey) {
-    const RegStatus values = DeleteAllValues(root, subkey);
+void EmptyAndDeleteKey(RemovalSink& removals, RegRoot root, const std::string& subkey) {
+    const RegStatus values = DeleteAllValues(removals, root, subkey);
     // A value that would not go is gone with its key all the same.
-    if (!AddRegistryFailureRow(DeleteKeyTree(root, subkey)) && !values.Ok() && KeyExists(root, subkey))
-        AddRegistryFailureRow(values);
+    CleaningLog& log = removals.Log();
+    if (!AddRegistryFailureRow(log, DeleteKeyTree(removals, root, subkey)) && !values.Ok() && KeyExists(root, subkey))
+        AddRegistryFailureRow(log, values);
 }
 
-bool AddRegistryFailureRow(const RegStatus& status) {
+bool AddRegistryFailureRow(CleaningLog& log, const RegStatus& status) {
     if (status.Ok()) return false;
-    AddFailureRow(status.what, SystemErrorText(static_cast<unsigned long>(status.error)));
+    log.AddFailure(status.what, SystemErrorText(static_cast<unsigned long>(status.error)));
     return true;
 }
+
+RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string& name) {
+    return DeleteValue(TheRemovals(), root, subkey, name);
+}
+RegStatus DeleteAllValues(RegRoot root, const std::string& subkey) {
+    return DeleteAllValues(TheRemovals(), root, subkey);
+}
+RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
+    return DeleteAllSubkeys(TheRemovals(), root, subkey);
+}
+RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) { return DeleteKeyTree(TheRemovals(), root, subkey); }
+void EmptyAndDeleteKey(RegRoot root, const std::string& subkey) { EmptyAndDeleteKey(TheRemovals(), root, subkey); }
+bool AddRegistryFailureRow(const RegStatus& status) { return AddRegistryFailureRow(TheLog(), status); }
 
 bool KeyExists(RegRoot root, const std::string& subkey) {
     UniqueKey key;

@@ -10,6 +10,9 @@
 
 namespace vl {
 
+class CleaningLog;
+class RemovalSink;
+
 using RegRoot = HKEY;  // one of the predefined roots, or nullptr for none
 
 constexpr DWORD kKeyModifyAccess = 0x2003F;
@@ -38,19 +41,30 @@ RegStatus CreateKey(RegRoot root, const std::string& subkey);
 // Types other than 1 and 3 create the key and write nothing (ERROR_INVALID_PARAMETER).
 RegStatus SetValue(RegRoot root, const std::string& subkey, const std::string& name, const std::string& text,
                    DWORD type);
-RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string& name);
+// The deleting calls hand each key and value to the run's removal sink (which counts it, keeps what the
+// never-touch list keeps, and in a preview only names it), and the walks stop when the run does.
+RegStatus DeleteValue(RemovalSink& removals, RegRoot root, const std::string& subkey, const std::string& name);
 // Every value is tried once; the first failure is returned.
-RegStatus DeleteAllValues(RegRoot root, const std::string& subkey);
+RegStatus DeleteAllValues(RemovalSink& removals, RegRoot root, const std::string& subkey);
 // Stops at the first subkey that cannot be deleted (one with subkeys of its own) and returns that failure.
-RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey);
-RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey);
+RegStatus DeleteAllSubkeys(RemovalSink& removals, RegRoot root, const std::string& subkey);
+RegStatus DeleteKeyTree(RemovalSink& removals, RegRoot root, const std::string& subkey);
 
 // The failure row a cleaner writes for a failed call (task: the key or value, status: the system's text);
 // nothing for a call that went. True when it wrote one.
-bool AddRegistryFailureRow(const RegStatus& status);
+bool AddRegistryFailureRow(CleaningLog& log, const RegStatus& status);
 
 // Empties a key value by value (so an abort leaves a trace of how far it got), then deletes it with all below it;
 // the failure row is the deletion's, or the values' when the key is still there without one.
+void EmptyAndDeleteKey(RemovalSink& removals, RegRoot root, const std::string& subkey);
+
+// The same through the run bound to the process, for the layers that do not pass theirs yet and for tests
+// that tidy up.
+RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string& name);
+RegStatus DeleteAllValues(RegRoot root, const std::string& subkey);
+RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey);
+RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey);
+bool AddRegistryFailureRow(const RegStatus& status);
 void EmptyAndDeleteKey(RegRoot root, const std::string& subkey);
 
 // Small queries for the cleaners and tests.

@@ -12,6 +12,8 @@
 
 namespace vl {
 
+struct Cleaning;
+
 // The folders behind %AppData% and the others, taken once. A variable may stand for more than one folder
 // (%ProgramFiles%: the 64-bit and the 32-bit one); an empty list means it has no folder on this computer.
 struct RuleVariables {
@@ -52,8 +54,8 @@ bool RuleDetected(const Rule& rule, const RuleVariables& vars);
 const char* RuleGuardProblem(const std::string& folder, const RuleVariables& vars);
 
 // The run step: every ticked entry of TheRuleDatabase() that is detected, in file order. Stops between entries.
-void RunSelectedRules();
+void RunSelectedRules(const Cleaning& run);
 // One entry, detected or not (tests; the step checks detection first).
-void RunRule(const Rule& rule, const RuleVariables& vars);
+void RunRule(const Cleaning& run, const Rule& rule, const RuleVariables& vars);
 
 }  // namespace vl

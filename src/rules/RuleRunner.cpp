@@ -5,6 +5,7 @@
 // after windows.h
 #include <shlwapi.h>
 
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/ItemRows.h"
 #include "core/Language.h"
@@ -131,30 +132,30 @@ bool Matches(const FileKey& fk, const std::wstring& name) {
 
 // One folder of a FileKey: its matching files, the folders below for RECURSE and REMOVESELF, and with
 // REMOVESELF the folder itself once emptied. True when every entry of it went (would go).
-bool CleanFolder(const std::string& folder, const std::wstring& path, const FileKey& fk, const Exclusions& kept,
-                 bool removeSelf) {
+bool CleanFolder(const Cleaning& run, const std::string& folder, const std::wstring& path, const FileKey& fk,
+                 const Exclusions& kept, bool removeSelf) {
     std::vector<DirEntry> entries;
     if (DWORD e = ListPattern(path + L"*", entries)) {
-        if (!IsMissingError(e)) AddFailureRow(folder, SystemErrorText(e));
+        if (!IsMissingError(e)) run.log.AddFailure(folder, SystemErrorText(e));
         return false;
     }
     const bool recurse = fk.flag != FileKeyFlag::None;
     const std::vector<std::wstring> parts = LoweredParts(folder);
-    RemovalSink& removals = TheRemovals();
+    RemovalSink& removals = run.removals;
     FrequentYields batched;
     bool emptied = true;
     for (const DirEntry& e : entries) {
-        if (Run().Stopping()) return false;
+        if (run.Stopping()) return false;
         const std::string full = folder + "\\" + Narrow(e.name);
         if (e.IsFolder()) {
             if (!recurse) {
                 emptied = false;
             } else if (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
                 // Never entered: what a link leads to is not this program's folder.
-                AddLogRow(full, LangText("KESH_SDLinkKept"));
+                run.log.Add(full, LangText("KESH_SDLinkKept"));
                 emptied = false;
             } else {
-                emptied = CleanFolder(full, path + e.name + L"\\", fk, kept, fk.flag == FileKeyFlag::RemoveSelf) &&
+                emptied = CleanFolder(run, full, path + e.name + L"\\", fk, kept, fk.flag == FileKeyFlag::RemoveSelf) &&
                           fk.flag == FileKeyFlag::RemoveSelf && emptied;
             }
             continue;
@@ -168,40 +169,40 @@ bool CleanFolder(const std::string& folder, const std::wstring& path, const File
         // which no longer finds it.
         if (removals.Gone(full)) continue;
         const int64_t before = removals.Handled();
-        SecureDeleteFile(full);
+        SecureDeleteFile(run, full);
         if (removals.Handled() == before) emptied = false;
         DoEvents();
     }
-    if (!removeSelf || !emptied || Run().Stopping()) return false;
+    if (!removeSelf || !emptied || run.Stopping()) return false;
     if (DWORD e = removals.Remove(RemovalKind::Folder, folder, 0, [&]() -> unsigned long {
             return RemoveDirectoryW(path.c_str()) ? 0 : GetLastError();
         })) {
-        AddFailureRow(folder, SystemErrorText(e));
+        run.log.AddFailure(folder, SystemErrorText(e));
         return false;
     }
-    AddDoneRow(folder + LangText("KESH_Stat7"), TimeStamp());
+    run.removals.Done(folder + LangText("KESH_Stat7"), TimeStamp());
     return true;
 }
 
 // One folder a FileKey names, after its variables and wildcards: refused when guarded or a link itself.
-void CleanFileKeyFolder(const std::string& folderText, const FileKey& fk, const Exclusions& kept,
+void CleanFileKeyFolder(const Cleaning& run, const std::string& folderText, const FileKey& fk, const Exclusions& kept,
                         const RuleVariables& vars) {
     auto resolved = ResolveFullPath(folderText);
-    if (!resolved) return AddFailureRow(folderText, LangText("KESH_SDNotFull"));
+    if (!resolved) return run.log.AddFailure(folderText, LangText("KESH_SDNotFull"));
     const std::string folder = Narrow(*resolved);
     const std::wstring extended = ExtendedPath(*resolved);
     DWORD error = 0;
     auto attrs = QueryAttributes(extended, &error);
     if (!attrs) {
-        if (!IsMissingError(error)) AddFailureRow(folder, SystemErrorText(error));
+        if (!IsMissingError(error)) run.log.AddFailure(folder, SystemErrorText(error));
         return;
     }
     if (!(attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
     if (const char* guard = RuleGuardProblem(folder, vars))
-        return AddFailureRow(folder, Text(guard, "Skipped: a protected folder"));
+        return run.log.AddFailure(folder, Text(guard, "Skipped: a protected folder"));
     // The same test every cleaner asks of the folder it starts from: a link is not walked.
-    if (CheckStartFolder(folder) != StartFolder::Usable) return;
-    if (TheRemovals().Gone(folder)) return;
+    if (CheckStartFolder(run.log, folder, folder) != StartFolder::Usable) return;
+    if (run.removals.Gone(folder)) return;
     std::wstring path = extended;
     if (path.back() != L'\\') path += L'\\';
     // A folder a variable stands for itself (the temporary folder: the only one the guard lets through) is
@@ -210,15 +211,15 @@ void CleanFileKeyFolder(const std::string& folderText, const FileKey& fk, const 
     for (const auto& [name, folders] : vars.folders)
         for (const std::string& f : folders)
             variableFolder |= IsFullPath(f) && EqualsNoCase(AddBackslash(f), AddBackslash(folder));
-    CleanFolder(folder, path, fk, kept, fk.flag == FileKeyFlag::RemoveSelf && !variableFolder);
+    CleanFolder(run, folder, path, fk, kept, fk.flag == FileKeyFlag::RemoveSelf && !variableFolder);
 }
 
-void RunFileKey(const FileKey& fk, const Exclusions& kept, const RuleVariables& vars) {
+void RunFileKey(const Cleaning& run, const FileKey& fk, const Exclusions& kept, const RuleVariables& vars) {
     std::string problem;
     const std::vector<ExpandedPath> paths = ExpandRulePath(fk.folder, vars, &problem);
     if (paths.empty())
-        return AddFailureRow(fk.folder,
-                             Text("KESH_RuNoFolder", "Skipped: a variable has no folder on this computer: ") + problem);
+        return run.log.AddFailure(
+            fk.folder, Text("KESH_RuNoFolder", "Skipped: a variable has no folder on this computer: ") + problem);
     for (const ExpandedPath& p : paths) {
         std::vector<std::string> folders = {p.path};
         if (p.fromProgramFiles)
@@ -227,12 +228,12 @@ void RunFileKey(const FileKey& fk, const Exclusions& kept, const RuleVariables& 
             // "%SystemDrive%\\" comes out as "C:", which alone would name the drive's current folder.
             if (f.size() == 2 && f[1] == ':') f += '\\';
             if (!IsFullPath(f)) {
-                AddFailureRow(f, LangText("KESH_SDNotFull"));
+                run.log.AddFailure(f, LangText("KESH_SDNotFull"));
                 continue;
             }
             for (const std::string& concrete : ExpandFolderWildcards(f)) {
-                if (Run().Stopping()) return;
-                CleanFileKeyFolder(concrete, fk, kept, vars);
+                if (run.Stopping()) return;
+                CleanFileKeyFolder(run, concrete, fk, kept, vars);
             }
         }
     }
@@ -249,21 +250,21 @@ RegPath RegPathOf(const std::string& key) {
     return {parsed.root, Widen(parsed.subkey)};
 }
 
-void DeleteKeyExcept(const std::string& key, const Exclusions& kept) {
-    if (Run().Stopping() || kept.KeepsKey(key)) return;
+void DeleteKeyExcept(const Cleaning& run, const std::string& key, const Exclusions& kept) {
+    if (run.Stopping() || kept.KeepsKey(key)) return;
     const RegPath rp = RegPathOf(key);
     if (!rp.root || rp.subkey.empty()) return;
     UniqueKey handle;
     LSTATUS rc = RegOpenKeyExW(rp.root, rp.subkey.c_str(), 0, KEY_READ, handle.put());
     if (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND) return;
-    if (rc != ERROR_SUCCESS) return AddFailureRow(key, SystemErrorText(rc));
-    RemovalSink& removals = TheRemovals();
+    if (rc != ERROR_SUCCESS) return run.log.AddFailure(key, SystemErrorText(rc));
+    RemovalSink& removals = run.removals;
     if (!kept.HoldsKeptKey(key)) {
         handle.reset();
         if (DWORD e = removals.Remove(RemovalKind::RegistryKey, key, 0, [&]() -> unsigned long {
                 return static_cast<unsigned long>(SHDeleteKeyW(rp.root, rp.subkey.c_str()));
             }))
-            AddFailureRow(key, SystemErrorText(e));
+            run.log.AddFailure(key, SystemErrorText(e));
         return;
     }
     // A kept key below: everything beside it goes, the keys on the way to it stay.
@@ -280,69 +281,76 @@ void DeleteKeyExcept(const std::string& key, const Exclusions& kept) {
         values.emplace_back(name, len);
     }
     handle.reset();
-    for (const std::wstring& sub : subkeys) DeleteKeyExcept(key + "\\" + Narrow(sub), kept);
-    if (values.empty() || Run().Stopping()) return;
+    for (const std::wstring& sub : subkeys) DeleteKeyExcept(run, key + "\\" + Narrow(sub), kept);
+    if (values.empty() || run.Stopping()) return;
     UniqueKey writable;
     if (LSTATUS e = RegOpenKeyExW(rp.root, rp.subkey.c_str(), 0, KEY_SET_VALUE | KEY_QUERY_VALUE, writable.put()))
-        return AddFailureRow(key, SystemErrorText(e));
+        return run.log.AddFailure(key, SystemErrorText(e));
     for (const std::wstring& v : values) {
         const std::string what = key + "," + Narrow(v);
         if (DWORD e = removals.Remove(RemovalKind::RegistryValue, what, 0, [&]() -> unsigned long {
                 return static_cast<unsigned long>(RegDeleteValueW(writable.get(), v.c_str()));
             }))
-            AddFailureRow(what, SystemErrorText(e));
+            run.log.AddFailure(what, SystemErrorText(e));
     }
 }
 
-void DeleteValueUnlessKept(const RegKey& rk, const Exclusions& kept) {
-    if (Run().Stopping() || kept.KeepsKey(rk.key)) return;
+void DeleteValueUnlessKept(const Cleaning& run, const RegKey& rk, const Exclusions& kept) {
+    if (run.Stopping() || kept.KeepsKey(rk.key)) return;
     const RegPath rp = RegPathOf(rk.key);
     if (!rp.root || rp.subkey.empty()) return;
     UniqueKey handle;
     LSTATUS rc = RegOpenKeyExW(rp.root, rp.subkey.c_str(), 0, KEY_QUERY_VALUE, handle.put());
     if (rc == ERROR_FILE_NOT_FOUND || rc == ERROR_PATH_NOT_FOUND) return;
     const std::string what = rk.key + "," + rk.value;
-    if (rc != ERROR_SUCCESS) return AddFailureRow(what, SystemErrorText(rc));
+    if (rc != ERROR_SUCCESS) return run.log.AddFailure(what, SystemErrorText(rc));
     const std::wstring value = Widen(rk.value);
     if (RegQueryValueExW(handle.get(), value.c_str(), nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) return;
     handle.reset();
     UniqueKey writable;
     if (LSTATUS e = RegOpenKeyExW(rp.root, rp.subkey.c_str(), 0, KEY_SET_VALUE, writable.put()))
-        return AddFailureRow(what, SystemErrorText(e));
-    if (DWORD e = TheRemovals().Remove(RemovalKind::RegistryValue, what, 0, [&]() -> unsigned long {
+        return run.log.AddFailure(what, SystemErrorText(e));
+    if (DWORD e = run.removals.Remove(RemovalKind::RegistryValue, what, 0, [&]() -> unsigned long {
             return static_cast<unsigned long>(RegDeleteValueW(writable.get(), value.c_str()));
         }))
-        AddFailureRow(what, SystemErrorText(e));
+        run.log.AddFailure(what, SystemErrorText(e));
 }
 
 }  // namespace
 
-void RunRule(const Rule& rule, const RuleVariables& vars) {
+void RunRule(const Cleaning& run, const Rule& rule, const RuleVariables& vars) {
     const std::string display = RuleDisplayName(rule);
-    CleaningLog& outer = TheLog();
-    RemovalSink& removals = TheRemovals();
+    CleaningLog& outer = run.log;
+    RemovalSink& removals = run.removals;
     const int64_t count = removals.Count(), bytes = removals.Bytes();
-    const ItemRows item;
+    const ItemRows item(run);
     {
         CleaningLog entryLog;
         EntryRows forward(outer, display + ": ");
         entryLog.AddObserver(&forward);
-        RunBinding binding(Run(), entryLog, TheSettings());
+        // The entry's rows name it: its own log, which hands them on to the run's.
+        const Cleaning entry{run.settings, entryLog, run.state, run.removals};
+        // What the run's sink says of the entry's removals is the entry's too.
+        struct SinkRows {
+            RemovalSink& sink;
+            CleaningLog* before;
+            ~SinkRows() { sink.RowsTo(before); }
+        } sinkRows{removals, removals.RowsTo(&entryLog)};
         const Exclusions kept(rule, vars);
         for (const FileKey& fk : rule.fileKeys) {
-            if (Run().Stopping()) break;
-            RunFileKey(fk, kept, vars);
+            if (entry.Stopping()) break;
+            RunFileKey(entry, fk, kept, vars);
         }
         for (const RegKey& rk : rule.regKeys) {
             RegKey copyOf = rk;
             copyOf.key = ThirtyTwoBitCopy(rk.key);
             const RegKey& copy = copyOf;
             for (const RegKey* k : {&rk, &copy}) {
-                if (Run().Stopping() || k->key.empty()) continue;
+                if (entry.Stopping() || k->key.empty()) continue;
                 if (k->hasValue)
-                    DeleteValueUnlessKept(*k, kept);
+                    DeleteValueUnlessKept(entry, *k, kept);
                 else
-                    DeleteKeyExcept(k->key, kept);
+                    DeleteKeyExcept(entry, k->key, kept);
             }
             DoEvents();
         }
@@ -350,18 +358,18 @@ void RunRule(const Rule& rule, const RuleVariables& vars) {
     }
     const std::string task = Text("KESH_RuEntry", "Application: ") + display;
     if (removals.Preview())
-        AddLogRow(task, TallyText(removals.Count() - count, removals.Bytes() - bytes));
-    else if (Run().Stopping())
-        AddLogRow(task, LangText("KESH_Stat2"));
+        run.log.Add(task, TallyText(removals.Count() - count, removals.Bytes() - bytes));
+    else if (run.Stopping())
+        run.log.Add(task, LangText("KESH_Stat2"));
     else
         item.Close(task, task, "Completed : " + TimeStamp());  // "Completed" only when nothing of it failed
 }
 
-void RunSelectedRules() {
-    if (Run().Stopping()) return;
+void RunSelectedRules(const Cleaning& run) {
+    if (run.Stopping()) return;
     RuleDatabase& db = TheRuleDatabase();
     if (!db.loaded && db.problems.empty()) LoadRuleDatabase();
-    ReportRuleProblems();
+    ReportRuleProblems(run.log);
     const RuleSelection& ticks = TheRuleSelection();
     if (ticks.TickedCount() == 0) return;
     const RuleVariables vars = CurrentRuleVariables();
@@ -370,16 +378,17 @@ void RunSelectedRules() {
     for (const Rule& rule : TheRuleDatabase().rules)
         if (ticks.Ticked(rule.name)) ticked.push_back(rule);
     for (const Rule& rule : ticked) {
-        if (Run().Stopping()) break;
+        if (run.Stopping()) break;
         const std::string task = Text("KESH_RuEntry", "Application: ") + RuleDisplayName(rule);
         if (!RuleDetected(rule, vars)) {
-            AddLogRow(task, Text("KESH_RuNotDetected", "Not installed here: nothing to clean"));
+            run.log.Add(task, Text("KESH_RuNotDetected", "Not installed here: nothing to clean"));
             continue;
         }
         try {
-            RunRule(rule, vars);
-        } catch (...) {
-            AddFailureRow(task, LangText("KESH_Stat3"));
+            RunRule(run, rule, vars);
+        } catch (const std::exception&) {
+            // The entry's own failure: the next one runs.
+            run.log.AddFailure(task, LangText("KESH_Stat3"));
         }
         DoEvents();
     }

@@ -28,7 +28,9 @@ void LoadRuleDatabase() {
     gProblemsReported = false;
 }
 
-void ReportRuleProblems() {
+void ReportRuleProblems() { ReportRuleProblems(TheLog()); }
+
+void ReportRuleProblems(CleaningLog& log) {
     if (gProblemsReported) return;
     gProblemsReported = true;
     const RuleDatabase& db = TheRuleDatabase();
@@ -40,7 +42,7 @@ void ReportRuleProblems() {
         if (!p.entry.empty()) task += ": [" + p.entry + "]";
         std::string status = LangText("KESH_RuBroken");
         if (status.empty()) status = "Not loaded: ";
-        AddFailureRow(task, status + p.what);
+        log.AddFailure(task, status + p.what);
     }
 }
 

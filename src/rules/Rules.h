@@ -20,6 +20,8 @@
 
 namespace vl {
 
+class CleaningLog;
+
 enum class FileKeyFlag { None, Recurse, RemoveSelf };
 
 struct FileKey {
@@ -100,6 +102,8 @@ RuleDatabase& TheRuleDatabase();
 void LoadRuleDatabase();
 // One row per problem of the file read last, once per reading.
 void ReportRuleProblems();
+// The same into a run's log.
+void ReportRuleProblems(CleaningLog& log);
 
 // Which entries are ticked, by name (compared without regard to case, as registry value names are).
 class RuleSelection {

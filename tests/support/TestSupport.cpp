@@ -1,9 +1,11 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include "platform/Handles.h"
 #include "platform/Text.h"
+#include "registry/Registry.h"
 
 namespace vt {
 
@@ -37,6 +39,46 @@ int GdiObjectCount() {
     for (ULONG_PTR slot = 1; slot < 0x10000; ++slot)
         if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot))) ++live;
     return live;
+}
+
+namespace {
+// A drive path in its extended form, which the system takes as it stands.
+std::wstring Full(const std::string& path) {
+    if (path.size() > 2 && path[1] == ':' && path[2] == '\\') return L"\\\\?\\" + vl::Widen(path);
+    return vl::Widen(path);
+}
+}  // namespace
+
+bool Exists(const std::string& path) { return GetFileAttributesW(Full(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void MakeDirs(const std::string& path) {
+    for (size_t pos = path.find('\\', 3);; pos = path.find('\\', pos + 1)) {
+        const std::string folder = path.substr(0, pos);
+        if (!folder.empty() && folder.back() != ':') CreateDirectoryW(Full(folder).c_str(), nullptr);
+        if (pos == std::string::npos || pos + 1 == path.size()) break;
+    }
+    const DWORD a = GetFileAttributesW(Full(path).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) ADD_FAILURE() << "cannot make " << path;
+}
+
+void MakeFile(const std::string& path, const std::string& bytes, DWORD attributes) {
+    const size_t slash = path.find_last_of('\\');
+    if (slash != std::string::npos && slash > 2) MakeDirs(path.substr(0, slash));
+    const std::wstring full = Full(path);
+    SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+    vl::UniqueFileHandle f(
+        CreateFileW(full.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD n = 0;
+    if (!f || !WriteFile(f.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) || n != bytes.size())
+        ADD_FAILURE() << "cannot write " << path << ": " << GetLastError();
+    f.reset();
+    if (attributes && !SetFileAttributesW(full.c_str(), attributes)) ADD_FAILURE() << "cannot mark " << path;
+}
+
+void SeedKey(HKEY root, const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values) {
+    if (!vl::CreateKey(root, key).Ok()) ADD_FAILURE() << "cannot make " << key;
+    for (const auto& [name, data] : values)
+        if (!vl::SetValue(root, key, name, data, REG_SZ).Ok()) ADD_FAILURE() << "cannot write " << key << "," << name;
 }
 
 }  // namespace vt

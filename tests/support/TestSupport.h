@@ -1,6 +1,10 @@
 #pragma once
 // Helpers shared by the tests: they run inside a fresh Wine prefix, from C:\velloran\.
+#include <windows.h>
+
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vt {
@@ -13,5 +17,16 @@ bool PathExists(const std::string& path);
 // The GDI objects and memory DCs this process holds. Wine answers GetGuiResources with nothing, so there
 // the process's own handle table is counted, slot by slot.
 int GdiObjectCount();
+
+// The files, folders and keys a test plants. Full paths reach past MAX_PATH, and a name ending in a dot or a
+// blank is taken as it is. A helper that cannot plant what it was asked adds a test failure naming it.
+// Whether a file or folder is there.
+bool Exists(const std::string& path);
+// Makes the folder and every folder on the way.
+void MakeDirs(const std::string& path);
+// Makes the file with its folders, over an earlier one whatever its attributes; then gives it `attributes`.
+void MakeFile(const std::string& path, const std::string& bytes = "trace", DWORD attributes = 0);
+// Makes the key and writes the values as REG_SZ.
+void SeedKey(HKEY root, const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values);
 
 }  // namespace vt

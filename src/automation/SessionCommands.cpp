@@ -12,13 +12,8 @@ namespace vl {
 namespace {
 
 bool UserAgrees(const char* questionKey) {
-    int answer = IDNO;
-    try {
-        answer = TheDialogs().Ask(LangText(questionKey), LangText("KESH_Confirm"),
-                                  MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
-    } catch (...) {
-    }
-    return answer == IDYES;
+    return TheDialogs().Ask(LangText(questionKey), LangText("KESH_Confirm"),
+                            MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 void TaskList(bool hide) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <memory>
 #include <unordered_map>
 
@@ -101,9 +102,11 @@ void CookieManager::Reload() {
     // The other browsers' cookies, one entry per host.
     if (HostSource()) {
         std::vector<std::string> hosts;
+        // A browser database that cannot be read lists no hosts; Internet Explorer's cookies still show.
         try {
             hosts = HostSource()();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            DebugLog(std::string("browser cookie hosts: ") + e.what(), kLoadProc, kModule);
         }
         ListIndex listed(cookies_);
         for (const std::string& host : hosts)

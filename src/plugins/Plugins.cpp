@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "core/Language.h"
 #include "core/Settings.h"
@@ -132,7 +133,7 @@ bool ImportPlugin(HWND) {
     std::string chosen;
     try {
         chosen = TheDialogs().OpenFile(LangText("KESH_PF") + "(*.eep)|*.eep", OFN_HIDEREADONLY | OFN_EXPLORER);
-    } catch (...) {
+    } catch (const std::exception&) {
         ShowImportFailure();
         return false;
     }
@@ -187,7 +188,8 @@ bool ImportPluginFile(const std::string& chosen) {
         }
         if (carried) ThePluginList().Reset(std::move(rows));
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
+        // A file that cannot be read or copied (a path too long, a disk error): the list stays as it was.
         ShowImportFailure();
         return false;
     }
@@ -236,12 +238,7 @@ std::string PluginContentsText(const PluginContents& contents) {
     return text;
 }
 
-void OpenPluginDownloadPage(HWND) {
-    try {
-        TheDialogs().OpenAddress(gDownloadAddress);
-    } catch (...) {
-    }
-}
+void OpenPluginDownloadPage(HWND) { TheDialogs().OpenAddress(gDownloadAddress); }
 
 std::string PluginDownloadAddress() { return gDownloadAddress; }
 void SetPluginDownloadAddress(const std::string& address) { gDownloadAddress = address; }

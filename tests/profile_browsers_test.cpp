@@ -21,6 +21,7 @@
 #include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
+#include "support/TestRun.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 
@@ -30,9 +31,9 @@ namespace {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-Rows LogRows() {
+Rows LogRows(const CleaningLog& log) {
     Rows rows;
-    for (const auto& r : TheLog().Rows()) rows.emplace_back(r.task, r.status);
+    for (const auto& r : log.Rows()) rows.emplace_back(r.task, r.status);
     return rows;
 }
 
@@ -221,10 +222,11 @@ protected:
                                  Roaming() + "\\Opera", Local() + "\\Opera", kOutside})
             RemoveTree(tree);
         TheBrowserSelections() = BrowserSelections{};
-        TheLog().Clear();
+        run_.log.Clear();
     }
 
     static inline bool linksMade = false;
+    vt::TestRun run_;
 };
 
 TEST_F(ProfileBrowsers, CompatibilityLinksReachTheRealFolders) {
@@ -298,7 +300,7 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     SetFileAttributesW(Widen(cache + "\\readonly.bin").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(Widen(cache + "\\hidden.bin").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
 
-    ClearFirefoxData([](const std::string& host) { return host == ".kept.example"; });
+    ClearFirefoxData(run_, [](const std::string& host) { return host == ".kept.example"; });
 
     for (const auto& p : gone) EXPECT_FALSE(Exists(p)) << p;
     for (const auto& p : kept) EXPECT_TRUE(Exists(p)) << p;
@@ -315,7 +317,7 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
         {"Mozilla cookies history", "Deleted; Kept: 1 cookie on the cookie keep list"},
         {"Mozilla cache", "Deleted"},
     };
-    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(LogRows(run_.log), expected);
 }
 
 TEST_F(ProfileBrowsers, FirefoxMatchesFileNamesExactly) {
@@ -326,14 +328,14 @@ TEST_F(ProfileBrowsers, FirefoxMatchesFileNamesExactly) {
     Touch(profile + "\\cookies.sqlite");
     TheBrowserSelections().firefox = {true, false, false, true, false, false, false};
 
-    ClearFirefoxData();
+    ClearFirefoxData(run_);
 
     EXPECT_TRUE(Exists(profile + "\\Places.sqlite"));
     EXPECT_TRUE(Exists(profile + "\\KEY3.DB"));
     EXPECT_TRUE(Exists(profile + "\\cookies.sqlite"));
     // Nothing matched: the rows say so instead of claiming a deletion.
     const std::string notFound = LangText("KESH_NotFound");
-    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", notFound}, {"Mozilla saved password", notFound}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Mozilla Browsing history", notFound}, {"Mozilla saved password", notFound}}));
 }
 
 // Each box alone takes its own data and writes its own row; the rest stays.
@@ -367,10 +369,10 @@ TEST_F(ProfileBrowsers, FirefoxEachBoxAlone) {
         MakeDb(profile + "\\cookies.sqlite", kCookies);
         MakeDb(profile + "\\formhistory.sqlite", kForms);
         for (const auto& f : {profile + "\\key3.db", profile + "\\downloads.sqlite", cache + "\\data"}) Touch(f);
-        TheLog().Clear();
+        run_.log.Clear();
         TheBrowserSelections().firefox.fill(false);
         TheBrowserSelections().firefox[c.box] = true;
-        ClearFirefoxData();
+        ClearFirefoxData(run_);
         EXPECT_EQ(Column(profile + "\\places.sqlite", "SELECT url FROM moz_places"), c.places) << "box " << c.box;
         EXPECT_EQ(Column(profile + "\\cookies.sqlite", "SELECT host FROM moz_cookies"), c.hosts) << "box " << c.box;
         EXPECT_EQ(Column(profile + "\\formhistory.sqlite", "SELECT value FROM moz_formhistory"), c.forms)
@@ -378,7 +380,7 @@ TEST_F(ProfileBrowsers, FirefoxEachBoxAlone) {
         EXPECT_EQ(Exists(profile + "\\key3.db"), c.key3) << "box " << c.box;
         EXPECT_EQ(Exists(profile + "\\downloads.sqlite"), c.downloads) << "box " << c.box;
         EXPECT_EQ(Exists(cache + "\\data"), c.cacheFile) << "box " << c.box;
-        EXPECT_EQ(LogRows(), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
+        EXPECT_EQ(LogRows(run_.log), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
     }
 }
 
@@ -396,12 +398,12 @@ TEST_F(ProfileBrowsers, EveryBoxClearedDeletesNothingAndWritesNoRow) {
     TheBrowserSelections().chrome.fill(false);
     TheBrowserSelections().opera.fill(false);
 
-    ClearFirefoxData();
-    ClearOperaData();
-    ClearChromeData();
+    ClearFirefoxData(run_);
+    ClearOperaData(run_);
+    ClearChromeData(run_);
 
     for (const auto& f : files) EXPECT_TRUE(Exists(f)) << f;
-    EXPECT_TRUE(LogRows().empty());
+    EXPECT_TRUE(LogRows(run_.log).empty());
 }
 
 TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRowSayingNotFound) {
@@ -411,9 +413,9 @@ TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRowSayingNotFound) 
     Touch(FirefoxLocal() + "\\Cache\\data");
     TheBrowserSelections().opera[4] = false;
 
-    ClearFirefoxData();
-    ClearOperaData();
-    ClearChromeData();
+    ClearFirefoxData(run_);
+    ClearOperaData(run_);
+    ClearChromeData(run_);
 
     EXPECT_TRUE(Exists(FirefoxRoaming() + "\\places.sqlite"));
     EXPECT_TRUE(Exists(FirefoxRoaming() + "\\z9.default-release\\places.sqlite"));
@@ -437,7 +439,7 @@ TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRowSayingNotFound) 
         {"Chrome Visited URL", notFound},
         {"Chrome Cache files", notFound},
     };
-    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(LogRows(run_.log), expected);
 }
 
 TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
@@ -462,13 +464,13 @@ TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
         RemoveTree(Local() + "\\Google");
         for (const auto& f : c.deleted) Touch(p + "\\" + f);
         for (const auto& f : c.kept) Touch(p + "\\" + f);
-        TheLog().Clear();
+        run_.log.Clear();
         TheBrowserSelections().chrome.fill(false);
         TheBrowserSelections().chrome[c.box] = true;
-        ClearChromeData();
+        ClearChromeData(run_);
         for (const auto& f : c.deleted) EXPECT_FALSE(Exists(p + "\\" + f)) << "box " << c.box << ": " << f;
         for (const auto& f : c.kept) EXPECT_TRUE(Exists(p + "\\" + f)) << "box " << c.box << ": " << f;
-        EXPECT_EQ(LogRows(), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
+        EXPECT_EQ(LogRows(run_.log), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
     }
 }
 
@@ -480,20 +482,20 @@ TEST_F(ProfileBrowsers, ChromeHistoryAndCookiesAreCleanedInsideTheirDatabases) {
     MakeDb(p + "\\Cookies", kChromeCookies);
     TheBrowserSelections().chrome = {true, false, true, false, false};
 
-    ClearChromeData([](const std::string& host) { return host == ".kept.example"; });
+    ClearChromeData(run_, [](const std::string& host) { return host == ".kept.example"; });
 
     EXPECT_EQ(Column(p + "\\History", "SELECT url FROM urls"), Texts{});
     EXPECT_EQ(Column(p + "\\History", "SELECT current_path FROM downloads"), Texts{"C:\\Downloads\\kept.zip"});
     EXPECT_EQ(Column(p + "\\Cookies", "SELECT host_key FROM cookies"), Texts{".kept.example"});
-    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"},
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Chrome browser history", "Deleted"},
                                {"Chrome cookies", "Deleted; Kept: 1 cookie on the cookie keep list"}}));
 
     RemoveTree(p + "\\Cookies");
     MakeDb(p + "\\cookies", kChromeCookies);
-    TheLog().Clear();
-    ClearChromeData();
+    run_.log.Clear();
+    ClearChromeData(run_);
     EXPECT_EQ(Column(p + "\\cookies", "SELECT count(*) FROM cookies"), Texts{"2"});
-    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", LangText("KESH_NotFound")},
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Chrome browser history", LangText("KESH_NotFound")},
                                {"Chrome cookies", LangText("KESH_NotFound")}}));
 }
 
@@ -508,7 +510,7 @@ TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
     for (const auto& f : kept) Touch(f);
     SetFileAttributesW(Widen(p + "\\vlink4.dat").c_str(), FILE_ATTRIBUTE_READONLY);
 
-    ClearOperaData();
+    ClearOperaData(run_);
 
     for (const auto& f : gone) EXPECT_FALSE(Exists(f)) << f;
     for (const auto& f : kept) EXPECT_TRUE(Exists(f)) << f;
@@ -517,7 +519,7 @@ TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
                            {"Opera Cookies", "Deleted"},
                            {"Opera visited URL", "Deleted"},
                            {"Opera download history", "Deleted"}};
-    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(LogRows(run_.log), expected);
 }
 
 // Links inside a cache folder are removed at most, never followed; a read-only file with another name
@@ -533,14 +535,14 @@ TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
         CreateHardLinkW(Widen(cache + "\\hardlink").c_str(), Widen(kOutside + "\\linked.doc").c_str(), nullptr));
     TheBrowserSelections().chrome = {false, true, false, false, false};
 
-    ClearChromeData();
+    ClearChromeData(run_);
 
     EXPECT_FALSE(Exists(cache + "\\f_000001"));
     EXPECT_FALSE(Exists(cache + "\\hardlink"));
     EXPECT_TRUE(Exists(cache + "\\folderlink"));
     EXPECT_TRUE(Exists(kOutside + "\\folder\\precious.doc"));
     EXPECT_EQ(Attributes(kOutside + "\\linked.doc") & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
-    EXPECT_EQ(LogRows(), (Rows{{"Chrome Cache files", "Deleted"}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Chrome Cache files", "Deleted"}}));
 }
 
 TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
@@ -557,13 +559,13 @@ TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
     ASSERT_TRUE(Exists(cache + "\\" + longName));
     TheBrowserSelections().chrome = {true, true, false, false, false};
 
-    ClearChromeData();
+    ClearChromeData(run_);
 
     EXPECT_FALSE(Exists(cache + "\\" + longName));
     EXPECT_FALSE(Exists(cache + "\\\xCE\xA9mega.bin"));
     EXPECT_FALSE(Exists(history));
     EXPECT_TRUE(Exists(other));
-    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"}, {"Chrome Cache files", "Deleted"}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Chrome browser history", "Deleted"}, {"Chrome Cache files", "Deleted"}}));
 }
 
 // Profile file names may end in a dot or a space; the system would trim those off a path it resolves and
@@ -571,7 +573,7 @@ TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
 TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) {
     const std::string folder = ChromeProfile();
     for (const char* name : {"Visited.", "Visited", "Top Sites ", "Top Sites"}) Touch(folder + "\\" + name);
-    ProfileTally tally(TheRemovals());
+    ProfileTally tally(run_);
 
     DeleteNamedFile(folder, "Visited.", tally);
     DeleteNamedFile(folder, "Top Sites ", tally);
@@ -582,7 +584,7 @@ TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) 
     EXPECT_FALSE(Exists(folder + "\\Top Sites "));
     EXPECT_TRUE(Exists(folder + "\\Visited"));
     EXPECT_TRUE(Exists(folder + "\\Top Sites"));
-    EXPECT_EQ(LogRows(), Rows{});
+    EXPECT_EQ(LogRows(run_.log), Rows{});
 }
 
 // Under Wine a symlink to a file shows as a plain file and deleting it deletes its target: the link stays
@@ -604,12 +606,12 @@ TEST_F(ProfileBrowsers, AFileLinkInAProfileKeepsItsTarget) {
     TheBrowserSelections().firefox.fill(false);
     TheBrowserSelections().firefox[2] = true;  // cookies
 
-    ClearFirefoxData();
+    ClearFirefoxData(run_);
 
     EXPECT_EQ(ReadWholeFile(target), bytes);
     EXPECT_TRUE(Exists(link));
     EXPECT_TRUE(Exists(profile + "\\places.sqlite"));
-    const Rows rows = LogRows();
+    const Rows rows = LogRows(run_.log);
     ASSERT_EQ(rows.size(), size_t{2});
     EXPECT_NE(rows[0].first.find("cookies.sqlite"), std::string::npos);
     EXPECT_EQ(rows[0].second, "Left as it was: the database is a link");
@@ -626,8 +628,8 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
     Touch(here);
     for (const std::string folder : {"", "C:", "C:\\", ".", "..\\velloran", "bait", "C:\\velloran\\.", "C:\\x\\..",
                                      "C:\\velloran\\\\", "\\velloran"}) {
-        TheLog().Clear();
-        ProfileTally tally(TheRemovals());
+        run_.log.Clear();
+        ProfileTally tally(run_);
         DeleteNamedFile(folder, "bait.txt", tally);
         DeleteFilesContaining(folder, "bait", tally);
         DeleteFolderFiles(folder, tally);
@@ -635,18 +637,18 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
         EXPECT_TRUE(Exists(here)) << "'" << folder << "'";
         const std::string task = folder.empty() ? "(no folder)" : folder;
         const std::pair<std::string, std::string> skipped{task, "Skipped: not a full folder path"};
-        EXPECT_EQ(LogRows(), (Rows{skipped, skipped, skipped})) << "'" << folder << "'";
+        EXPECT_EQ(LogRows(run_.log), (Rows{skipped, skipped, skipped})) << "'" << folder << "'";
     }
     RemoveTree("C:\\bait.txt");
     RemoveTree(here);
 
     // A full folder with its trailing backslash is a folder like any other.
     Touch("C:\\outside\\bait.txt");
-    TheLog().Clear();
-    ProfileTally tally(TheRemovals());
+    run_.log.Clear();
+    ProfileTally tally(run_);
     DeleteNamedFile("C:\\outside\\", "bait.txt", tally);
     EXPECT_FALSE(Exists("C:\\outside\\bait.txt"));
-    EXPECT_TRUE(LogRows().empty());
+    EXPECT_TRUE(LogRows(run_.log).empty());
 }
 
 // A file that cannot be deleted gets its own row with the system's reason, and the item does not claim
@@ -665,7 +667,7 @@ TEST_F(ProfileBrowsers, AFileInUseIsReportedAndKept) {
     ASSERT_TRUE(heldCache);
     TheBrowserSelections().opera = {false, true, true, false, false};
 
-    ClearOperaData();
+    ClearOperaData(run_);
 
     held.reset();
     heldCache.reset();
@@ -680,7 +682,7 @@ TEST_F(ProfileBrowsers, AFileInUseIsReportedAndKept) {
         {viaLinks + "\\application data\\Opera\\Opera\\profile\\cookies4.dat", reason},
         {"Opera Cookies", "Not all deleted"},
     };
-    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(LogRows(run_.log), expected);
 }
 
 // A user name that cannot stand as one folder must not turn the paths into other folders.
@@ -699,16 +701,16 @@ TEST_F(ProfileBrowsers, UnusableUserNamesAreSkippedWithARow) {
     TheBrowserSelections().chrome = {true, true, false, false, false};
     const std::string skipped = "Skipped: the user name is not known";
     for (const std::string name : {"", "  ", ".", "..", "A\\B", "C:"}) {
-        TheLog().Clear();
-        ClearFirefoxDataFor(name);
-        ClearOperaDataFor(name);
-        ClearChromeDataFor(name);
+        run_.log.Clear();
+        ClearFirefoxDataFor(run_, name);
+        ClearOperaDataFor(run_, name);
+        ClearChromeDataFor(run_, name);
         for (const auto& f : bait) EXPECT_TRUE(Exists(f)) << "'" << name << "': " << f;
         const Rows expected = {{"Mozilla Browsing history", skipped},
                                {"Opera browser history", skipped},
                                {"Chrome browser history", skipped},
                                {"Chrome Cache files", skipped}};
-        EXPECT_EQ(LogRows(), expected) << "'" << name << "'";
+        EXPECT_EQ(LogRows(run_.log), expected) << "'" << name << "'";
     }
     for (const auto& f : bait) RemoveTree(f);
 }
@@ -730,9 +732,9 @@ TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
     Touch(chrome + "\\Current Session");
     const auto keep = [](const std::string& host) { return host == ".kept.example"; };
 
-    ClearFirefoxData(keep);
-    ClearChromeData(keep);
-    ClearBrowserProfiles(keep);
+    ClearFirefoxData(run_, keep);
+    ClearChromeData(run_, keep);
+    ClearBrowserProfiles(run_, keep);
 
     EXPECT_EQ(Column(firefox + "\\places.sqlite", "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
     EXPECT_EQ(Column(firefox + "\\places.sqlite", "SELECT count(*) FROM moz_bookmarks"), Texts{"1"});
@@ -743,10 +745,10 @@ TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
     EXPECT_EQ(Column(chrome + "\\Cookies", "SELECT host_key FROM cookies"), Texts{".kept.example"});
     EXPECT_TRUE(Exists(chrome + "\\Sessions\\Session_13300000000000000"));
     EXPECT_TRUE(Exists(chrome + "\\Current Session"));
-    for (const auto& [task, status] : LogRows()) EXPECT_EQ(status.find("Not all"), std::string::npos) << task;
+    for (const auto& [task, status] : LogRows(run_.log)) EXPECT_EQ(status.find("Not all"), std::string::npos) << task;
     // The spared cookies are told as kept, never as not found: by the older items that removed the others, and by
     // the every-profile step that found only them.
-    const Rows all = LogRows();
+    const Rows all = LogRows(run_.log);
     std::string rows;
     for (const auto& [task, status] : all) rows += task + " | " + status + "\n";
     const std::string keptOne = LangText("KESH_CookieKeptOne");
@@ -767,7 +769,7 @@ TEST_F(ProfileBrowsers, AFirefox3DatabaseKeepsItsBookmarks) {
     MakeDb(places, kPlacesFirefox3);
     TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
 
-    ClearFirefoxData();
+    ClearFirefoxData(run_);
 
     EXPECT_EQ(Column(places, "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
     EXPECT_EQ(Column(places, "SELECT visit_count FROM moz_places"), Texts{"0"});
@@ -777,7 +779,7 @@ TEST_F(ProfileBrowsers, AFirefox3DatabaseKeepsItsBookmarks) {
     EXPECT_EQ(Column(places, "SELECT count(*) FROM moz_bookmarks"), Texts{"1"});
     EXPECT_EQ(Column(places, "SELECT keyword FROM moz_keywords"), Texts{"kept"});
     EXPECT_EQ(Column(places, "PRAGMA integrity_check"), Texts{"ok"});
-    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", "Deleted"}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Mozilla Browsing history", "Deleted"}}));
 }
 
 // SQLite opens a database's journal, log and shared memory as it finds them: a link or a second name among
@@ -811,18 +813,16 @@ TEST_F(ProfileBrowsers, ASideFileThatIsALinkOrHasASecondNameLeavesTheDatabaseAsI
                 ASSERT_TRUE(vt::MakeFileLink(target, side)) << label;
             else
                 ASSERT_TRUE(CreateHardLinkW(Widen(side).c_str(), Widen(target).c_str(), nullptr)) << label;
-            TheLog().Clear();
+            run_.log.Clear();
             TheBrowserSelections().firefox = {true, false, true, false, false, false, false};
-            {
-                RemovalSink sink(preview);
-                RemovalBinding binding(sink);
-                ClearFirefoxData();
-            }
+            run_.NewTally(preview);
+            ClearFirefoxData(run_);
+            run_.NewTally();
             EXPECT_EQ(ReadWholeFile(target), canaryBytes) << label;
             if (c.kind == FileLink) EXPECT_TRUE(vt::RemoveLink(side)) << label;
             else DeleteFileW(Widen(side).c_str());
             EXPECT_EQ(Column(places, "SELECT count(*) FROM moz_places"), Texts{"2"}) << label;
-            const Rows rows = LogRows();
+            const Rows rows = LogRows(run_.log);
             ASSERT_FALSE(rows.empty()) << label;
             EXPECT_EQ(rows[0].first, "C:\\Documents and Settings\\" + LogonUserName() +
                                          "\\application data\\Mozilla\\Firefox\\Profiles\\k3j9x2ab.default\\places.sqlite")
@@ -857,15 +857,12 @@ TEST_F(ProfileBrowsers, APreviewOfADatabaseWithALogOpensNothingBesideIt) {
     DeleteFileW(Widen(places + "-shm").c_str());
     TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
 
-    RemovalSink sink(true);
-    {
-        RemovalBinding binding(sink);
-        ClearFirefoxData();
-    }
+    run_.NewTally(true);
+    ClearFirefoxData(run_);
 
     EXPECT_FALSE(Exists(places + "-shm"));
     EXPECT_EQ(ReadWholeFile(places + "-wal"), *wal);
-    const Rows rows = LogRows();
+    const Rows rows = LogRows(run_.log);
     ASSERT_FALSE(rows.empty());
     // Two visits, two places (the visited one and the one only the log holds) and the visited one's origin.
     EXPECT_EQ(rows[0].second, PreviewStatus(RemovalKind::DatabaseEntries) + " 5 entries");
@@ -912,22 +909,22 @@ TEST_F(ProfileBrowsers, FoldersThatAreLinksAreNotWalked) {
         }
         MakeDirs(c.link.substr(0, c.link.rfind('\\')));
         ASSERT_TRUE(vt::MakeFolderLink(outside, c.link)) << c.link;
-        TheLog().Clear();
+        run_.log.Clear();
         TheBrowserSelections().firefox = {false, c.task == "Mozilla cache", false, c.task == "Mozilla saved password",
                                           false, false, false};
         TheBrowserSelections().chrome = {false, c.task == "Chrome Cache files", false, c.task == "Chrome Visited URL",
                                          false};
         TheBrowserSelections().opera = {c.task == "Opera browser history", c.task == "Opera Cache files", false, false,
                                         false};
-        ClearFirefoxData();
-        ClearChromeData();
-        ClearOperaData();
+        ClearFirefoxData(run_);
+        ClearChromeData(run_);
+        ClearOperaData(run_);
         auto there = [](const std::string& path) {
             return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
         };
         EXPECT_TRUE(there(outside + "\\" + c.inside)) << c.link;
         if (c.link == Local() + "\\Google") EXPECT_TRUE(there(outside + "\\Chrome\\User Data\\Default\\" + c.inside));
-        const Rows rows = LogRows();
+        const Rows rows = LogRows(run_.log);
         ASSERT_FALSE(rows.empty()) << c.link;
         EXPECT_EQ(rows.back().first, c.task) << c.link;
         EXPECT_EQ(rows.back().second.rfind("Not all deleted", 0) == 0 || rows.back().second.rfind("Skipped", 0) == 0,
@@ -960,22 +957,20 @@ TEST_F(ProfileBrowsers, APreviewJudgesALeftoverJournalAsTheCleanDoes) {
     ASSERT_TRUE(vt::WriteFileBytes(places + "-journal", *journal));
     TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
 
-    {
-        RemovalSink sink(true);
-        RemovalBinding binding(sink);
-        ClearFirefoxData();
-    }
-    Rows rows = LogRows();
+    run_.NewTally(true);
+    ClearFirefoxData(run_);
+    run_.NewTally();
+    Rows rows = LogRows(run_.log);
     ASSERT_FALSE(rows.empty());
     SCOPED_TRACE(::testing::PrintToString(rows));
     // Two visits, the visited place and its origin: the bookmark came back with the journal.
     EXPECT_EQ(rows[0].second, PreviewStatus(RemovalKind::DatabaseEntries) + " 4 entries");
     EXPECT_EQ(ReadWholeFile(places + "-journal"), *journal);
 
-    TheLog().Clear();
-    ClearFirefoxData();
+    run_.log.Clear();
+    ClearFirefoxData(run_);
     EXPECT_EQ(Column(places, "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
-    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", "Deleted"}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Mozilla Browsing history", "Deleted"}}));
 }
 
 // The older items reach the profile through the compatibility links, the every-profile step directly: a
@@ -995,22 +990,22 @@ TEST_F(ProfileBrowsers, APreviewNamesADatabaseReachedTwoWaysOnce) {
     items.at(ItemPanel::Firefox, BrowserItem::History) = true;
     items.at(ItemPanel::Firefox, BrowserItem::Cookies) = true;
 
+    run_.NewTally(true);
     {
-        RemovalSink sink(true);
-        RemovalBinding binding(sink);
         PreviewCopiesScope scope;
-        ClearFirefoxData();
-        ClearBrowserProfiles({});
+        ClearFirefoxData(run_);
+        ClearBrowserProfiles(run_, {});
     }
+    run_.NewTally();
     items = saved;
     int placesRows = 0, cookiesRows = 0;
-    for (const auto& [task, status] : LogRows()) {
+    for (const auto& [task, status] : LogRows(run_.log)) {
         if (status.rfind(PreviewStatus(RemovalKind::DatabaseEntries), 0) != 0) continue;
         placesRows += task.find("places.sqlite") != std::string::npos;
         cookiesRows += task.find("cookies.sqlite") != std::string::npos;
     }
-    EXPECT_EQ(placesRows, 1) << ::testing::PrintToString(LogRows());
-    EXPECT_EQ(cookiesRows, 1) << ::testing::PrintToString(LogRows());
+    EXPECT_EQ(placesRows, 1) << ::testing::PrintToString(LogRows(run_.log));
+    EXPECT_EQ(cookiesRows, 1) << ::testing::PrintToString(LogRows(run_.log));
     EXPECT_EQ(Column(profile + "\\places.sqlite", "SELECT count(*) FROM moz_places"), Texts{"2"});
 }
 

@@ -277,7 +277,7 @@ TEST_F(SecureListsTest, ListedLinksLeaveTheirTargetsAlone) {
         ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
         vt::ScriptedDialogs prompts;
         prompts.answers = {IDYES};
-        QueueOrEraseFiles(fileLink + "\r\n" + outLink + "\r\n" + own);
+        QueueOrEraseFiles(BoundCleaning(), fileLink + "\r\n" + outLink + "\r\n" + own);
         check("shell hand-over");
     }
 }
@@ -411,7 +411,7 @@ TEST_F(SecureListsTest, CommandLineFilesAreErasedNowQueuedOrLeft) {
         ASSERT_TRUE(vt::WriteFileBytes(b, "b"));
         vt::ScriptedDialogs prompts;
         prompts.answers = {c.answer};
-        QueueOrEraseFiles(text);
+        QueueOrEraseFiles(BoundCleaning(), text);
         ASSERT_EQ(prompts.shown.size(), c.messages);
         EXPECT_EQ(prompts.shown[0].text, "Press Yes to Delete now, No to put into queue to delete at scheduled time");
         EXPECT_EQ(prompts.shown[0].caption, kAppTitle);

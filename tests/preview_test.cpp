@@ -300,7 +300,7 @@ protected:
         SetSettingsEverywhere("0");
         // Traces an earlier test's preview left.
         for (const char* key : {kRunMru, kDocFind, kFilesNamed, kStreamMru, kTypedUrls, kFormStorage})
-            (void)DeleteKeyTree(HKEY_CURRENT_USER, key);
+            (void)vt::DropKey(HKEY_CURRENT_USER, key);
         // Plug-ins of an earlier test are not this one's.
         WIN32_FIND_DATAW f;
         HANDLE h = FindFirstFileW(Widen(PluginsFolder() + "\\*.eep").c_str(), &f);

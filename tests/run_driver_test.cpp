@@ -297,7 +297,7 @@ TEST(RunEndMessage, TellsHowManyRowsFailed) {
 
 TEST_F(RunDriver, FailuresOfEarlierRunsDoNotCountAgainstTheNextOne) {
     SelectAllCleanItems("0");
-    AddFailureRow("an earlier run", "failed");  // not bound: the process's log
+    AddFailureRow("an earlier run", "failed");  // the program's log, not the run's
     log.Append({"earlier", "failed", true});
     EXPECT_FALSE(Clean().anyFailed);
     onStep = [](const std::string& name, Cleaning& run) {

@@ -146,7 +146,8 @@ TEST_F(RunStop, YesStopsTheRunAndEveryLaterCleanersTracesSurvive) {
     question.whileOpen = [&] {
         tempLeftWhenAsked = tempLeft();
         // The question's own loop dispatches messages; a cleaner reached from there deletes nothing.
-        SecureDeleteFile(BoundCleaning(), tempFiles.back());
+        RemovalSink sink(context.log, context.state);
+        SecureDeleteFile(Cleaning{context.settings, context.log, context.state, sink}, tempFiles.back());
         DoEvents();
         tempLeftAfterAsking = tempLeft();
     };

@@ -9,6 +9,7 @@
 #include "core/Language.h"
 #include "registry/Registry.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestSupport.h"
 
 using namespace vl;
 
@@ -18,7 +19,7 @@ class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
         SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Velloran");
-        (void)DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, AutoStartValueName());
+        (void)vt::DropValue(HKEY_LOCAL_MACHINE, kRunKey, AutoStartValueName());
         TheSettings() = Settings();
         DisableSchedulerTimer();
     }
@@ -239,7 +240,7 @@ TEST_F(SettingsStore, AutoStartFallsBackToTheUserAndSaysWhenNothingTook) {
     const HKEY refusing = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x7FFF0000));
     vt::ScriptedDialogs prompts;
     const std::string quoted = "\"" + JoinPath(ExeFolder(), ExeBaseName()) + ".exe\" m";
-    (void)DeleteValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName());
+    (void)vt::DropValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName());
     TheSettings().Set(kStartup, "LoadStartup", "1");
 
     SetAutoStartRootsForTesting(refusing, nullptr);

@@ -151,6 +151,7 @@ RunSummary RunCleaning(RunContext& context) {
     // One run at a time: the program's runs share its one state.
     if (run.running) return {};
     run.running = true;
+    run.previewing = context.preview;
     RunSummary summary;
     {
         RemovalSink removals(context.log, run, context.preview);
@@ -232,7 +233,7 @@ RunSummary RunCleaning(RunContext& context) {
 
         run.abort = run.asking = false;
     }
-    run.running = false;
+    run.running = run.previewing = false;
     Tell(context.observer, [&](RunObserver& o) { o.RunFinished(summary); });
     return summary;
 }

@@ -132,7 +132,7 @@ void ReadAllSettings() {
     if (last == "0" && how != SettingRead::Unreadable) {
         last = LocalNowText(DateForm::None);
         // A command-line preview reads the settings and stores nothing.
-        if (!Previewing()) SaveSetting(kStartup, "LastRunTime", last);
+        if (!s.storesNothing) SaveSetting(kStartup, "LastRunTime", last);
     }
     s.Set(kStartup, "LastRunTime", last);
     StartScheduling(20000);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "app/SettingsLifecycle.h"
 #include "automation/Scheduler.h"
 #include "platform/AppPaths.h"
@@ -76,6 +80,21 @@ TEST_F(SettingsStore, SaveThenReadRoundTripsEverySetting) {
     EXPECT_EQ(s.noOverWrites, 20);
     // The two "Shutdown" values live in different sections and stay apart.
     EXPECT_NE(s.Get(kScheduling, "Shutdown"), s.Get(kHotKeyActions, "Shutdown"));
+}
+
+// A part of the save that fails tells the user with a row of its own, and the parts after it are saved all the
+// same.
+TEST(SaveEachPart, AFailingPartGetsItsRowAndTheOthersAreSaved) {
+    CleaningLog log;
+    std::vector<std::string> saved;
+    SaveEachPart(log, {{"first", [&] { saved.push_back("first"); }},
+                       {"second", [] { throw std::runtime_error("the store refused it"); }},
+                       {"third", [&] { saved.push_back("third"); }}});
+    EXPECT_EQ(saved, (std::vector<std::string>{"first", "third"}));
+    ASSERT_EQ(log.Rows().size(), 1u);
+    EXPECT_TRUE(log.Rows()[0].failed);
+    EXPECT_EQ(log.Rows()[0].task, "Settings (second)");
+    EXPECT_EQ(log.Rows()[0].status, "Not saved: the store refused it");
 }
 
 TEST_F(SettingsStore, TextsAreTrimmedButNotNormalised) {

@@ -254,7 +254,7 @@ RunSummary StartCleaningWithConfirmation(RunContext& context) {
     run.confirming = false;
     if (answer != IDYES) return {};
     Tell(context.observer, [](RunObserver& o) { o.ShowLogPage(); });
-    SaveAllSettings(context.settings);
+    SaveAllSettings(context.settings, context.log);
     Tell(context.observer, [](RunObserver& o) { o.StartProgress(); });
     RunSummary summary = RunCleaning(context);
     Tell(context.observer, [](RunObserver& o) { o.StopProgress(); });

@@ -193,24 +193,22 @@ void SaveGeneralSettings(Settings& s) {
         Write(s, kScheduling, name);
 }
 
-void SaveAllSettings(Settings& s) {
+void SaveEachPart(CleaningLog& log, const std::vector<SavePart>& parts) {
+    for (const SavePart& part : parts) {
+        try {
+            part.save();
+        } catch (const std::exception& e) {
+            log.AddFailure(std::string("Settings (") + part.what + ")", std::string("Not saved: ") + e.what());
+        }
+    }
+}
+
+void SaveAllSettings(Settings& s, CleaningLog& log) {
     SettingsWriteBatch batch;
-    try {
-        SavePluginSettings();
-    } catch (...) {
-    }
-    try {
-        SaveRuleSettings();
-    } catch (...) {
-    }
-    try {
-        SaveEraseSettings(s);
-    } catch (...) {
-    }
-    try {
-        SaveGeneralSettings(s);
-    } catch (...) {
-    }
+    SaveEachPart(log, {{"plug-in ticks", [] { SavePluginSettings(); }},
+                       {"application rules' ticks", [] { SaveRuleSettings(); }},
+                       {"deletion settings", [&] { SaveEraseSettings(s); }},
+                       {"general settings", [&] { SaveGeneralSettings(s); }}});
 }
 
 std::string AutoStartValueName() {

@@ -4,7 +4,7 @@
 
 #include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/RunDriver.h"
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/ProfileCleaners.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/CleaningLog.h"
 #include "core/KeepList.h"
 #include "core/Language.h"

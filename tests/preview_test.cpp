@@ -17,7 +17,7 @@
 
 #include "app/RunDriver.h"
 #include "browsers/IEAutoComplete.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"

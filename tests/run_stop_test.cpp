@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/RunDriver.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"

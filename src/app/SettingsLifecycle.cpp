@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "automation/Scheduler.h"
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/ProfileCleaners.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/KeepList.h"
 #include "core/Language.h"
 #include "core/Removal.h"

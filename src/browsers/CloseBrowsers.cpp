@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "browsers/CurrentBrowsers.h"
+#include "browsers/ProfileCleaners.h"
 #include "browsers/InternetExplorer.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"

@@ -1,6 +1,7 @@
+#include "browsers/OlderFirefoxItems.h"
+
 #include <string>
 
-#include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
 #include "platform/Database.h"
 #include "platform/Text.h"

@@ -1,4 +1,4 @@
-#include "browsers/CurrentBrowsers.h"
+#include "browsers/ProfileCleaners.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,9 @@
+#include "browsers/OlderChromeOperaItems.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

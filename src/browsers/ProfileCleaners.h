@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "browsers/BrowserProfiles.h"
+#include "browsers/ProfileFinder.h"
 #include "browsers/ProfileRemoval.h"
 
 namespace vl {

@@ -13,8 +13,9 @@
 
 #include <algorithm>
 
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderChromeOperaItems.h"
+#include "browsers/OlderFirefoxItems.h"
+#include "browsers/ProfileCleaners.h"
 #include "core/Removal.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
@@ -202,7 +203,7 @@ std::string OperaProfile() { return Roaming() + "\\Opera\\Opera\\profile"; }
 std::string OperaCache() { return Local() + "\\Opera\\Opera\\profile\\cache4"; }
 const std::string kOutside = "C:\\outside";
 
-class ProfileBrowsers : public ::testing::Test {
+class OlderBrowserItems : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The compatibility links as Windows lays them out. Set up once per prefix.
@@ -229,7 +230,7 @@ protected:
     vt::TestRun run_;
 };
 
-TEST_F(ProfileBrowsers, CompatibilityLinksReachTheRealFolders) {
+TEST_F(OlderBrowserItems, CompatibilityLinksReachTheRealFolders) {
     Touch(FirefoxRoaming() + "\\probe");
     Touch(FirefoxLocal() + "\\probe");
     std::string viaLinks = "C:\\Documents and Settings\\" + LogonUserName();
@@ -237,7 +238,7 @@ TEST_F(ProfileBrowsers, CompatibilityLinksReachTheRealFolders) {
     EXPECT_TRUE(Exists(viaLinks + "\\local settings\\application data\\Mozilla\\Firefox\\Profiles\\probe"));
 }
 
-TEST_F(ProfileBrowsers, LogonUserNameIsTheSystemsNameInCapitals) {
+TEST_F(OlderBrowserItems, LogonUserNameIsTheSystemsNameInCapitals) {
     wchar_t buf[256] = {};
     DWORD n = 256;
     ASSERT_TRUE(GetUserNameW(buf, &n));
@@ -247,7 +248,7 @@ TEST_F(ProfileBrowsers, LogonUserNameIsTheSystemsNameInCapitals) {
     EXPECT_EQ(name, ToUpperAscii(name));
 }
 
-TEST_F(ProfileBrowsers, FindDefaultProfileTakesTheFolderWhoseSecondPieceIsDefault) {
+TEST_F(OlderBrowserItems, FindDefaultProfileTakesTheFolderWhoseSecondPieceIsDefault) {
     struct Case {
         std::vector<std::string> folders;
         std::vector<std::string> files;
@@ -275,7 +276,7 @@ TEST_F(ProfileBrowsers, FindDefaultProfileTakesTheFolderWhoseSecondPieceIsDefaul
     EXPECT_EQ(FindDefaultProfile(root), "");
 }
 
-TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
+TEST_F(OlderBrowserItems, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string cache = FirefoxLocal() + "\\k3j9x2ab.default\\Cache";
     MakeDb(profile + "\\places.sqlite", kPlaces);
@@ -320,7 +321,7 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     EXPECT_EQ(LogRows(run_.log), expected);
 }
 
-TEST_F(ProfileBrowsers, FirefoxMatchesFileNamesExactly) {
+TEST_F(OlderBrowserItems, FirefoxMatchesFileNamesExactly) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     // The file system ignores case, so a "places.sqlite" target must not reach this file.
     Touch(profile + "\\Places.sqlite");
@@ -339,7 +340,7 @@ TEST_F(ProfileBrowsers, FirefoxMatchesFileNamesExactly) {
 }
 
 // Each box alone takes its own data and writes its own row; the rest stays.
-TEST_F(ProfileBrowsers, FirefoxEachBoxAlone) {
+TEST_F(OlderBrowserItems, FirefoxEachBoxAlone) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string cache = FirefoxLocal() + "\\k3j9x2ab.default\\Cache";
     // What each box leaves: the places, the cookie hosts and the form entries, and which plain files are there.
@@ -384,7 +385,7 @@ TEST_F(ProfileBrowsers, FirefoxEachBoxAlone) {
     }
 }
 
-TEST_F(ProfileBrowsers, EveryBoxClearedDeletesNothingAndWritesNoRow) {
+TEST_F(OlderBrowserItems, EveryBoxClearedDeletesNothingAndWritesNoRow) {
     const std::vector<std::string> files = {
         FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite",
         FirefoxLocal() + "\\k3j9x2ab.default\\Cache\\d",
@@ -406,7 +407,7 @@ TEST_F(ProfileBrowsers, EveryBoxClearedDeletesNothingAndWritesNoRow) {
     EXPECT_TRUE(LogRows(run_.log).empty());
 }
 
-TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRowSayingNotFound) {
+TEST_F(OlderBrowserItems, MissingFoldersStillWriteEverySelectedRowSayingNotFound) {
     // Without a default profile nothing is looked for in the Profiles folders themselves.
     Touch(FirefoxRoaming() + "\\places.sqlite");
     Touch(FirefoxRoaming() + "\\z9.default-release\\places.sqlite");
@@ -442,7 +443,7 @@ TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRowSayingNotFound) 
     EXPECT_EQ(LogRows(run_.log), expected);
 }
 
-TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
+TEST_F(OlderBrowserItems, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
     const std::string p = ChromeProfile();
     struct Case {
         int box;
@@ -476,7 +477,7 @@ TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
 
 // History and cookies go inside their databases: downloads and the cookies of kept hosts stay, and so do the
 // files; a cookie file named only in other letters is not the browser's.
-TEST_F(ProfileBrowsers, ChromeHistoryAndCookiesAreCleanedInsideTheirDatabases) {
+TEST_F(OlderBrowserItems, ChromeHistoryAndCookiesAreCleanedInsideTheirDatabases) {
     const std::string p = ChromeProfile();
     MakeDb(p + "\\History", kChromeHistory);
     MakeDb(p + "\\Cookies", kChromeCookies);
@@ -499,7 +500,7 @@ TEST_F(ProfileBrowsers, ChromeHistoryAndCookiesAreCleanedInsideTheirDatabases) {
                                {"Chrome cookies", LangText("KESH_NotFound")}}));
 }
 
-TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
+TEST_F(OlderBrowserItems, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
     const std::string p = OperaProfile();
     const std::vector<std::string> gone = {p + "\\cookies4.dat", p + "\\vlink4.dat", p + "\\download.dat",
                                            OperaCache() + "\\opr0001.tmp", OperaCache() + "\\dcache4.url"};
@@ -525,7 +526,7 @@ TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
 // Links inside a cache folder are removed at most, never followed; a read-only file with another name
 // elsewhere loses this name only and stays read-only there. (Wine shows a link to a file as a plain file,
 // and deleting one there removes its target, so links to files can only be tried on Windows.)
-TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
+TEST_F(OlderBrowserItems, LinksInACacheLeaveTheirTargetsAlone) {
     const std::string cache = ChromeProfile() + "\\Cache";
     Touch(cache + "\\f_000001");
     Touch(kOutside + "\\folder\\precious.doc");
@@ -545,7 +546,7 @@ TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
     EXPECT_EQ(LogRows(run_.log), (Rows{{"Chrome Cache files", "Deleted"}}));
 }
 
-TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
+TEST_F(OlderBrowserItems, LongAndNonAnsiNames) {
     const std::string cache = ChromeProfile() + "\\Cache";
     const std::string longName =
         std::string(230, 'c') + ".bin";  // past MAX_PATH: Windows needs the long form, Wine takes both
@@ -570,7 +571,7 @@ TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
 
 // Profile file names may end in a dot or a space; the system would trim those off a path it resolves and
 // reach the file without them.
-TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) {
+TEST_F(OlderBrowserItems, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) {
     const std::string folder = ChromeProfile();
     for (const char* name : {"Visited.", "Visited", "Top Sites ", "Top Sites"}) Touch(folder + "\\" + name);
     ProfileTally tally(run_);
@@ -589,7 +590,7 @@ TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) 
 
 // Under Wine a symlink to a file shows as a plain file and deleting it deletes its target: the link stays
 // and says so in a row, and the file it leads to keeps its bytes.
-TEST_F(ProfileBrowsers, AFileLinkInAProfileKeepsItsTarget) {
+TEST_F(OlderBrowserItems, AFileLinkInAProfileKeepsItsTarget) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string link = profile + "\\cookies.sqlite";
     const std::string target = vt::OutsideTheDrives() + "\\cookies-canary.sqlite";
@@ -620,7 +621,7 @@ TEST_F(ProfileBrowsers, AFileLinkInAProfileKeepsItsTarget) {
 }
 
 // Whatever text reaches them, the deleting operations never empty a drive's root or the current folder.
-TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
+TEST_F(OlderBrowserItems, RootsAndRelativeFoldersAreNeverEmptied) {
     wchar_t cwd[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, cwd);
     const std::string here = Narrow(cwd) + "\\bait.txt";
@@ -653,7 +654,7 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
 
 // A file that cannot be deleted gets its own row with the system's reason, and the item does not claim
 // it was deleted.
-TEST_F(ProfileBrowsers, AFileInUseIsReportedAndKept) {
+TEST_F(OlderBrowserItems, AFileInUseIsReportedAndKept) {
     const std::string cookies = OperaProfile() + "\\cookies4.dat";
     const std::string cacheFile = OperaCache() + "\\opr0001.tmp";
     Touch(cookies);
@@ -686,7 +687,7 @@ TEST_F(ProfileBrowsers, AFileInUseIsReportedAndKept) {
 }
 
 // A user name that cannot stand as one folder must not turn the paths into other folders.
-TEST_F(ProfileBrowsers, UnusableUserNamesAreSkippedWithARow) {
+TEST_F(OlderBrowserItems, UnusableUserNamesAreSkippedWithARow) {
     // Where an empty name, "." or ".." would lead.
     const std::vector<std::string> bait = {
         "C:\\Documents and Settings\\application data\\Mozilla\\Firefox\\Profiles\\a.default\\places.sqlite",
@@ -717,7 +718,7 @@ TEST_F(ProfileBrowsers, UnusableUserNamesAreSkippedWithARow) {
 
 // A default run, older items and every-profile step together, on a profile reached through the compatibility
 // links: history and cookies go, the bookmarks, the kept site's cookies, downloads and the open tabs stay.
-TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
+TEST_F(OlderBrowserItems, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
     const std::string firefox = FirefoxRoaming() + "\\k3j9x2ab.default";
     MakeDirs(Roaming() + "\\Mozilla\\Firefox");
     ASSERT_TRUE(vt::WriteFileBytes(Roaming() + "\\Mozilla\\Firefox\\profiles.ini",
@@ -764,7 +765,7 @@ TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
 }
 
 // A Firefox 3 database: bookmarked places stay (found through moz_bookmarks.fk alone) with their icons.
-TEST_F(ProfileBrowsers, AFirefox3DatabaseKeepsItsBookmarks) {
+TEST_F(OlderBrowserItems, AFirefox3DatabaseKeepsItsBookmarks) {
     const std::string places = FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite";
     MakeDb(places, kPlacesFirefox3);
     TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
@@ -785,7 +786,7 @@ TEST_F(ProfileBrowsers, AFirefox3DatabaseKeepsItsBookmarks) {
 // SQLite opens a database's journal, log and shared memory as it finds them: a link or a second name among
 // them leaves the whole database as it was, in a clean and in a preview, and the file it leads to keeps its
 // bytes.
-TEST_F(ProfileBrowsers, ASideFileThatIsALinkOrHasASecondNameLeavesTheDatabaseAsItWas) {
+TEST_F(OlderBrowserItems, ASideFileThatIsALinkOrHasASecondNameLeavesTheDatabaseAsItWas) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string places = profile + "\\places.sqlite";
     const std::string canary = vt::OutsideTheDrives() + "\\side-canary";
@@ -839,7 +840,7 @@ TEST_F(ProfileBrowsers, ASideFileThatIsALinkOrHasASecondNameLeavesTheDatabaseAsI
 
 // A preview of a database with a write-ahead log reads a copy: no shared-memory file appears beside it, the log
 // keeps its bytes, and the rows it names are the log's too.
-TEST_F(ProfileBrowsers, APreviewOfADatabaseWithALogOpensNothingBesideIt) {
+TEST_F(OlderBrowserItems, APreviewOfADatabaseWithALogOpensNothingBesideIt) {
     const std::string places = FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite";
     MakeDb(places, kPlaces);
     // Leave a log behind: a connection in write-ahead mode that ends without a checkpoint.
@@ -870,7 +871,7 @@ TEST_F(ProfileBrowsers, APreviewOfADatabaseWithALogOpensNothingBesideIt) {
 
 // The older items walk no folder that is a link: their profile and cache folders, and every folder on the way
 // below the user's application-data folders. What the link leads to keeps its files.
-TEST_F(ProfileBrowsers, FoldersThatAreLinksAreNotWalked) {
+TEST_F(OlderBrowserItems, FoldersThatAreLinksAreNotWalked) {
     const std::string outsideBase = vt::OutsideTheDrives() + "\\folder-canary";
     struct Case {
         std::string link;    // the folder made a link to a canary folder outside the drives
@@ -936,7 +937,7 @@ TEST_F(ProfileBrowsers, FoldersThatAreLinksAreNotWalked) {
 
 // A journal left by a transaction that never ended: the clean's open rolls it back before it cleans, and the
 // preview judges the database the same way, naming what the clean then removes.
-TEST_F(ProfileBrowsers, APreviewJudgesALeftoverJournalAsTheCleanDoes) {
+TEST_F(OlderBrowserItems, APreviewJudgesALeftoverJournalAsTheCleanDoes) {
     const std::string places = FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite";
     MakeDb(places, kPlaces);
     const auto before = ReadWholeFile(places);
@@ -975,7 +976,7 @@ TEST_F(ProfileBrowsers, APreviewJudgesALeftoverJournalAsTheCleanDoes) {
 
 // The older items reach the profile through the compatibility links, the every-profile step directly: a
 // preview of both names each database once, and each file once.
-TEST_F(ProfileBrowsers, APreviewNamesADatabaseReachedTwoWaysOnce) {
+TEST_F(OlderBrowserItems, APreviewNamesADatabaseReachedTwoWaysOnce) {
     MakeDirs(Roaming() + "\\Mozilla\\Firefox");
     ASSERT_TRUE(vt::WriteFileBytes(Roaming() + "\\Mozilla\\Firefox\\profiles.ini",
                                    "[Profile0]\r\nName=default\r\nIsRelative=1\r\nPath=Profiles/k3j9x2ab.default\r\n"));

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/RunDriver.h"
-#include "browsers/BrowserProfiles.h"
-#include "browsers/CurrentBrowsers.h"
+#include "browsers/ProfileFinder.h"
+#include "browsers/ProfileCleaners.h"
 #include "browsers/ProfileRemoval.h"
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
@@ -337,7 +337,7 @@ void SelectOnly(std::function<bool(ItemPanel, BrowserItem)> on) {
             TheProfileItemSelections().at(ItemPanel(p), BrowserItem(i)) = on(ItemPanel(p), BrowserItem(i));
 }
 
-class BrowserProfiles : public ::testing::Test {
+class ProfileCleaners : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const auto& tree :
@@ -373,7 +373,7 @@ protected:
     vt::TestRun run_;
 };
 
-TEST_F(BrowserProfiles, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCookiesStay) {
+TEST_F(ProfileCleaners, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCookiesStay) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     PlantChromium(EdgeRoot());
@@ -453,7 +453,7 @@ TEST_F(BrowserProfiles, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCo
     for (const auto& r : run_.log.Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
 }
 
-TEST_F(BrowserProfiles, UntickedItemsAndUntickedBrowsersStayWhole) {
+TEST_F(ProfileCleaners, UntickedItemsAndUntickedBrowsersStayWhole) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     // Firefox history only; the Chrome panel (Chrome, Brave, Vivaldi) has nothing ticked.
@@ -478,7 +478,7 @@ TEST_F(BrowserProfiles, UntickedItemsAndUntickedBrowsersStayWhole) {
 }
 
 // Downloads alone: the download visit, its annotation and its place go; other history stays.
-TEST_F(BrowserProfiles, DownloadHistoryAloneLeavesTheRestOfHistory) {
+TEST_F(ProfileCleaners, DownloadHistoryAloneLeavesTheRestOfHistory) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     SelectOnly([](ItemPanel, BrowserItem i) { return i == BrowserItem::Downloads; });
@@ -496,7 +496,7 @@ TEST_F(BrowserProfiles, DownloadHistoryAloneLeavesTheRestOfHistory) {
 
 // A database the browser still holds, one that fails half-way and one that is no database: each is left
 // byte for byte as it was, with a row, and the other profiles are cleaned all the same.
-TEST_F(BrowserProfiles, ALockedOrFailingDatabaseIsLeftAsItWas) {
+TEST_F(ProfileCleaners, ALockedOrFailingDatabaseIsLeftAsItWas) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     SelectOnly([](ItemPanel, BrowserItem i) { return i == BrowserItem::History; });
@@ -552,7 +552,7 @@ TEST_F(BrowserProfiles, ALockedOrFailingDatabaseIsLeftAsItWas) {
 }
 
 // Whatever profiles.ini or Local State says, only the browser's own folders are touched.
-TEST_F(BrowserProfiles, ProfilePathsOutsideTheBrowsersFoldersAreRefused) {
+TEST_F(ProfileCleaners, ProfilePathsOutsideTheBrowsersFoldersAreRefused) {
     PlantFirefox();
     PlantChromium(EdgeRoot());
     const std::string canary = Documents() + "\\velloran-canary";
@@ -596,7 +596,7 @@ TEST_F(BrowserProfiles, ProfilePathsOutsideTheBrowsersFoldersAreRefused) {
 
 // Today's Opera keeps its profile in its own folder (and the caches in its Local twin): either one being a link
 // is refused whole, as a linked profile of any other browser is; so is a Chromium "User Data" that is one.
-TEST_F(BrowserProfiles, BrowserFoldersThatAreLinksAreRefused) {
+TEST_F(ProfileCleaners, BrowserFoldersThatAreLinksAreRefused) {
     const std::string canary = Documents() + "\\velloran-opera-canary";
     MakeDb(canary + "\\History", kChromiumHistory);
     MakeDb(canary + "\\Network\\Cookies", kChromiumCookies);
@@ -635,7 +635,7 @@ TEST_F(BrowserProfiles, BrowserFoldersThatAreLinksAreRefused) {
     }
 }
 
-TEST_F(BrowserProfiles, DiscoveryFindsEveryProfileWithBothHalves) {
+TEST_F(ProfileCleaners, DiscoveryFindsEveryProfileWithBothHalves) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     // A profile folder only Local State names, and Opera, whose folder is its profile.
@@ -671,7 +671,7 @@ TEST_F(BrowserProfiles, DiscoveryFindsEveryProfileWithBothHalves) {
 }
 
 // A profile folder deep enough that its databases lie past MAX_PATH is cleaned like any other.
-TEST_F(BrowserProfiles, DatabasesPastTheOldPathLimitAreCleaned) {
+TEST_F(ProfileCleaners, DatabasesPastTheOldPathLimitAreCleaned) {
     const std::string name = "Work " + std::string(200, 'w');
     const std::string p = ChromeRoot() + "\\" + name;
     Put(ChromeRoot() + "\\Local State", "{\"profile\":{\"info_cache\":{\"" + name + "\":{}}}}");
@@ -690,7 +690,7 @@ TEST_F(BrowserProfiles, DatabasesPastTheOldPathLimitAreCleaned) {
 
 // Opera keeps its profile in the "Opera Stable" folder itself and its caches below the local folder;
 // Brave follows Chrome's boxes; an absolute profiles.ini path inside Firefox's folder is a profile like any.
-TEST_F(BrowserProfiles, OperaBraveAndAnAbsoluteFirefoxPathAreCleanedByTheirPanels) {
+TEST_F(ProfileCleaners, OperaBraveAndAnAbsoluteFirefoxPathAreCleanedByTheirPanels) {
     const std::string opera = Roaming() + "\\Opera Software\\Opera Stable";
     const std::string operaLocal = Local() + "\\Opera Software\\Opera Stable";
     const std::string brave = Local() + "\\BraveSoftware\\Brave-Browser\\User Data";
@@ -722,7 +722,7 @@ TEST_F(BrowserProfiles, OperaBraveAndAnAbsoluteFirefoxPathAreCleanedByTheirPanel
 
 // The program itself, unattended with the stored choices: the every-profile boxes are read from the store,
 // and a run cleans history and cookies inside the databases while the bookmarks and kept cookies stay.
-TEST_F(BrowserProfiles, AnUnattendedRunCleansWithTheStoredBoxes) {
+TEST_F(ProfileCleaners, AnUnattendedRunCleansWithTheStoredBoxes) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     vt::ResetSettingsStore();
@@ -755,7 +755,7 @@ TEST_F(BrowserProfiles, AnUnattendedRunCleansWithTheStoredBoxes) {
     EXPECT_NE(r.out.find("Chrome cookies (Profile 1)\tRemoved 2 entries"), std::string::npos) << r.out;
 }
 
-TEST_F(BrowserProfiles, ProfilesIniAndLocalStateAreRead) {
+TEST_F(ProfileCleaners, ProfilesIniAndLocalStateAreRead) {
     struct Case {
         const char* text;
         std::vector<std::pair<std::string, bool>> want;
@@ -780,7 +780,7 @@ TEST_F(BrowserProfiles, ProfilesIniAndLocalStateAreRead) {
 
 // The cookie manager lists the browsers' hosts but those the keep list keeps (a kept domain keeps its
 // subdomains), and IsKeptHost answers the same way.
-TEST_F(BrowserProfiles, TheCookieManagerListsBrowserHosts) {
+TEST_F(ProfileCleaners, TheCookieManagerListsBrowserHosts) {
     PlantFirefox();
     PlantChromium(EdgeRoot());
     ListBrowserCookieHosts();  // as the program does when it starts
@@ -823,7 +823,7 @@ int64_t AllRows(const std::string& db) {
 
 }  // namespace
 
-TEST_F(BrowserProfiles, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemoves) {
+TEST_F(ProfileCleaners, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemoves) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     PlantChromium(EdgeRoot());

@@ -1,4 +1,4 @@
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,11 +2,12 @@
 // The older Firefox, Opera and Chrome items: fixed folders below "C:\Documents and Settings\<user>", which
 // Windows leads to today's profile folders through its compatibility links. What they share with the
 // every-profile step they do the same way: history and cookies go inside their databases, so bookmarks and
-// the cookies of kept hosts stay.
+// the cookies of kept hosts stay. This is what the older items share: their boxes, the logon name and the
+// removals; the cleaners are in OlderFirefoxItems.h and OlderChromeOperaItems.h.
 #include <array>
 #include <string>
 
-#include "browsers/CurrentBrowsers.h"
+#include "browsers/ProfileCleaners.h"
 #include "browsers/ProfileRemoval.h"
 #include "core/Cleaning.h"
 #include "core/Removal.h"
@@ -21,18 +22,6 @@ struct BrowserSelections {
     std::array<bool, 5> opera{true, true, true, true, true};
 };
 BrowserSelections& TheBrowserSelections();
-
-// `keepHost` spares the cookies of kept hosts; empty keeps none. Opera's older cookie file cannot be cleaned
-// one site at a time: it stays whole while `keepsAnyCookie`.
-void ClearFirefoxData(const Cleaning& run, const HostKeepTest& keepHost = {});
-void ClearOperaData(const Cleaning& run, bool keepsAnyCookie = false);
-void ClearChromeData(const Cleaning& run, const HostKeepTest& keepHost = {});
-
-// The same cleaners for a given logon name (the ones above ask the system). A name that cannot stand as
-// one folder of a path (empty, ".", "..", holding a separator) makes every selected item a "skipped" row.
-void ClearFirefoxDataFor(const Cleaning& run, const std::string& userName, const HostKeepTest& keepHost = {});
-void ClearOperaDataFor(const Cleaning& run, const std::string& userName, bool keepsAnyCookie = false);
-void ClearChromeDataFor(const Cleaning& run, const std::string& userName, const HostKeepTest& keepHost = {});
 
 // The current user's logon name in capitals; "" when the system does not give it.
 std::string LogonUserName();

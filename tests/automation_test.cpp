@@ -26,6 +26,7 @@
 #include "support/ControlHarness.h"
 #include "support/RecordingSession.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/TrayIcon.h"
 
@@ -488,7 +489,7 @@ TEST_F(AutomationTest, HideAndPanicHideEverythingAndTellHowToComeBackUnlessAsked
         if (c.noShow)
             vt::StoreSetting(kStartup, "DonotShowMessBox", c.noShow);
         else
-            (void)DeleteValue(HKEY_CURRENT_USER, SettingsStoreKey() + "\\" + kStartup, "DonotShowMessBox");
+            (void)vt::DropValue(HKEY_CURRENT_USER, SettingsStoreKey() + "\\" + kStartup, "DonotShowMessBox");
         session.calls.clear();
         Notice notice = WatchNotice([&] { Command(c.id); });
         EXPECT_EQ(notice.shown, c.notice) << c.id << " " << (c.noShow ? c.noShow : "missing");

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/MainWindow.h"
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/ProfileCleaners.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Settings.h"

@@ -4,7 +4,7 @@
 
 #include "app/RunDriver.h"
 #include "browsers/InternetExplorer.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/RunState.h"
@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Sleeper.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
@@ -46,22 +47,24 @@ TEST_F(CloseBrowsers, EveryBrowserProcessEndsWithARowAndOthersSurvive) {
     for (const Sleeper* s :
          {&chrome, &firefox1, &firefox2, &opera, &ie, &edge, &brave, &vivaldi, &unrelated, &lookalike})
         ASSERT_TRUE(s->Started());
-    vl::Run().abort = true;  // the close step runs after an abort too
+    vt::TestRun run;
+    run.state.abort = true;  // the close step runs after an abort too
 
-    CloseAllBrowsers(kAllBrowserImages);
+    CloseAllBrowsers(run, kAllBrowserImages);
     for (const Sleeper* s : {&chrome, &firefox1, &firefox2, &opera, &ie, &edge, &brave, &vivaldi})
         EXPECT_TRUE(s->EndsWithin(30000)) << s->Id();
     EXPECT_TRUE(unrelated.Running());
     EXPECT_TRUE(lookalike.Running());
     // Each closed browser is told: nobody was asked in an unattended run.
-    ASSERT_EQ(TheLog().Rows().size(), 8u);
-    for (const LogRow& row : TheLog().Rows()) EXPECT_EQ(row.status, "Closed before cleaning: unsaved work in it is lost");
-    EXPECT_NE(TheLog().Rows()[1].task.find("Mozilla Firefox firefox.exe ("), std::string::npos);
+    ASSERT_EQ(run.log.Rows().size(), 8u);
+    for (const LogRow& row : run.log.Rows())
+        EXPECT_EQ(row.status, "Closed before cleaning: unsaved work in it is lost");
+    EXPECT_NE(run.log.Rows()[1].task.find("Mozilla Firefox firefox.exe ("), std::string::npos);
 
     // Nothing left to close: nothing happens.
-    TheLog().Clear();
-    CloseAllBrowsers(kAllBrowserImages);
-    EXPECT_TRUE(TheLog().Rows().empty());
+    run.log.Clear();
+    CloseAllBrowsers(run, kAllBrowserImages);
+    EXPECT_TRUE(run.log.Rows().empty());
     EXPECT_TRUE(unrelated.Running());
 }
 

@@ -171,8 +171,8 @@ TEST_F(CommandLineTest, CleanFollowsTheStoredSettings) {
         }
         EXPECT_EQ(typedRow, typedGoes) << r.out;
         EXPECT_EQ(formsRow, formsGo) << r.out;
-        EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, typed).Ok());
-        EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, forms).Ok());
+        EXPECT_TRUE(vt::DropKey(HKEY_CURRENT_USER, typed));
+        EXPECT_TRUE(vt::DropKey(HKEY_CURRENT_USER, forms));
     }
 }
 
@@ -454,7 +454,7 @@ TEST_F(CommandLineTest, StartWithWindowsEntryStartsAProgramInAFolderWithBlanks) 
     ASSERT_TRUE(CopyFileW(L"C:\\velloran\\Velloran.exe", (folder + L"Velloran.exe").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(L"C:\\velloran\\lang.dll", (folder + L"lang.dll").c_str(), FALSE));
     const std::string valueName = "Velloran - 6.0";
-    EXPECT_TRUE(DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName).Ok());
+    EXPECT_TRUE(vt::DropValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName));
     SaveSetting(kStartup, "LoadStartup", "1");
 
     EXPECT_EQ(StartAndClose(L"\"" + folder + L"Velloran.exe\" m"), 0u);
@@ -471,7 +471,7 @@ TEST_F(CommandLineTest, StartWithWindowsEntryStartsAProgramInAFolderWithBlanks) 
     EXPECT_EQ(entries.back().message, "unloading main form");
 
     SaveSetting(kStartup, "LoadStartup", "0");
-    EXPECT_TRUE(DeleteValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName).Ok());
+    EXPECT_TRUE(vt::DropValue(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run\\", valueName));
 }
 
 TEST_F(CommandLineTest, WindowedStartEndsWhenTheMainWindowCloses) {

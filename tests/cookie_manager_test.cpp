@@ -18,6 +18,7 @@
 #include "support/AppHarness.h"
 #include "support/RealInput.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestRun.h"
 #include "support/TestSupport.h"
 #include "support/UrlCacheFixture.h"
 #include "ui/CookiesWindow.h"
@@ -314,7 +315,7 @@ TEST_F(CookieWindowInput, AClickedRowIsKeptByAddAndACleaningSparesIt) {
 
     // A cleaning of the cookies, with the manager as the next start finds it (loaded from the file).
     UnloadCookieManager();
-    ClearIECookies(BoundCleaning());
+    ClearIECookies(vt::TestRun());
     EXPECT_TRUE(CacheHas(EntryOfKey(cookies[1])));
     EXPECT_FALSE(CacheHas(EntryOfKey(cookies[0])));
     EXPECT_FALSE(CacheHas(EntryOfKey(cookies[2])));

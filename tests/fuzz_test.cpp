@@ -14,6 +14,8 @@
 #include "core/Settings.h"
 #include "engine/SecureLists.h"
 #include "plugin_test_support.h"
+#include "support/TestRun.h"
+#include "support/TestSupport.h"
 #include "support/WineLinks.h"
 
 using namespace vl;
@@ -132,8 +134,8 @@ class FuzzTest : public PluginFixture {
 protected:
     void SetUp() override {
         PluginFixture::SetUp();
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, kFuzzKey);
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, kCanaryKey);
+        (void)vt::DropKey(HKEY_CURRENT_USER, kFuzzKey);
+        (void)vt::DropKey(HKEY_CURRENT_USER, kCanaryKey);
         TheSettings().noOverWrites = 1;
         appDataArea = TheStartupInfo().localAppData + "\\VellorandFuzz\\";
         // Canaries: beside the area on disk and in the registry, and behind a link inside the area.
@@ -148,8 +150,8 @@ protected:
     }
     void TearDown() override {
         RemoveLink(kArea + "sub\\link");
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, kFuzzKey);
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, kCanaryKey);
+        (void)vt::DropKey(HKEY_CURRENT_USER, kFuzzKey);
+        (void)vt::DropKey(HKEY_CURRENT_USER, kCanaryKey);
         TheSecureLists() = {};
         PluginFixture::TearDown();
     }
@@ -186,6 +188,8 @@ protected:
 
 TEST_F(FuzzTest, GeneratedPluginFilesTouchNothingOutsideTheirArea) {
     std::mt19937 rng(20261212);
+    vt::TestRun run;
+    run.settings.noOverWrites = 1;
     const int kBatches = 30, kPerBatch = 50;
     int index = 0;
     for (int batch = 0; batch < kBatches && !HasFailure(); ++batch) {
@@ -197,10 +201,10 @@ TEST_F(FuzzTest, GeneratedPluginFilesTouchNothingOutsideTheirArea) {
         LoadPlugins();
         ASSERT_EQ(ThePluginList().Count(), static_cast<size_t>(kPerBatch));
         ThePluginList().SelectAll();
-        TheLog().Clear();
-        RunSelectedPlugins(BoundCleaning());
+        run.log.Clear();
+        RunSelectedPlugins(run);
         // Every plug-in ends with its own row, whatever its file held.
-        EXPECT_EQ(TheLog().Rows().empty() ? "" : TheLog().Rows().back().task,
+        EXPECT_EQ(run.log.Rows().empty() ? "" : run.log.Rows().back().task,
                   LangText("KESH_Obj22") + ThePluginList().Rows().back().name);
         ExpectCanaries("plug-in batch " + std::to_string(batch));
         PlantArea();
@@ -210,6 +214,8 @@ TEST_F(FuzzTest, GeneratedPluginFilesTouchNothingOutsideTheirArea) {
 
 TEST_F(FuzzTest, GeneratedListFilesEraseNothingOutsideTheirArea) {
     std::mt19937 rng(1213);
+    vt::TestRun run;
+    run.settings.noOverWrites = 1;
     const std::string files = kArea + "files.dat", dirs = kArea + "dirs.dat";
     for (int round = 0; round < 1500 && !HasFailure(); ++round) {
         ASSERT_TRUE(WriteFileBytes(files, ListText(rng, round, false)));
@@ -222,14 +228,15 @@ TEST_F(FuzzTest, GeneratedListFilesEraseNothingOutsideTheirArea) {
         TextList again;
         LoadListFile(again, files);
         EXPECT_EQ(again.size(), lists.files.size()) << round;
-        EraseFolderList(BoundCleaning());
-        EraseFileList(BoundCleaning());
+        EraseFolderList(run);
+        EraseFileList(run);
         EXPECT_TRUE(lists.files.empty());
         EXPECT_TRUE(lists.dirs.empty());
         if (round % 50 == 49) {
             ExpectCanaries("list round " + std::to_string(round));
             PlantArea();
-            TheLog().Clear();
+            run.log.Clear();
+            TheLog().Clear();  // the list files' own rows
         }
     }
     ExpectCanaries("after the list rounds");

@@ -17,6 +17,7 @@
 #include "support/FakeUrlHistory.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestRun.h"
+#include "support/TestSupport.h"
 
 using namespace vl;
 
@@ -61,7 +62,7 @@ protected:
             *out = &history;
             return S_OK;
         });
-        EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kIE).Ok());
+        EXPECT_TRUE(vt::DropKey(HKEY_CURRENT_USER, kIE));
         EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\Main", "Start Page", "about:blank", REG_SZ).Ok());
         EXPECT_TRUE(
             SetValue(HKEY_CURRENT_USER, std::string(kIE) + "\\TypedURLsBackup", "url1", "http://kept.example/", REG_SZ)
@@ -150,7 +151,7 @@ TEST_F(IERegistryCleaners, AbortedRunTouchesNothing) {
     Sleep(500);  // the companion must not have been started
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage1), 4);
     EXPECT_TRUE(
-        DeleteKeyTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Aborted User").Ok());
+        vt::DropKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Aborted User"));
 }
 
 TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAndStartsTheCompanion) {
@@ -189,9 +190,8 @@ TEST_F(IERegistryCleaners, AutoCompleteDeletesStoreSubkeysUpToOneWithChildrenAnd
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kStorage1));
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage2), 1);
     ExpectSiblingsKept();
-    EXPECT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE,
-                              "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%")
-                    .Ok());
+    EXPECT_TRUE(vt::DropKey(HKEY_LOCAL_MACHINE,
+                              "SOFTWARE\\Microsoft\\Protected Storage System Provider\\Jane Doe (o'Brien) %s%"));
 }
 
 // A user name outside the code page names the store key itself, not a key of question marks beside it.
@@ -214,9 +214,8 @@ TEST_F(IERegistryCleaners, AutoCompleteStoreOfAUserNameOutsideTheCodePage) {
     ExpectClearedRow("KESH_Obj23");
     EXPECT_TRUE(FormEntriesClearedWithin(60000));  // the companion ran; let it end before the next test
     for (const char* user : {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD \xE7\x8E\x8B", "???? ?"})
-        EXPECT_TRUE(DeleteKeyTree(HKEY_LOCAL_MACHINE,
-                                  std::string("SOFTWARE\\Microsoft\\Protected Storage System Provider\\") + user)
-                        .Ok());
+        EXPECT_TRUE(vt::DropKey(HKEY_LOCAL_MACHINE,
+                                  std::string("SOFTWARE\\Microsoft\\Protected Storage System Provider\\") + user));
 }
 
 TEST_F(IERegistryCleaners, MissingCompanionChangesNothingElse) {
@@ -259,7 +258,7 @@ TEST_F(IERegistryCleaners, RunWithTypedUrlsSelected) {
 
 // The companion on its own: only the parameter "1" erases anything.
 TEST(Companion, OnlyParameterOneClearsTheFormEntries) {
-    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kForms).Ok());
+    EXPECT_TRUE(vt::DropKey(HKEY_CURRENT_USER, kForms));
     FillStorage();
     const std::wstring exe = Widen(JoinPath(ExeFolder(), "iea.exe"));
     auto run = [&](const std::wstring& args) {
@@ -284,7 +283,7 @@ TEST(Companion, OnlyParameterOneClearsTheFormEntries) {
     EXPECT_EQ(ValueCount(HKEY_CURRENT_USER, kStorage2), 1);
     // Nothing left to clear, or no key at all, is no failure.
     EXPECT_EQ(run(L" 1"), 0);
-    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, kForms).Ok());
+    EXPECT_TRUE(vt::DropKey(HKEY_CURRENT_USER, kForms));
     EXPECT_EQ(run(L" 1"), 0);
 }
 

@@ -41,22 +41,20 @@ protected:
         UnloadCookieManager();
         DeleteFileW(Widen(CookieManager::KeepListPath()).c_str());
         EmptyUrlCache();
-        vl::Run() = RunState{};
-        vl::TheRemovals() = vl::RemovalSink{};
-        TheLog().Clear();
     }
     static void WriteKeepList(const std::string& bytes) {
         ASSERT_TRUE(WriteFileBytes(CookieManager::KeepListPath(), bytes));
         UnloadCookieManager();  // the next use reads the file afresh
     }
-    static void ExpectOneRow(const std::string& task, bool completed) {
-        ASSERT_EQ(TheLog().Rows().size(), 1u);
-        EXPECT_EQ(TheLog().Rows()[0].task, task);
+    void ExpectOneRow(const std::string& task, bool completed) {
+        ASSERT_EQ(run_.log.Rows().size(), 1u);
+        EXPECT_EQ(run_.log.Rows()[0].task, task);
         if (completed)
-            EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos) << TheLog().Rows()[0].status;
+            EXPECT_NE(run_.log.Rows()[0].status.find(" @ "), std::string::npos) << run_.log.Rows()[0].status;
         else
-            EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat9"));
+            EXPECT_EQ(run_.log.Rows()[0].status, LangText("KESH_Stat9"));
     }
+    vt::TestRun run_;
 };
 
 TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
@@ -81,7 +79,7 @@ TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
     PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "k=v");
     PlantedEntry visited = AddVisitedEntry("Visited: root@http://example.com/");
 
-    ClearIETempFiles(BoundCleaning());
+    ClearIETempFiles(run_);
 
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(CacheHas(planted[i].name), !cases[i].deleted) << cases[i].url.substr(0, 60);
@@ -90,7 +88,7 @@ TEST_F(IECache, TempFilesGoExceptHistoryAndCookieEntries) {
     EXPECT_TRUE(CacheHas(cookie.name));
     EXPECT_TRUE(PathExists(cookie.localFile));
     EXPECT_TRUE(CacheHas(visited.name));
-    EXPECT_EQ(vl::TheRemovals().Bytes(), deletedBytes);
+    EXPECT_EQ(run_.removals.Bytes(), deletedBytes);
     ExpectOneRow(Done("KESH_Obj16"), true);
 }
 
@@ -104,13 +102,13 @@ TEST_F(IECache, AnEntryInUseHasItsFailureRowAndTheItemIsNotCleared) {
     ASSERT_TRUE(RetrieveUrlCacheEntryFileW(Widen(held.name).c_str(),
                                            reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(info.data()), &size, 0));
 
-    ClearIETempFiles(BoundCleaning());
+    ClearIETempFiles(run_);
     EXPECT_TRUE(CacheHas(held.name));
     EXPECT_TRUE(PathExists(held.localFile));
     UnlockUrlCacheEntryFileW(Widen(held.name).c_str(), 0);
 
     EXPECT_FALSE(CacheHas(free.name));
-    const auto& rows = TheLog().Rows();
+    const auto& rows = run_.log.Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_TRUE(rows[0].failed);
     EXPECT_EQ(rows[0].task, held.name);
@@ -118,7 +116,7 @@ TEST_F(IECache, AnEntryInUseHasItsFailureRowAndTheItemIsNotCleared) {
     EXPECT_TRUE(rows[1].failed);
     EXPECT_EQ(rows[1].task, Task("KESH_Obj16"));
     EXPECT_EQ(rows[1].status, PartlyFailedText(1, 12, 1));
-    EXPECT_EQ(vl::TheRemovals().Bytes(), 12);  // only what went
+    EXPECT_EQ(run_.removals.Bytes(), 12);  // only what went
 }
 
 TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
@@ -130,7 +128,7 @@ TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
     PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "k=v");
     ASSERT_FALSE(mixed.localFile.empty());
 
-    ClearIEVisitedFiles(BoundCleaning());
+    ClearIEVisitedFiles(run_);
 
     EXPECT_FALSE(CacheHas(local.name));
     EXPECT_FALSE(CacheHas(capitals.name));
@@ -139,7 +137,7 @@ TEST_F(IECache, VisitedFilesGoOnlyForLocalFileAddresses) {
     EXPECT_TRUE(CacheHas(web.name));
     EXPECT_TRUE(CacheHas(content.name));
     EXPECT_TRUE(CacheHas(cookie.name));
-    EXPECT_EQ(vl::TheRemovals().Bytes(), 0);
+    EXPECT_EQ(run_.removals.Bytes(), 0);
     ExpectOneRow(Done("KESH_Obj17"), true);
 }
 
@@ -160,7 +158,7 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     // (spares nothing, not even the cookie without a file) and a cookie that no longer exists.
     WriteKeepList("  ROOT@BANK[1].TXT  \r\nroot@shop.txt\r\n   \r\nroot@gone[1].txt\r\n");
 
-    ClearIECookies(BoundCleaning());
+    ClearIECookies(run_);
 
     EXPECT_TRUE(CacheHas(kept.name));
     EXPECT_TRUE(PathExists(kept.localFile));
@@ -174,14 +172,14 @@ TEST_F(IECache, CookiesGoExceptThoseOnTheKeepList) {
     }
     EXPECT_TRUE(CacheHas(content.name));
     // The deleted cookies' files; the kept one counts nothing.
-    EXPECT_EQ(vl::TheRemovals().Bytes(), static_cast<int64_t>(3 + 6 + 3 + browsed.size()));
+    EXPECT_EQ(run_.removals.Bytes(), static_cast<int64_t>(3 + 6 + 3 + browsed.size()));
     // The spared cookie says it was kept, then the item's row.
-    ASSERT_EQ(TheLog().Rows().size(), 2u);
-    EXPECT_EQ(TheLog().Rows()[0].task, kept.name);
-    EXPECT_EQ(TheLog().Rows()[0].status, "Kept: on the cookie keep list");
-    EXPECT_FALSE(TheLog().Rows()[0].failed);
-    EXPECT_EQ(TheLog().Rows()[1].task, Done("KESH_Obj18"));
-    EXPECT_NE(TheLog().Rows()[1].status.find(" @ "), std::string::npos) << TheLog().Rows()[1].status;
+    ASSERT_EQ(run_.log.Rows().size(), 2u);
+    EXPECT_EQ(run_.log.Rows()[0].task, kept.name);
+    EXPECT_EQ(run_.log.Rows()[0].status, "Kept: on the cookie keep list");
+    EXPECT_FALSE(run_.log.Rows()[0].failed);
+    EXPECT_EQ(run_.log.Rows()[1].task, Done("KESH_Obj18"));
+    EXPECT_NE(run_.log.Rows()[1].status.find(" @ "), std::string::npos) << run_.log.Rows()[1].status;
 
     // What the run does next: the manager shows what is left.
     LoadCookies();
@@ -194,16 +192,16 @@ TEST_F(IECache, AbortBeforeTheStartDeletesNothingAndWritesNoRow) {
     PlantedEntry content = AddContentEntry("http://example.com/a.html", "html", "content");
     PlantedEntry cookie = AddCookieEntry("Cookie:root@example.com/", "root@example[1].txt", "a=1");
     PlantedEntry visited = AddVisitedEntry("Visited: root@file:///C:/doc.txt");
-    vl::Run().abort = true;
+    run_.state.abort = true;
 
-    ClearIECookies(BoundCleaning());
-    ClearIETempFiles(BoundCleaning());
-    ClearIEVisitedFiles(BoundCleaning());
+    ClearIECookies(run_);
+    ClearIETempFiles(run_);
+    ClearIEVisitedFiles(run_);
 
     EXPECT_TRUE(CacheHas(content.name));
     EXPECT_TRUE(CacheHas(cookie.name));
     EXPECT_TRUE(CacheHas(visited.name));
-    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_TRUE(run_.log.Rows().empty());
 }
 
 TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
@@ -227,15 +225,17 @@ TEST_F(IECache, AbortDuringTheWalkStopsBeforeTheNextEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         Reset();
+        run_.state = RunState{};
+        run_.log.Clear();
         for (int i = 0; i < 5; ++i) c.plant(i);
         ASSERT_EQ(CacheEntryNames(c.pattern).size(), 5u);
         TheCookieManager();  // loaded at start-up, as the program does
         int yields = 0;
         SetYieldHook([&] {
-            if (++yields == 1) vl::Run().abort = true;  // pressed while the second entry is done
+            if (++yields == 1) run_.state.abort = true;  // pressed while the second entry is done
         });
 
-        c.clean(BoundCleaning());
+        c.clean(run_);
 
         // The first entry goes without a yield, the second before the first yield; then the walk stops.
         EXPECT_EQ(CacheEntryNames(c.pattern).size(), 3u);
@@ -248,14 +248,14 @@ TEST_F(IECache, EmptyCacheStillWritesEachSuccessRow) {
     for (const char* key : {"KESH_Obj16", "KESH_Obj17", "KESH_Obj18", "KESH_Stat4", "KESH_Stat9"})
         ASSERT_FALSE(LangText(key).empty()) << key;  // rows compared by text must have some
     ASSERT_TRUE(CacheEntryNames(nullptr).empty());
-    ClearIETempFiles(BoundCleaning());
-    ClearIEVisitedFiles(BoundCleaning());
-    ClearIECookies(BoundCleaning());
-    ASSERT_EQ(TheLog().Rows().size(), 3u);
-    EXPECT_EQ(TheLog().Rows()[0].task, Done("KESH_Obj16"));
-    EXPECT_EQ(TheLog().Rows()[1].task, Done("KESH_Obj17"));
-    EXPECT_EQ(TheLog().Rows()[2].task, Done("KESH_Obj18"));
-    EXPECT_EQ(vl::TheRemovals().Bytes(), 0);
+    ClearIETempFiles(run_);
+    ClearIEVisitedFiles(run_);
+    ClearIECookies(run_);
+    ASSERT_EQ(run_.log.Rows().size(), 3u);
+    EXPECT_EQ(run_.log.Rows()[0].task, Done("KESH_Obj16"));
+    EXPECT_EQ(run_.log.Rows()[1].task, Done("KESH_Obj17"));
+    EXPECT_EQ(run_.log.Rows()[2].task, Done("KESH_Obj18"));
+    EXPECT_EQ(run_.removals.Bytes(), 0);
 }
 
 TEST_F(IECache, ARunCleansTheCacheInItsOrderAndTheManagerShowsWhatIsLeft) {
@@ -273,7 +273,10 @@ TEST_F(IECache, ARunCleansTheCacheInItsOrderAndTheManagerShowsWhatIsLeft) {
     TheCookieManager();  // the start-up loads it
     vt::ScriptedDialogs prompts;
 
-    RunContext run;
+    // The program's settings, as the window's run has them, with a log and state of the test's own.
+    CleaningLog log;
+    RunState state;
+    RunContext run(TheSettings(), log, state);
     const RunSummary summary = RunCleaning(run);
     ASSERT_TRUE(summary.ran);
 
@@ -283,7 +286,7 @@ TEST_F(IECache, ARunCleansTheCacheInItsOrderAndTheManagerShowsWhatIsLeft) {
     EXPECT_TRUE(CacheHas(web.name));
     EXPECT_TRUE(CacheHas(kept.name));
     std::vector<std::string> tasks;
-    for (const LogRow& row : TheLog().Rows()) tasks.push_back(row.task);
+    for (const LogRow& row : log.Rows()) tasks.push_back(row.task);
     auto at = [&](const std::string& task) { return std::find(tasks.begin(), tasks.end(), task) - tasks.begin(); };
     EXPECT_LT(at(Done("KESH_Obj18")), at(Done("KESH_Obj16")));
     EXPECT_LT(at(Done("KESH_Obj16")), at(Done("KESH_Obj17")));

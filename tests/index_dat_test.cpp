@@ -16,6 +16,7 @@
 #include "core/RunState.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
+#include "support/TestRun.h"
 #include "support/TestSupport.h"
 
 using namespace vl;
@@ -38,10 +39,10 @@ protected:
         CreateDirectoryW(Widen(Folder(CSIDL_HISTORY) + "\\History.IE5").c_str(), nullptr);
         for (const std::string* p : {&cookieIndex, &historyIndex, &ie5Index}) DeleteFileW(Widen(*p).c_str());
         DeleteFileW(Widen(CookieManager::KeepListPath()).c_str());
-        vl::Run() = RunState{};
-        TheLog().Clear();
     }
     void TearDown() override { DeleteFileW(Widen(CookieManager::KeepListPath()).c_str()); }
+
+    vt::TestRun run_;
 
     static std::string Bytes(size_t n) {
         std::string s;
@@ -58,27 +59,27 @@ TEST_F(IndexDat, EachIndexBecomesSpacesOfItsFormerLength) {
     ASSERT_TRUE(WriteFileBytes(historyIndex, ""));
     ASSERT_TRUE(WriteFileBytes(ie5Index, Bytes(3 << 20)));  // more than one write's worth
 
-    BlankIndexDatFiles(BoundCleaning());
+    BlankIndexDatFiles(run_);
 
     EXPECT_EQ(ReadFileBytes(cookieIndex), std::string(100, ' '));
     EXPECT_TRUE(PathExists(historyIndex));
     EXPECT_EQ(ReadFileBytes(historyIndex), "");
     EXPECT_EQ(ReadFileBytes(ie5Index), std::string(3 << 20, ' '));
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj24") + LangText("KESH_Stat4"));
-    EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos);
+    ASSERT_EQ(run_.log.Rows().size(), 1u);
+    EXPECT_EQ(run_.log.Rows()[0].task, LangText("KESH_Obj24") + LangText("KESH_Stat4"));
+    EXPECT_NE(run_.log.Rows()[0].status.find(" @ "), std::string::npos);
 }
 
 TEST_F(IndexDat, MissingIndexIsSkippedNotCreated) {
     ASSERT_TRUE(WriteFileBytes(cookieIndex, Bytes(10)));
 
-    BlankIndexDatFiles(BoundCleaning());
+    BlankIndexDatFiles(run_);
 
     EXPECT_EQ(ReadFileBytes(cookieIndex), std::string(10, ' '));
     EXPECT_FALSE(PathExists(historyIndex));
     EXPECT_FALSE(PathExists(ie5Index));
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj24") + LangText("KESH_Stat4"));
+    ASSERT_EQ(run_.log.Rows().size(), 1u);
+    EXPECT_EQ(run_.log.Rows()[0].task, LangText("KESH_Obj24") + LangText("KESH_Stat4"));
 }
 
 TEST_F(IndexDat, HeldLinkedOrKeptIndexesStayAsTheyAre) {
@@ -94,7 +95,7 @@ TEST_F(IndexDat, HeldLinkedOrKeptIndexesStayAsTheyAre) {
     ASSERT_TRUE(WriteFileBytes(cookieIndex, Bytes(48)));
     ASSERT_TRUE(WriteFileBytes(CookieManager::KeepListPath(), "root@bank[1].txt\r\n"));
 
-    BlankIndexDatFiles(BoundCleaning());
+    BlankIndexDatFiles(run_);
 
     held.reset();
     EXPECT_EQ(ReadFileBytes(ie5Index), Bytes(64));
@@ -102,7 +103,7 @@ TEST_F(IndexDat, HeldLinkedOrKeptIndexesStayAsTheyAre) {
     EXPECT_EQ(ReadFileBytes(cookieIndex), Bytes(48));
     // The held index and the one with a second name were not blanked: each has a failure row, and the item's
     // row says that some of it failed. The kept cookie index is left by choice and has none.
-    const auto& rows = TheLog().Rows();
+    const auto& rows = run_.log.Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(rows[0].failed);
     EXPECT_EQ(rows[0].task, historyIndex);
@@ -121,7 +122,7 @@ TEST_F(IndexDat, KeepListOfBlankLinesKeepsNothing) {
     ASSERT_TRUE(WriteFileBytes(cookieIndex, Bytes(20)));
     ASSERT_TRUE(WriteFileBytes(CookieManager::KeepListPath(), "\r\n   \r\n"));
 
-    BlankIndexDatFiles(BoundCleaning());
+    BlankIndexDatFiles(run_);
 
     EXPECT_EQ(ReadFileBytes(cookieIndex), std::string(20, ' '));
 }
@@ -129,15 +130,15 @@ TEST_F(IndexDat, KeepListOfBlankLinesKeepsNothing) {
 TEST_F(IndexDat, AbortLeavesEveryIndexAndMarksTheRow) {
     ASSERT_TRUE(WriteFileBytes(cookieIndex, Bytes(20)));
     ASSERT_TRUE(WriteFileBytes(ie5Index, Bytes(30)));
-    vl::Run().abort = true;
+    run_.state.abort = true;
 
-    BlankIndexDatFiles(BoundCleaning());
+    BlankIndexDatFiles(run_);
 
     EXPECT_EQ(ReadFileBytes(cookieIndex), Bytes(20));
     EXPECT_EQ(ReadFileBytes(ie5Index), Bytes(30));
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj24"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+    ASSERT_EQ(run_.log.Rows().size(), 1u);
+    EXPECT_EQ(run_.log.Rows()[0].task, LangText("KESH_Obj24"));
+    EXPECT_EQ(run_.log.Rows()[0].status, LangText("KESH_Stat2"));
 }
 
 }  // namespace

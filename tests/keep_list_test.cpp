@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/RunDriver.h"
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/ProfileCleaners.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/CleaningLog.h"
 #include "core/KeepList.h"
 #include "core/Language.h"
@@ -109,7 +109,7 @@ protected:
         MakeDirs(Temp());
         RemoveTree("C:\\kl");
         RemoveTree(SpecialFolderPath(CSIDL_LOCAL_APPDATA) + "\\Google");
-        DeleteKeyTree(HKEY_CURRENT_USER, kStreamMru);
+        vt::DropKey(HKEY_CURRENT_USER, kStreamMru);
         WIN32_FIND_DATAW f;
         HANDLE h = FindFirstFileW(Widen(PluginsFolder() + "\\*.eep").c_str(), &f);
         if (h != INVALID_HANDLE_VALUE) {
@@ -337,7 +337,7 @@ TEST_F(KeepFixture, PluginKeyAndValueListsPassKeptKeys) {
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, base + "\\Values", "b"), "2");
     EXPECT_TRUE(HasRow("HKEY_CURRENT_USER\\" + base + "\\List\\Kept", kOnList));
     EXPECT_TRUE(HasRow("HKEY_CURRENT_USER\\" + base + "\\Values", kOnList));
-    DeleteKeyTree(HKEY_CURRENT_USER, base);
+    vt::DropKey(HKEY_CURRENT_USER, base);
 }
 
 TEST(KeepListEntries, KindsRowsAndTheListFile) {

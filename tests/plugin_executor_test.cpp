@@ -6,6 +6,7 @@
 #include "plugin_test_support.h"
 #include "plugins/Ini.h"
 #include "plugins/PluginPaths.h"
+#include "support/TestSupport.h"
 #include "support/WineLinks.h"
 #include "support/TestRun.h"
 
@@ -21,10 +22,10 @@ class PluginExecutorTest : public PluginFixture {
 protected:
     void SetUp() override {
         PluginFixture::SetUp();
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+        (void)vt::DropKey(HKEY_CURRENT_USER, kTestKey);
     }
     void TearDown() override {
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, kTestKey);
+        (void)vt::DropKey(HKEY_CURRENT_USER, kTestKey);
         PluginFixture::TearDown();
     }
     // Writes a ticked plug-in, loads the list and runs.
@@ -43,8 +44,8 @@ protected:
 // The worked example of the format: every effect it names, and nothing beside them.
 TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
     const std::string base = "Software\\SampleWorks\\Sample Editor";
-    (void)DeleteKeyTree(HKEY_CURRENT_USER, "Software\\SampleWorks");
-    (void)DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
+    (void)vt::DropKey(HKEY_CURRENT_USER, "Software\\SampleWorks");
+    (void)vt::DropKey(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
     for (const char* sub : {"A", "B", "C"}) CreateKey(HKEY_CURRENT_USER, base + "\\Recent Sessions\\" + sub);
     SetString(HKEY_CURRENT_USER, base + "\\Recent Sessions", "SessionCount");
     SetString(HKEY_CURRENT_USER, base + "\\Recent Files", "File1");
@@ -107,8 +108,8 @@ TEST_F(PluginExecutorTest, SampleEditorDoesExactlyWhatItLists) {
     EXPECT_EQ(last.task, PluginRowTask("Sample Editor"));
     EXPECT_TRUE(StartsWith(last.status, "Completed : ")) << last.status;
     EXPECT_NE(last.status.find(" @ "), std::string::npos) << last.status;
-    (void)DeleteKeyTree(HKEY_CURRENT_USER, "Software\\SampleWorks");
-    (void)DeleteKeyTree(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
+    (void)vt::DropKey(HKEY_CURRENT_USER, "Software\\SampleWorks");
+    (void)vt::DropKey(HKEY_LOCAL_MACHINE, "Software\\SampleWorks");
     DeleteFileW(Widen(otherTmp).c_str());
 }
 
@@ -187,7 +188,7 @@ TEST_F(PluginExecutorTest, BareRootsAreSkippedWithARow) {
         EXPECT_EQ(rows[i].task, value);
         EXPECT_EQ(rows[i].status, LangText(entries[i].second)) << value;
     }
-    (void)DeleteValue(HKEY_CURRENT_USER, "", "VellorandRootCanary");
+    (void)vt::DropValue(HKEY_CURRENT_USER, "", "VellorandRootCanary");
 }
 
 // Placeholders in any letter case; gaps end the file list.

@@ -5,6 +5,7 @@
 #include "core/Language.h"
 #include "plugins/Ini.h"
 #include "ui/PluginListView.h"
+#include "support/TestSupport.h"
 
 using namespace vl;
 using namespace vt;
@@ -72,7 +73,7 @@ TEST_F(PluginListTest, EmptyFolderGivesEmptyList) {
 // own code page, and a run follows the selection.
 TEST_F(PluginListTest, SelectionIsSavedIntoTheFiles) {
     const std::string key = "Software\\VellorandListTest";
-    (void)DeleteKeyTree(HKEY_CURRENT_USER, key);
+    (void)vt::DropKey(HKEY_CURRENT_USER, key);
     SetString(HKEY_CURRENT_USER, key + "\\One", "v");
     SetString(HKEY_CURRENT_USER, key + "\\Two", "v");
     const std::string accented = "Caf\xC3\xA9 notes";  // UTF-8 inside; the file holds the code page's bytes
@@ -112,7 +113,7 @@ TEST_F(PluginListTest, SelectionIsSavedIntoTheFiles) {
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, key + "\\One", "v"));
     EXPECT_FALSE(HasValue(HKEY_CURRENT_USER, key + "\\Two", "v"));
     EXPECT_EQ(run.log.Rows().size(), 2u);
-    (void)DeleteKeyTree(HKEY_CURRENT_USER, key);
+    (void)vt::DropKey(HKEY_CURRENT_USER, key);
 }
 
 // A Unicode (UTF-16) plug-in file is read and written in that form.

@@ -7,8 +7,8 @@
 
 #include "app/MainWindow.h"
 #include "app/SettingsLifecycle.h"
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/ProfileCleaners.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "ui/controls/Factory.h"

@@ -17,7 +17,7 @@
 
 #include "app/RunDriver.h"
 #include "browsers/IEAutoComplete.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
@@ -300,7 +300,7 @@ protected:
         SetSettingsEverywhere("0");
         // Traces an earlier test's preview left.
         for (const char* key : {kRunMru, kDocFind, kFilesNamed, kStreamMru, kTypedUrls, kFormStorage})
-            (void)DeleteKeyTree(HKEY_CURRENT_USER, key);
+            (void)vt::DropKey(HKEY_CURRENT_USER, key);
         // Plug-ins of an earlier test are not this one's.
         WIN32_FIND_DATAW f;
         HANDLE h = FindFirstFileW(Widen(PluginsFolder() + "\\*.eep").c_str(), &f);

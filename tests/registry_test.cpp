@@ -7,6 +7,7 @@
 #include "platform/Handles.h"
 #include "platform/Text.h"
 #include "registry/Registry.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 
@@ -16,14 +17,10 @@ const char* const kBase = "Software\\VelloranRegistryTest";
 
 class RegistryLayer : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SHDeleteKeyA(HKEY_CURRENT_USER, kBase);
-        vl::Run() = RunState{};
-    }
-    void TearDown() override {
-        SHDeleteKeyA(HKEY_CURRENT_USER, kBase);
-        vl::Run() = RunState{};
-    }
+    void SetUp() override { SHDeleteKeyA(HKEY_CURRENT_USER, kBase); }
+    void TearDown() override { SHDeleteKeyA(HKEY_CURRENT_USER, kBase); }
+    // The run the deleting calls work for.
+    vt::TestRun run_;
     static std::string Sub(const std::string& rest) { return std::string(kBase) + "\\" + rest; }
     static void PutValues(const std::string& key, int count) {
         for (int i = 0; i < count; ++i)
@@ -104,11 +101,11 @@ TEST_F(RegistryLayer, NoRootChangesNothing) {
 }
 
 TEST_F(RegistryLayer, DeleteValueOnMissingKeyCreatesNothing) {
-    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, Sub("Missing"), "v").Ok()) << "DeleteValue";
+    EXPECT_TRUE(DeleteValue(run_.removals, HKEY_CURRENT_USER, Sub("Missing"), "v").Ok()) << "DeleteValue";
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Missing")));
     EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("K"), "keep", "1", REG_SZ).Ok()) << "SetValue";
     EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("K"), "drop", "1", REG_SZ).Ok()) << "SetValue";
-    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, Sub("K"), "drop").Ok()) << "DeleteValue";
+    EXPECT_TRUE(DeleteValue(run_.removals, HKEY_CURRENT_USER, Sub("K"), "drop").Ok()) << "DeleteValue";
     EXPECT_EQ(ValueCount(Sub("K")), 1u);
     EXPECT_TRUE(ReadStringValue(HKEY_CURRENT_USER, Sub("K"), "keep").has_value());
 }
@@ -117,7 +114,7 @@ TEST_F(RegistryLayer, DeleteAllValuesKeepsTheKeyAndItsSubkeys) {
     PutValues(Sub("Vals"), 5);
     EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Vals\\Child")).Ok()) << "CreateKey";
     PutValues(Sub("Vals\\Child"), 2);
-    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub("Vals")).Ok()) << "DeleteAllValues";
+    EXPECT_TRUE(DeleteAllValues(run_.removals, HKEY_CURRENT_USER, Sub("Vals")).Ok()) << "DeleteAllValues";
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Vals")));
     EXPECT_EQ(ValueCount(Sub("Vals")), 0u);
     EXPECT_EQ(ValueCount(Sub("Vals\\Child")), 2u);
@@ -126,9 +123,9 @@ TEST_F(RegistryLayer, DeleteAllValuesKeepsTheKeyAndItsSubkeys) {
 TEST_F(RegistryLayer, AbortFlagStopsTheLoops) {
     PutValues(Sub("Vals"), 5);
     EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Keys\\A")).Ok()) << "CreateKey";
-    vl::Run().abort = true;
-    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub("Vals")).Ok()) << "DeleteAllValues";
-    EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("Keys")).Ok()) << "DeleteAllSubkeys";
+    run_.state.abort = true;
+    EXPECT_TRUE(DeleteAllValues(run_.removals, HKEY_CURRENT_USER, Sub("Vals")).Ok()) << "DeleteAllValues";
+    EXPECT_TRUE(DeleteAllSubkeys(run_.removals, HKEY_CURRENT_USER, Sub("Keys")).Ok()) << "DeleteAllSubkeys";
     EXPECT_EQ(ValueCount(Sub("Vals")), 5u);
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Keys\\A")));
 }
@@ -140,7 +137,7 @@ TEST_F(RegistryLayer, DeleteAllSubkeysStopsAtTheFirstSubkeyWithSubkeys) {
     EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Keys\\C")).Ok()) << "CreateKey";
     PutValues(Sub("Keys"), 1);
     // The refusal is the call's outcome, naming the subkey that stayed.
-    const RegStatus refused = DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("Keys"));
+    const RegStatus refused = DeleteAllSubkeys(run_.removals, HKEY_CURRENT_USER, Sub("Keys"));
     EXPECT_NE(refused.error, ERROR_SUCCESS);
     EXPECT_EQ(refused.what, "HKEY_CURRENT_USER\\" + Sub("Keys\\B"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Keys\\A")));
@@ -148,18 +145,17 @@ TEST_F(RegistryLayer, DeleteAllSubkeysStopsAtTheFirstSubkeyWithSubkeys) {
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Keys\\C")));
     EXPECT_EQ(ValueCount(Sub("Keys")), 1u);
     // A cleaner turns the refusal into its row.
-    TheLog().Clear();
-    EXPECT_TRUE(AddRegistryFailureRow(refused));
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_TRUE(TheLog().Rows()[0].failed);
-    EXPECT_EQ(TheLog().Rows()[0].task, refused.what);
-    EXPECT_EQ(TheLog().Rows()[0].status, SystemErrorText(static_cast<unsigned long>(refused.error)));
-    EXPECT_FALSE(AddRegistryFailureRow(RegStatus{}));
-    EXPECT_EQ(TheLog().Rows().size(), 1u);
+    EXPECT_TRUE(AddRegistryFailureRow(run_.log, refused));
+    ASSERT_EQ(run_.log.Rows().size(), 1u);
+    EXPECT_TRUE(run_.log.Rows()[0].failed);
+    EXPECT_EQ(run_.log.Rows()[0].task, refused.what);
+    EXPECT_EQ(run_.log.Rows()[0].status, SystemErrorText(static_cast<unsigned long>(refused.error)));
+    EXPECT_FALSE(AddRegistryFailureRow(run_.log, RegStatus{}));
+    EXPECT_EQ(run_.log.Rows().size(), 1u);
 
     EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Leaves\\X")).Ok()) << "CreateKey";
     EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Leaves\\Y")).Ok()) << "CreateKey";
-    EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("Leaves")).Ok()) << "DeleteAllSubkeys";
+    EXPECT_TRUE(DeleteAllSubkeys(run_.removals, HKEY_CURRENT_USER, Sub("Leaves")).Ok()) << "DeleteAllSubkeys";
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Leaves")));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Leaves\\X")));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Leaves\\Y")));
@@ -169,7 +165,7 @@ TEST_F(RegistryLayer, DeleteKeyTreeRemovesEverythingBelow) {
     EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Tree\\A\\B\\C")).Ok()) << "CreateKey";
     PutValues(Sub("Tree\\A"), 3);
     EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Sibling")).Ok()) << "CreateKey";
-    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, Sub("Tree")).Ok()) << "DeleteKeyTree";
+    EXPECT_TRUE(DeleteKeyTree(run_.removals, HKEY_CURRENT_USER, Sub("Tree")).Ok()) << "DeleteKeyTree";
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("Tree")));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Sibling")));
 }
@@ -178,14 +174,14 @@ TEST_F(RegistryLayer, AnEmptySubkeyNeverEmptiesAWholeRoot) {
     EXPECT_TRUE(CreateKey(HKEY_CURRENT_USER, Sub("Canary")).Ok()) << "CreateKey";
     EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, "", "VelloranRootValue", "1", REG_SZ).Ok()) << "SetValue";
     for (const char* empty : {"", " ", "\\", " \\ "}) {
-        EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, empty).Ok()) << "DeleteKeyTree";
-        EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, empty).Ok()) << "DeleteAllSubkeys";
-        EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, empty).Ok()) << "DeleteAllValues";
+        EXPECT_TRUE(DeleteKeyTree(run_.removals, HKEY_CURRENT_USER, empty).Ok()) << "DeleteKeyTree";
+        EXPECT_TRUE(DeleteAllSubkeys(run_.removals, HKEY_CURRENT_USER, empty).Ok()) << "DeleteAllSubkeys";
+        EXPECT_TRUE(DeleteAllValues(run_.removals, HKEY_CURRENT_USER, empty).Ok()) << "DeleteAllValues";
     }
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("Canary")));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Wine"));
     EXPECT_TRUE(ReadStringValue(HKEY_CURRENT_USER, "", "VelloranRootValue").has_value());
-    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, "", "VelloranRootValue").Ok()) << "DeleteValue";
+    EXPECT_TRUE(DeleteValue(run_.removals, HKEY_CURRENT_USER, "", "VelloranRootValue").Ok()) << "DeleteValue";
 }
 
 // Names outside the code page (Cyrillic, Chinese) reach the system whole. Through the code page they would turn
@@ -213,13 +209,13 @@ TEST_F(RegistryLayer, NamesOutsideTheCodePageAreTheKeysThemselves) {
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, Sub(journal), value).value_or("?"), "\xD0\xB4\xD0\xB0");
     k.reset();
 
-    EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, Sub(journal)).Ok());
+    EXPECT_TRUE(DeleteAllSubkeys(run_.removals, HKEY_CURRENT_USER, Sub(journal)).Ok());
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub(journal + "\\" + record)));
-    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, Sub(journal), value).Ok());
+    EXPECT_TRUE(DeleteValue(run_.removals, HKEY_CURRENT_USER, Sub(journal), value).Ok());
     EXPECT_FALSE(ReadStringValue(HKEY_CURRENT_USER, Sub(journal), value).has_value());
-    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub(journal)).Ok());
+    EXPECT_TRUE(DeleteAllValues(run_.removals, HKEY_CURRENT_USER, Sub(journal)).Ok());
     EXPECT_EQ(ValueCount(Sub(journal)), 0u);
-    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, Sub(journal)).Ok());
+    EXPECT_TRUE(DeleteKeyTree(run_.removals, HKEY_CURRENT_USER, Sub(journal)).Ok());
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub(journal)));
 
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, Sub("??????\\Canary")));
@@ -232,14 +228,14 @@ TEST_F(RegistryLayer, LongValueNamesGoWithTheRest) {
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("Long"), "a", "1", REG_SZ).Ok());
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("Long"), longName, "1", REG_SZ).Ok());
     ASSERT_TRUE(SetValue(HKEY_CURRENT_USER, Sub("Long"), "z", "1", REG_SZ).Ok());
-    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub("Long")).Ok());
+    EXPECT_TRUE(DeleteAllValues(run_.removals, HKEY_CURRENT_USER, Sub("Long")).Ok());
     EXPECT_EQ(ValueCount(Sub("Long")), 0u);
 }
 
 TEST_F(RegistryLayer, WhatIsNotThereIsNothingToDo) {
-    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, Sub("None")).Ok());
-    EXPECT_TRUE(DeleteAllValues(HKEY_CURRENT_USER, Sub("None")).Ok());
-    EXPECT_TRUE(DeleteAllSubkeys(HKEY_CURRENT_USER, Sub("None")).Ok());
-    EXPECT_TRUE(DeleteValue(HKEY_CURRENT_USER, Sub("None"), "v").Ok());
+    EXPECT_TRUE(DeleteKeyTree(run_.removals, HKEY_CURRENT_USER, Sub("None")).Ok());
+    EXPECT_TRUE(DeleteAllValues(run_.removals, HKEY_CURRENT_USER, Sub("None")).Ok());
+    EXPECT_TRUE(DeleteAllSubkeys(run_.removals, HKEY_CURRENT_USER, Sub("None")).Ok());
+    EXPECT_TRUE(DeleteValue(run_.removals, HKEY_CURRENT_USER, Sub("None"), "v").Ok());
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, Sub("None")));
 }

@@ -110,7 +110,7 @@ protected:
         base = local + "\\VlRules";
         RemoveTree(base);
         MakeFolders(base);
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
+        (void)vt::DropKey(HKEY_CURRENT_USER, kKey);
         run.log.Clear();
         run.state = RunState{};
         run.NewTally();
@@ -123,7 +123,7 @@ protected:
         run.state = RunState{};
         run.NewTally();
         RemoveTree(base);
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
+        (void)vt::DropKey(HKEY_CURRENT_USER, kKey);
     }
     // Loads the text as the database, ticks every entry and runs the step.
     void RunRules(const std::string& text, bool preview = false) {
@@ -378,7 +378,7 @@ TEST_F(RulesRunTest, RegistryKeysValuesAndExclusions) {
         EXPECT_TRUE(SetValue(HKEY_CURRENT_USER, key, name, "x", REG_SZ).Ok()) << "seeding";
     };
     auto reset = [&] {
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey);
+        (void)vt::DropKey(HKEY_CURRENT_USER, kKey);
         set(kKey + "\\Tree", "TreeValue");
         set(kKey + "\\Tree\\Sub\\Deep", "d");
         set(kKey + "\\Tree\\Keep", "k");
@@ -724,7 +724,7 @@ TEST_F(RulesRunTest, GeneratedFilesTouchNothingOutsideTheirArea) {
     }
     EXPECT_GT(loaded, 40u) << "the mutations left too few entries to run";
     RemoveTree(canary);
-    (void)DeleteKeyTree(HKEY_CURRENT_USER, kKey + "Canary");
+    (void)vt::DropKey(HKEY_CURRENT_USER, kKey + "Canary");
 }
 
 }  // namespace

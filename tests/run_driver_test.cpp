@@ -61,9 +61,9 @@ protected:
         // Recording stand-ins for the real cleaners, with the real names, gates and order.
         for (const auto& e : kExpectedSteps) {
             std::string name = e.name;
-            steps_.push_back({e.name, e.gate, e.setting, [this, name](Cleaning&) {
+            steps_.push_back({e.name, e.gate, e.setting, [this, name](Cleaning& run) {
                                   calls_.push_back(name);
-                                  if (onStep) onStep(name);
+                                  if (onStep) onStep(name, run);
                               }});
         }
     }
@@ -77,7 +77,7 @@ protected:
 
     std::vector<RunStep> steps_;
     std::vector<std::string> calls_;
-    std::function<void(const std::string&)> onStep;
+    std::function<void(const std::string&, Cleaning&)> onStep;
     vt::ScriptedDialogs prompts_;
     Settings settings;
     CleaningLog log;
@@ -135,11 +135,11 @@ TEST_F(RunDriver, TheContextsStateLogAndSettingsAreTheOnesTheCleanersReach) {
     const size_t processRows = TheLog().Rows().size();
     bool sawOwnState = false, sawOwnSettings = false;
     settings.noOverWrites = 7;
-    onStep = [&](const std::string& name) {
+    onStep = [&](const std::string& name, Cleaning& run) {
         if (name != "ClearFirefoxData") return;
-        sawOwnState = &vl::Run() == &state && state.running;
-        sawOwnSettings = &TheSettings() == &settings && TheSettings().noOverWrites == 7;
-        AddLogRow("cleaner", "row");
+        sawOwnState = &run.state == &state && state.running;
+        sawOwnSettings = &run.settings == &settings && run.settings.noOverWrites == 7;
+        run.log.Add("cleaner", "row");
     };
     Clean();
     EXPECT_TRUE(sawOwnState);
@@ -147,14 +147,14 @@ TEST_F(RunDriver, TheContextsStateLogAndSettingsAreTheOnesTheCleanersReach) {
     ASSERT_EQ(log.Rows().size(), 3u);
     EXPECT_EQ(log.Rows()[1].task, "cleaner");
     EXPECT_EQ(TheLog().Rows().size(), processRows);  // nothing reached the process's log
-    EXPECT_NE(&vl::Run(), &state);                   // the binding ends with the run
+    EXPECT_NE(&vl::Run(), &state);                   // nothing of the run is bound for the process
     EXPECT_NE(&TheSettings(), &settings);
 }
 
 TEST_F(RunDriver, EachRunOpensWithOneDatedRowThatIsNeitherAFailureNorCounted) {
     SelectAllCleanItems("0");
-    onStep = [](const std::string& name) {
-        if (name == "ClearFirefoxData") AddLogRow("cleaner", "row");
+    onStep = [](const std::string& name, Cleaning& run) {
+        if (name == "ClearFirefoxData") run.log.Add("cleaner", "row");
     };
     const RunSummary clean = Clean();
     context.preview = true;
@@ -224,7 +224,7 @@ TEST_F(RunDriver, NumberGatesTakeTheNumericValueAndTextGatesTheExactText) {
 
 TEST_F(RunDriver, AfterAStopNoFurtherStepRunsTheUngatedOnesIncluded) {
     SelectAllCleanItems("1");
-    onStep = [&](const std::string& name) {
+    onStep = [&](const std::string& name, Cleaning&) {
         if (name == "ClearTempFiles") state.abort = true;
     };
     const RunSummary summary = Clean();
@@ -241,7 +241,7 @@ TEST_F(RunDriver, AfterAStopNoFurtherStepRunsTheUngatedOnesIncluded) {
 
 TEST_F(RunDriver, AStopDuringTheFolderListSkipsEverythingAfterIt) {
     SelectAllCleanItems("0");
-    onStep = [&](const std::string& name) {
+    onStep = [&](const std::string& name, Cleaning&) {
         if (name == "EraseFolderList") state.abort = true;
     };
     Clean();
@@ -252,7 +252,7 @@ TEST_F(RunDriver, AStopDuringTheFolderListSkipsEverythingAfterIt) {
 
 TEST_F(RunDriver, AFailingCleanerBecomesAFailedRowAndTheRunGoesOn) {
     SelectAllCleanItems("1");
-    onStep = [](const std::string& name) {
+    onStep = [](const std::string& name, Cleaning&) {
         if (name == "ClearClipboard") throw std::runtime_error("clipboard locked");
         if (name == "ClearTypedUrls") throw 42;
     };
@@ -297,11 +297,11 @@ TEST(RunEndMessage, TellsHowManyRowsFailed) {
 
 TEST_F(RunDriver, FailuresOfEarlierRunsDoNotCountAgainstTheNextOne) {
     SelectAllCleanItems("0");
-    AddFailureRow("an earlier run", "failed");  // not bound: the process's log
+    AddFailureRow("an earlier run", "failed");  // the program's log, not the run's
     log.Append({"earlier", "failed", true});
     EXPECT_FALSE(Clean().anyFailed);
-    onStep = [](const std::string& name) {
-        if (name == "ClearChromeData") AddFailureRow("Chrome cookies", "Not all deleted");
+    onStep = [](const std::string& name, Cleaning& run) {
+        if (name == "ClearChromeData") run.log.AddFailure("Chrome cookies", "Not all deleted");
     };
     EXPECT_TRUE(Clean().anyFailed);
 }
@@ -309,7 +309,7 @@ TEST_F(RunDriver, FailuresOfEarlierRunsDoNotCountAgainstTheNextOne) {
 TEST_F(RunDriver, ASecondStartWhileARunYieldsIsRefused) {
     SelectAllCleanItems("0");
     bool nestedRan = true, nestedStarted = true;
-    onStep = [&](const std::string& name) {
+    onStep = [&](const std::string& name, Cleaning&) {
         if (name == "ClearFirefoxData") {
             // A context of its own but the program's one run state: still refused, one run at a time.
             Settings otherSettings;
@@ -328,11 +328,11 @@ TEST_F(RunDriver, ASecondStartWhileARunYieldsIsRefused) {
 
 TEST_F(RunDriver, EachRunCountsAfreshIn64Bit) {
     SelectAllCleanItems("0");
-    onStep = [](const std::string& name) {
+    onStep = [](const std::string& name, Cleaning& run) {
         if (name == "EraseFileList") {
             // Past what a signed 32-bit counter holds.
             for (const char* file : {"C:\\a.bin", "C:\\b.bin"})
-                (void)vl::TheRemovals().Remove(RemovalKind::File, file, 3LL * 512 * 1024 * 1024, [] { return 0ul; });
+                (void)run.removals.Remove(RemovalKind::File, file, 3LL * 512 * 1024 * 1024, [] { return 0ul; });
         }
     };
     for (int run = 0; run < 2; ++run) {
@@ -397,7 +397,7 @@ TEST_F(RunDriver, TheStopQuestionHoldsTheRunAndYesStopsIt) {
     asking.seen = &stoppingWhileAsked;
     asking.state = &state;
     asking.answers = {IDNO, IDYES};
-    onStep = [&](const std::string& name) {
+    onStep = [&](const std::string& name, Cleaning&) {
         if (name == "ClearFirefoxData") AbortButtonClick(state);
         if (name == "ClearOperaData") {
             EXPECT_FALSE(state.Stopping());  // No: the run goes on
@@ -416,7 +416,7 @@ TEST_F(RunDriver, SchedulerIsOffDuringARunAndReArmedOnlyWhenScheduling) {
     SelectAllCleanItems("0");
     EnableSchedulerTimer(20000);
     bool enabledDuringRun = true;
-    onStep = [&](const std::string&) { enabledDuringRun = TheSchedulerTimer().enabled; };
+    onStep = [&](const std::string&, Cleaning&) { enabledDuringRun = TheSchedulerTimer().enabled; };
     settings.Set(kScheduling, "ScheduleHour", "1");
     settings.Set(kScheduling, "NoSchedule", "0");
     Clean();

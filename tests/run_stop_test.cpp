@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/RunDriver.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
@@ -146,7 +146,8 @@ TEST_F(RunStop, YesStopsTheRunAndEveryLaterCleanersTracesSurvive) {
     question.whileOpen = [&] {
         tempLeftWhenAsked = tempLeft();
         // The question's own loop dispatches messages; a cleaner reached from there deletes nothing.
-        SecureDeleteFile(BoundCleaning(), tempFiles.back());
+        RemovalSink sink(context.log, context.state);
+        SecureDeleteFile(Cleaning{context.settings, context.log, context.state, sink}, tempFiles.back());
         DoEvents();
         tempLeftAfterAsking = tempLeft();
     };

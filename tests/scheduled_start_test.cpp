@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "registry/Registry.h"
 #include "support/AppHarness.h"
+#include "support/TestSupport.h"
 
 using namespace vl;
 
@@ -125,8 +126,8 @@ TEST(ScheduledStart, TheRealProgramCleansOnItsFirstTickOnceTheQuestionIsAnswered
     DWORD code = 99;
     GetExitCodeProcess(process.get(), &code);
     EXPECT_EQ(code, 0u);
-    (void)DeleteKeyTree(HKEY_CURRENT_USER, kRunMruKeep);
-    (void)DeleteValue(HKEY_CURRENT_USER, kExplorer, "SchedTestValue");
+    (void)vt::DropKey(HKEY_CURRENT_USER, kRunMruKeep);
+    (void)vt::DropValue(HKEY_CURRENT_USER, kExplorer, "SchedTestValue");
 }
 
 }  // namespace

@@ -49,17 +49,13 @@ protected:
         dir = std::string("C:\\sl\\") + info->name() + "\\";
         CreateDirectoryW(L"C:\\sl", nullptr);
         CreateDirectoryW(Widen(dir).c_str(), nullptr);
-        vl::Run() = RunState{};
-        vl::TheRemovals() = vl::RemovalSink{};
-        TheLog().Clear();
+        TheLog().Clear();  // the list files' own rows
         TheSettings().noOverWrites = 7;
         run.settings.noOverWrites = 7;
         TheSecureLists() = {};
     }
     void TearDown() override {
         SetYieldHook(nullptr);
-        vl::Run() = RunState{};
-        vl::TheRemovals() = vl::RemovalSink{};
         TheSecureLists() = {};
     }
     std::string dir;
@@ -252,32 +248,29 @@ TEST_F(SecureListsTest, ListedLinksLeaveTheirTargetsAlone) {
         EXPECT_EQ(vt::ReadFileBytes(fileLink), "listed link target") << what;
         EXPECT_TRUE(Exists(dir + "folder-link")) << what;
         EXPECT_FALSE(Exists(own)) << what;
-        EXPECT_EQ(vl::TheRemovals().Count(), 1) << what;
+        EXPECT_EQ(run.removals.Count(), 1) << what;
         int kept = 0;
-        for (const auto& r : TheLog().Rows()) kept += r.status == LangText("KESH_SDLinkKept");
+        for (const auto& r : run.log.Rows()) kept += r.status == LangText("KESH_SDLinkKept");
         EXPECT_GE(kept, 2) << what;
     };
     for (int16_t passes : {0, 7}) {
         SCOPED_TRACE(passes);
-        TheSettings().noOverWrites = passes;
-        vl::Run() = RunState{};
-        vl::TheRemovals() = vl::RemovalSink{};
-        TheLog().Clear();
+        run.settings.noOverWrites = passes;
+        run.NewTally();
+        run.log.Clear();
         ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
         TheSecureLists().files = {fileLink, outLink, own};
         TheSecureLists().dirs = {dir + "folder-link\\"};
-        EraseFolderList(BoundCleaning());
-        EraseFileList(BoundCleaning());
+        EraseFolderList(run);
+        EraseFileList(run);
         check("lists");
 
-        vl::Run() = RunState{};
-        vl::TheRemovals() = vl::RemovalSink{};
-
-        TheLog().Clear();
+        run.NewTally();
+        run.log.Clear();
         ASSERT_TRUE(vt::WriteFileBytes(own, "own"));
         vt::ScriptedDialogs prompts;
         prompts.answers = {IDYES};
-        QueueOrEraseFiles(fileLink + "\r\n" + outLink + "\r\n" + own);
+        QueueOrEraseFiles(run, fileLink + "\r\n" + outLink + "\r\n" + own);
         check("shell hand-over");
     }
 }
@@ -406,12 +399,12 @@ TEST_F(SecureListsTest, CommandLineFilesAreErasedNowQueuedOrLeft) {
     } cases[] = {{IDYES, true, 0, 1}, {IDNO, false, 2, 2}, {IDCANCEL, false, 0, 1}};
     for (const auto& c : cases) {
         TheSecureLists() = {};
-        TheLog().Clear();
+        run.log.Clear();
         ASSERT_TRUE(vt::WriteFileBytes(a, "a"));
         ASSERT_TRUE(vt::WriteFileBytes(b, "b"));
         vt::ScriptedDialogs prompts;
         prompts.answers = {c.answer};
-        QueueOrEraseFiles(text);
+        QueueOrEraseFiles(run, text);
         ASSERT_EQ(prompts.shown.size(), c.messages);
         EXPECT_EQ(prompts.shown[0].text, "Press Yes to Delete now, No to put into queue to delete at scheduled time");
         EXPECT_EQ(prompts.shown[0].caption, kAppTitle);
@@ -419,7 +412,7 @@ TEST_F(SecureListsTest, CommandLineFilesAreErasedNowQueuedOrLeft) {
         EXPECT_EQ(Exists(a), !c.erased);
         EXPECT_EQ(Exists(b), !c.erased);
         // The empty piece between the two line breaks is skipped.
-        EXPECT_EQ(TheLog().Rows().size(), c.erased ? 2u : 0u);
+        EXPECT_EQ(run.log.Rows().size(), c.erased ? 2u : 0u);
         EXPECT_EQ(TheSecureLists().files.size(), c.queued);
         if (c.queued) {
             EXPECT_EQ(TheSecureLists().files, (TextList{a, b}));

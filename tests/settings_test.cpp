@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <shlwapi.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "app/SettingsLifecycle.h"
 #include "automation/Scheduler.h"
 #include "platform/AppPaths.h"
@@ -9,6 +13,7 @@
 #include "core/Language.h"
 #include "registry/Registry.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestSupport.h"
 
 using namespace vl;
 
@@ -18,7 +23,7 @@ class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
         SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Velloran");
-        (void)DeleteValue(HKEY_LOCAL_MACHINE, kRunKey, AutoStartValueName());
+        (void)vt::DropValue(HKEY_LOCAL_MACHINE, kRunKey, AutoStartValueName());
         TheSettings() = Settings();
         DisableSchedulerTimer();
     }
@@ -75,6 +80,21 @@ TEST_F(SettingsStore, SaveThenReadRoundTripsEverySetting) {
     EXPECT_EQ(s.noOverWrites, 20);
     // The two "Shutdown" values live in different sections and stay apart.
     EXPECT_NE(s.Get(kScheduling, "Shutdown"), s.Get(kHotKeyActions, "Shutdown"));
+}
+
+// A part of the save that fails tells the user with a row of its own, and the parts after it are saved all the
+// same.
+TEST(SaveEachPart, AFailingPartGetsItsRowAndTheOthersAreSaved) {
+    CleaningLog log;
+    std::vector<std::string> saved;
+    SaveEachPart(log, {{"first", [&] { saved.push_back("first"); }},
+                       {"second", [] { throw std::runtime_error("the store refused it"); }},
+                       {"third", [&] { saved.push_back("third"); }}});
+    EXPECT_EQ(saved, (std::vector<std::string>{"first", "third"}));
+    ASSERT_EQ(log.Rows().size(), 1u);
+    EXPECT_TRUE(log.Rows()[0].failed);
+    EXPECT_EQ(log.Rows()[0].task, "Settings (second)");
+    EXPECT_EQ(log.Rows()[0].status, "Not saved: the store refused it");
 }
 
 TEST_F(SettingsStore, TextsAreTrimmedButNotNormalised) {
@@ -239,7 +259,7 @@ TEST_F(SettingsStore, AutoStartFallsBackToTheUserAndSaysWhenNothingTook) {
     const HKEY refusing = reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x7FFF0000));
     vt::ScriptedDialogs prompts;
     const std::string quoted = "\"" + JoinPath(ExeFolder(), ExeBaseName()) + ".exe\" m";
-    (void)DeleteValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName());
+    (void)vt::DropValue(HKEY_CURRENT_USER, kRunKey, AutoStartValueName());
     TheSettings().Set(kStartup, "LoadStartup", "1");
 
     SetAutoStartRootsForTesting(refusing, nullptr);

@@ -66,7 +66,7 @@ protected:
         DeleteFileW(L"C:\\velloran\\files.dat");
         DeleteFileW(L"C:\\velloran\\dirs.dat");
         RemoveManifest();
-        (void)DeleteKeyTree(HKEY_CURRENT_USER, "Software\\Quorvane Zirovir");
+        (void)vt::DropKey(HKEY_CURRENT_USER, "Software\\Quorvane Zirovir");
         TheLog().Clear();
         vl::Run() = RunState{};
         TheSettings() = Settings{};

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "support/FakeUrlHistory.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestRun.h"
 
 using namespace vl;
 using vt::FakeUrlEntry;
@@ -37,13 +38,9 @@ protected:
             *out = &fake;
             return S_OK;
         });
-        TheLog().Clear();
-        vl::Run().abort = false;
     }
-    void TearDown() override {
-        SetUrlHistoryFactory(nullptr);
-        vl::Run().abort = false;
-    }
+    void TearDown() override { SetUrlHistoryFactory(nullptr); }
+    vt::TestRun run_;
     void Fill(std::initializer_list<const wchar_t*> urls) {
         for (const wchar_t* u : urls) fake.entries.push_back({u, std::wstring(L"Title of ") + u});
     }
@@ -203,16 +200,16 @@ TEST_F(UrlHistoryTest, ClearIEHistoryEmptiesTheStoreAndWritesItsRowUnlessSilent)
     ASSERT_FALSE(LangText("KESH_Obj4").empty());
 
     Fill({L"http://a.example/", L"http://b.example/"});
-    ClearIEHistory(BoundCleaning(), true);
+    ClearIEHistory(run_, true);
     EXPECT_TRUE(fake.entries.empty());
-    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_TRUE(run_.log.Rows().empty());
     EXPECT_EQ(fake.refs, 1);  // the store is released when the call ends
 
     // Not silent: one row, even though the store is already empty.
-    ClearIEHistory(BoundCleaning(), false);
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, cleared);
-    EXPECT_NE(TheLog().Rows()[0].status.find(" @ "), std::string::npos);
+    ClearIEHistory(run_, false);
+    ASSERT_EQ(run_.log.Rows().size(), 1u);
+    EXPECT_EQ(run_.log.Rows()[0].task, cleared);
+    EXPECT_NE(run_.log.Rows()[0].status.find(" @ "), std::string::npos);
     EXPECT_NE(std::find(fake.calls.begin(), fake.calls.end(), "ClearHistory"), fake.calls.end());
     EXPECT_EQ(fake.refs, 1);
 }
@@ -220,27 +217,27 @@ TEST_F(UrlHistoryTest, ClearIEHistoryEmptiesTheStoreAndWritesItsRowUnlessSilent)
 TEST_F(UrlHistoryTest, ClearIEHistoryReportsAStoreThatWasNotEmptied) {
     Fill({L"http://a.example/"});
     fake.clearResult = E_ACCESSDENIED;
-    ClearIEHistory(BoundCleaning(), false);
+    ClearIEHistory(run_, false);
     EXPECT_EQ(fake.entries.size(), 1u);
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj4"));
-    EXPECT_EQ(TheLog().Rows()[0].status.rfind(LangText("KESH_Stat3"), 0), 0u) << TheLog().Rows()[0].status;
+    ASSERT_EQ(run_.log.Rows().size(), 1u);
+    EXPECT_EQ(run_.log.Rows()[0].task, LangText("KESH_Obj4"));
+    EXPECT_EQ(run_.log.Rows()[0].status.rfind(LangText("KESH_Stat3"), 0), 0u) << run_.log.Rows()[0].status;
 
     // A silent caller carries on, but the failure has its row all the same.
-    TheLog().Clear();
-    ClearIEHistory(BoundCleaning(), true);
+    run_.log.Clear();
+    ClearIEHistory(run_, true);
     EXPECT_EQ(fake.entries.size(), 1u);
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_TRUE(TheLog().Rows()[0].failed);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj4"));
-    EXPECT_EQ(TheLog().Rows()[0].status.rfind(LangText("KESH_Stat3"), 0), 0u) << TheLog().Rows()[0].status;
+    ASSERT_EQ(run_.log.Rows().size(), 1u);
+    EXPECT_TRUE(run_.log.Rows()[0].failed);
+    EXPECT_EQ(run_.log.Rows()[0].task, LangText("KESH_Obj4"));
+    EXPECT_EQ(run_.log.Rows()[0].status.rfind(LangText("KESH_Stat3"), 0), 0u) << run_.log.Rows()[0].status;
 
     // A silent clear that went adds no row.
     fake.clearResult = S_OK;
-    TheLog().Clear();
-    ClearIEHistory(BoundCleaning(), true);
+    run_.log.Clear();
+    ClearIEHistory(run_, true);
     EXPECT_TRUE(fake.entries.empty());
-    EXPECT_TRUE(TheLog().Rows().empty());
+    EXPECT_TRUE(run_.log.Rows().empty());
 }
 
 // A history service that is not there (its class not registered, or one that keeps nothing) has nothing to
@@ -251,29 +248,29 @@ TEST_F(UrlHistoryTest, AMissingServiceIsNotFound) {
             *out = nullptr;
             return missing;
         });
-        TheLog().Clear();
-        ClearIEHistory(BoundCleaning(), false);
-        ASSERT_EQ(TheLog().Rows().size(), 1u);
-        EXPECT_FALSE(TheLog().Rows()[0].failed);
-        EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj4"));
-        EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_NotFound"));
-        TheLog().Clear();
-        ClearIEHistory(BoundCleaning(), true);
-        EXPECT_TRUE(TheLog().Rows().empty());
+        run_.log.Clear();
+        ClearIEHistory(run_, false);
+        ASSERT_EQ(run_.log.Rows().size(), 1u);
+        EXPECT_FALSE(run_.log.Rows()[0].failed);
+        EXPECT_EQ(run_.log.Rows()[0].task, LangText("KESH_Obj4"));
+        EXPECT_EQ(run_.log.Rows()[0].status, LangText("KESH_NotFound"));
+        run_.log.Clear();
+        ClearIEHistory(run_, true);
+        EXPECT_TRUE(run_.log.Rows().empty());
     }
 }
 
 TEST_F(UrlHistoryTest, AbortedRunLeavesTheStoreAlone) {
     Fill({L"http://a.example/"});
-    vl::Run().abort = true;
-    ClearIEHistory(BoundCleaning(), true);
-    EXPECT_TRUE(TheLog().Rows().empty());
-    ClearIEHistory(BoundCleaning(), false);
+    run_.state.abort = true;
+    ClearIEHistory(run_, true);
+    EXPECT_TRUE(run_.log.Rows().empty());
+    ClearIEHistory(run_, false);
     EXPECT_TRUE(fake.calls.empty());
     EXPECT_EQ(fake.entries.size(), 1u);
-    ASSERT_EQ(TheLog().Rows().size(), 1u);
-    EXPECT_EQ(TheLog().Rows()[0].task, LangText("KESH_Obj4"));
-    EXPECT_EQ(TheLog().Rows()[0].status, LangText("KESH_Stat2"));
+    ASSERT_EQ(run_.log.Rows().size(), 1u);
+    EXPECT_EQ(run_.log.Rows()[0].task, LangText("KESH_Obj4"));
+    EXPECT_EQ(run_.log.Rows()[0].status, LangText("KESH_Stat2"));
 }
 
 // Wine's own history service answers E_NOTIMPL even to listing and adding addresses: it keeps no history, so the
@@ -284,12 +281,14 @@ TEST(UrlHistoryOnWine, AServiceThatKeepsNothingIsNotFound) {
     for (const SettingDef& d : SettingsCatalogue())
         if (std::string(d.section) == kCleanSettings) TheSettings().Set(d.section, d.name, "0");
     TheSettings().Set(kCleanSettings, "NetHistory", "1");
-    TheLog().Clear();
 
-    RunContext run;
+    // The program's settings, as the window's run has them, with a log and state of the test's own.
+    CleaningLog log;
+    RunState state;
+    RunContext run(TheSettings(), log, state);
     const RunSummary summary = RunCleaning(run);
     ASSERT_TRUE(summary.ran);
-    const auto& rows = TheLog().Rows();
+    const auto& rows = log.Rows();
     ASSERT_GE(rows.size(), 3u);  // after the run's opening row
     EXPECT_EQ(rows[1].task, LangText("KESH_Obj4"));
     EXPECT_EQ(rows[1].status, LangText("KESH_NotFound"));

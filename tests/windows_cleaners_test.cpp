@@ -101,7 +101,7 @@ TEST_F(WindowsCleaners, MruHistoriesInEachState) {
         for (State state : {Traces, Missing, Stopped}) {
             SCOPED_TRACE(std::string(c.object) + " state " + std::to_string(state));
             for (const std::string& key : c.keys) {
-                ASSERT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, key).Ok());
+                ASSERT_TRUE(vt::DropKey(HKEY_CURRENT_USER, key));
                 if (state == Missing) continue;
                 vt::SeedKey(HKEY_CURRENT_USER, key, {{"a", "notepad\\1"}, {"MRUList", "a"}});
                 vt::SeedKey(HKEY_CURRENT_USER, key + "\\Sub", {{"x", "y"}});
@@ -150,8 +150,8 @@ TEST_F(WindowsCleaners, RunHistoryNamesOutsideTheCodePage) {
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????", "canary").value_or(""), "stay");
     EXPECT_EQ(ReadStringValue(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??", "canary").value_or(""), "stay");
     ExpectSingleRow(Completed("KESH_Obj2"));
-    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????").Ok());
-    EXPECT_TRUE(DeleteKeyTree(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??").Ok());
+    EXPECT_TRUE(vt::DropKey(HKEY_CURRENT_USER, std::string(kExplorer) + "\\??????"));
+    EXPECT_TRUE(vt::DropKey(HKEY_CURRENT_USER, std::string(kExplorer) + "\\RunMRU??"));
 }
 
 TEST_F(WindowsCleaners, StreamHistoryGoesAndThePageFileSettingIsLeftAlone) {

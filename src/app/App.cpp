@@ -117,8 +117,7 @@ bool ParsePasses(const std::string& text, int& passes) {
 // /clean and /preview: one run with the stored settings; a preview saves nothing back.
 int RunUnattendedCleaning(const CommandLine& cl, bool preview) {
     // A preview's reading stores nothing either (the first scheduled start time, say).
-    RemovalSink quiet(preview);
-    RemovalBinding binding(quiet);
+    TheSettings().storesNothing = preview;
     // The console shows what loading says too (a list file that cannot be read), not only the report.
     ConsoleRows console;
     ReadAllSettings();

@@ -8,7 +8,9 @@
 #include "app/RunDriver.h"
 #include "app/SettingsLifecycle.h"
 #include "cookies/CookieManager.h"
+#include "core/Cleaning.h"
 #include "core/DebugLog.h"
+#include "core/Removal.h"
 #include "core/RunState.h"
 #include "core/StartupInfo.h"
 #include "platform/AppPaths.h"
@@ -34,6 +36,14 @@ namespace {
 
 constexpr wchar_t kClass[] = L"VelloranMain";
 constexpr char kAppPathKey[] = "Software\\Quorvane Zirovir";
+
+// Files handed to the window (the shell's "/sh"): erased for the window's own settings, log and state, or
+// queued, as the user answers.
+void EraseHandedOver(const std::string& paths) {
+    RunContext window;
+    RemovalSink removals(window.log, window.state);
+    QueueOrEraseFiles(Cleaning{window.settings, window.log, window.state, removals}, paths);
+}
 
 // While the Windows session ends nothing may wait for a person: a question gets its safe answer and a
 // notice goes to the debug log instead of the screen.
@@ -136,7 +146,7 @@ void MainWindow::TakeHandOvers() {
         if (argument.compare(0, 3, "/sh") != 0) continue;
         const std::string paths = Trim(argument.substr(3));
         Quietly([&] {
-            if (!paths.empty()) QueueOrEraseFiles(paths);
+            if (!paths.empty()) EraseHandedOver(paths);
             securePage_.ShowLists();
         });
     }
@@ -258,7 +268,7 @@ void MainWindow::Activate() {
         if (argument.compare(0, 3, "/sh") != 0) return;
         options_.startupArgument.clear();
         std::string paths = Trim(argument.substr(3));
-        if (!paths.empty()) QueueOrEraseFiles(paths);
+        if (!paths.empty()) EraseHandedOver(paths);
         // The queued files show on their page at once.
         securePage_.ShowLists();
     });

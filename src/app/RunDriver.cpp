@@ -9,8 +9,9 @@
 #include "app/SettingsLifecycle.h"
 #include "automation/Scheduler.h"
 #include "browsers/InternetExplorer.h"
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderChromeOperaItems.h"
+#include "browsers/OlderFirefoxItems.h"
+#include "browsers/ProfileCleaners.h"
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
 #include "core/KeepList.h"
@@ -119,19 +120,19 @@ const std::vector<RunStep>& RunSteps() {
         {"ClearTypedUrls", Gate::Number, "NetTypedUrls", [](Cleaning& run) { ClearTypedUrls(run); }, "KESH_IESet4"},
         // Only the browsers that have an item ticked are closed.
         {"CloseAllBrowsers", Gate::Always, nullptr,
-         [](Cleaning& run) { CloseAllBrowsers(BrowserImagesToClose(run.settings)); }, "KESH_PvBrowsers"},
+         [](Cleaning& run) { CloseAllBrowsers(run, BrowserImagesToClose(run.settings)); }, "KESH_PvBrowsers"},
         // The older items clean cookies inside their databases too, sparing the keep list's hosts.
-        {"ClearFirefoxData", Gate::Always, nullptr, [](Cleaning& run) { ClearFirefoxData(KeptHostTest()); },
+        {"ClearFirefoxData", Gate::Always, nullptr, [](Cleaning& run) { ClearFirefoxData(run, KeptHostTest()); },
          "KESH_PvFirefox"},
-        {"ClearOperaData", Gate::Always, nullptr, [](Cleaning& run) { ClearOperaData(KeepsAnyCookie()); },
+        {"ClearOperaData", Gate::Always, nullptr, [](Cleaning& run) { ClearOperaData(run, KeepsAnyCookie()); },
          "KESH_PvOpera"},
-        {"ClearChromeData", Gate::Always, nullptr, [](Cleaning& run) { ClearChromeData(KeptHostTest()); },
+        {"ClearChromeData", Gate::Always, nullptr, [](Cleaning& run) { ClearChromeData(run, KeptHostTest()); },
          "KESH_PvChrome"},
         {"ClearBrowserProfiles", Gate::Always, nullptr,
          [](Cleaning& run) {
              // Nothing ticked: neither the keep list nor the user's folders need reading.
              if (!TheProfileItemSelections().any()) return;
-             ClearBrowserProfiles(KeptHostTest());
+             ClearBrowserProfiles(run, KeptHostTest());
              // The manager's list shows what is left of the browsers' cookies (a preview left them all).
              if (!run.Preview() && CookieManagerLoaded()) LoadCookies();
          },
@@ -151,20 +152,17 @@ RunSummary RunCleaning(RunContext& context) {
     // One run at a time: the program's runs share its one state.
     if (run.running) return {};
     run.running = true;
+    run.previewing = context.preview;
     RunSummary summary;
     {
-        // The cleaners reach the context's state, log and settings through Run(), AddLogRow and
-        // TheSettings() for as long as the run lasts.
-        RunBinding binding(run, context.log, context.settings);
         RemovalSink removals(context.log, run, context.preview);
-        RemovalBinding removalBinding(removals);
         Cleaning cleaning{context.settings, context.log, run, removals};
         // One preview copy of each browser database for the whole run, whichever item reaches it.
         PreviewCopiesScope previewCopies;
         DisableSchedulerTimer();
         // Runs pile up in the log: each opens with a row that tells it apart. It is no removal and no failure.
         // It comes before the window is told, so the page it paints before the first step shows it.
-        AddLogRow(LangText(context.preview ? "KESH_LogPreviewStart" : "KESH_LogRunStart"), TimeStamp());
+        context.log.Add(LangText(context.preview ? "KESH_LogPreviewStart" : "KESH_LogRunStart"), TimeStamp());
         Tell(context.observer, [](RunObserver& o) { o.RunStarted(); });
 
         run.abort = run.asking = false;
@@ -188,9 +186,9 @@ RunSummary RunCleaning(RunContext& context) {
             try {
                 step.action(cleaning);
             } catch (const std::exception& e) {
-                AddFailureRow(label + ": " + e.what(), LangText("KESH_Stat3"));
+                context.log.AddFailure(label + ": " + e.what(), LangText("KESH_Stat3"));
             } catch (...) {
-                AddFailureRow(label, LangText("KESH_Stat3"));
+                context.log.AddFailure(label, LangText("KESH_Stat3"));
             }
             const RemovalTally tally = removals.EndItem();
             if (context.preview) itemRows.push_back({tally.item, TallyText(tally.count, tally.bytes), false});
@@ -207,7 +205,7 @@ RunSummary RunCleaning(RunContext& context) {
             std::vector<LogRow> sorted;
             for (size_t i : order) sorted.push_back(itemRows[i]);
             context.log.Insert(firstRow, std::move(sorted));
-            AddLogRow(LangText("KESH_PvTotal"), TallyText(removals.Count(), removals.Bytes()));
+            context.log.Add(LangText("KESH_PvTotal"), TallyText(removals.Count(), removals.Bytes()));
         }
 
         summary.ran = true;
@@ -226,7 +224,7 @@ RunSummary RunCleaning(RunContext& context) {
         summary.cacheEntries = removals.KindCount(RemovalKind::CacheEntry);
         summary.kept = removals.Kept();
         // The last row of every run is its account.
-        AddLogRow(run.abort ? LangText("KESH_Stat1") : "Finished", RunAccountText(summary));
+        context.log.Add(run.abort ? LangText("KESH_Stat1") : "Finished", RunAccountText(summary));
 
         const Settings& s = context.settings;
         if (s.Get(kScheduling, "NoSchedule") == "1" &&
@@ -236,7 +234,7 @@ RunSummary RunCleaning(RunContext& context) {
 
         run.abort = run.asking = false;
     }
-    run.running = false;
+    run.running = run.previewing = false;
     Tell(context.observer, [&](RunObserver& o) { o.RunFinished(summary); });
     return summary;
 }
@@ -257,7 +255,7 @@ RunSummary StartCleaningWithConfirmation(RunContext& context) {
     run.confirming = false;
     if (answer != IDYES) return {};
     Tell(context.observer, [](RunObserver& o) { o.ShowLogPage(); });
-    SaveAllSettings(context.settings);
+    SaveAllSettings(context.settings, context.log);
     Tell(context.observer, [](RunObserver& o) { o.StartProgress(); });
     RunSummary summary = RunCleaning(context);
     Tell(context.observer, [](RunObserver& o) { o.StopProgress(); });

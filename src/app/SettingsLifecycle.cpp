@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "automation/Scheduler.h"
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/ProfileCleaners.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/KeepList.h"
 #include "core/Language.h"
 #include "core/Removal.h"
@@ -132,7 +132,7 @@ void ReadAllSettings() {
     if (last == "0" && how != SettingRead::Unreadable) {
         last = LocalNowText(DateForm::None);
         // A command-line preview reads the settings and stores nothing.
-        if (!Previewing()) SaveSetting(kStartup, "LastRunTime", last);
+        if (!s.storesNothing) SaveSetting(kStartup, "LastRunTime", last);
     }
     s.Set(kStartup, "LastRunTime", last);
     StartScheduling(20000);
@@ -193,24 +193,22 @@ void SaveGeneralSettings(Settings& s) {
         Write(s, kScheduling, name);
 }
 
-void SaveAllSettings(Settings& s) {
+void SaveEachPart(CleaningLog& log, const std::vector<SavePart>& parts) {
+    for (const SavePart& part : parts) {
+        try {
+            part.save();
+        } catch (const std::exception& e) {
+            log.AddFailure(std::string("Settings (") + part.what + ")", std::string("Not saved: ") + e.what());
+        }
+    }
+}
+
+void SaveAllSettings(Settings& s, CleaningLog& log) {
     SettingsWriteBatch batch;
-    try {
-        SavePluginSettings();
-    } catch (...) {
-    }
-    try {
-        SaveRuleSettings();
-    } catch (...) {
-    }
-    try {
-        SaveEraseSettings(s);
-    } catch (...) {
-    }
-    try {
-        SaveGeneralSettings(s);
-    } catch (...) {
-    }
+    SaveEachPart(log, {{"plug-in ticks", [] { SavePluginSettings(); }},
+                       {"application rules' ticks", [] { SaveRuleSettings(); }},
+                       {"deletion settings", [&] { SaveEraseSettings(s); }},
+                       {"general settings", [&] { SaveGeneralSettings(s); }}});
 }
 
 std::string AutoStartValueName() {

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "browsers/CurrentBrowsers.h"
+#include "browsers/ProfileCleaners.h"
 #include "browsers/InternetExplorer.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
+#include "core/Cleaning.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
@@ -79,7 +80,7 @@ std::vector<std::string> RunningBrowsers(const std::vector<std::string>& images)
     return running;
 }
 
-void CloseAllBrowsers(const std::vector<std::string>& images) {
+void CloseAllBrowsers(const Cleaning& run, const std::vector<std::string>& images) {
     // WMI is asked only when a browser runs: its provider loads a graphics stack (and under Wine starts the
     // desktop), which would cost every cleaning more than all else it does when no browser is open.
     if (images.empty() || !AnyProcessNamed(images)) return;
@@ -88,7 +89,7 @@ void CloseAllBrowsers(const std::vector<std::string>& images) {
     HRESULT hr = ConnectWmi(wmi);
     if (FAILED(hr)) {
         // The run goes on; the row tells why the browsers may still be open.
-        AddFailureRow("Close browsers", FailureStatus(hr));
+        run.log.AddFailure("Close browsers", FailureStatus(hr));
         return;
     }
     std::vector<UniqueHandle> ending;
@@ -101,7 +102,7 @@ void CloseAllBrowsers(const std::vector<std::string>& images) {
                             std::string("select Name, Handle from Win32_Process where name='") + program.image + "'",
                             found);
         if (FAILED(hr)) {
-            AddFailureRow(std::string("Close ") + program.image, FailureStatus(hr));
+            run.log.AddFailure(std::string("Close ") + program.image, FailureStatus(hr));
             continue;
         }
         for (const WmiProcess& process : found) {
@@ -110,17 +111,17 @@ void CloseAllBrowsers(const std::vector<std::string>& images) {
             const std::string what =
                 std::string(program.name) + " " + process.name + " (" + std::to_string(process.processId) + ")";
             // A preview names the browser and leaves it running.
-            hr = static_cast<HRESULT>(TheRemovals().Remove(RemovalKind::Process, what, 0, [&]() -> unsigned long {
+            hr = static_cast<HRESULT>(run.removals.Remove(RemovalKind::Process, what, 0, [&]() -> unsigned long {
                 waitable = OpenProcessToWait(process.processId, process.name);
                 const HRESULT ended = TerminateWmiProcess(wmi.get(), process, 0);
                 return SUCCEEDED(ended) ? 0 : static_cast<unsigned long>(ended);
             }));
             if (FAILED(hr)) {
-                AddFailureRow("Close " + process.name, FailureStatus(hr));
+                run.log.AddFailure("Close " + process.name, FailureStatus(hr));
                 continue;
             }
             // Nobody is asked in an unattended run: the row says what was closed.
-            AddDoneRow(what, "Closed before cleaning: unsaved work in it is lost");
+            run.removals.Done(what, "Closed before cleaning: unsaved work in it is lost");
             if (waitable) ending.push_back(std::move(waitable));
         }
     }

@@ -33,6 +33,6 @@ std::vector<std::string> BrowserImagesToClose(const Settings& settings);
 std::vector<std::string> RunningBrowsers(const std::vector<std::string>& images);
 // Ends the running processes of these programs and waits for them to let go of their files; each one closed
 // gets a row, since unsaved work in it is lost.
-void CloseAllBrowsers(const std::vector<std::string>& images);
+void CloseAllBrowsers(const Cleaning& run, const std::vector<std::string>& images);
 
 }  // namespace vl

@@ -12,7 +12,6 @@
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
-#include "core/RunState.h"
 #include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/MessageLoop.h"
@@ -46,7 +45,7 @@ std::string FolderOf(const std::string& path) {
 // Deletes one existing entry that is a file; rows for a failure. `folderIdentity`: IdentityOf its folder, in a
 // preview (empty: found here).
 void DeleteOne(const std::string& path, uint64_t size, ProfileTally& tally, const std::string& folderIdentity = {}) {
-    RemovalSink& sink = TheRemovals();
+    RemovalSink& sink = tally.run.removals;
     // Named by a preview already: the clean would find it gone.
     if (sink.Gone(path)) return;
     if (sink.Preview() &&
@@ -58,29 +57,30 @@ void DeleteOne(const std::string& path, uint64_t size, ProfileTally& tally, cons
         if (error == kKeptByList) ++tally.keptByList;
         if (IsMissingError(error) || error == kKeptByList) return;
         ++tally.failed;
-        AddFailureRow(path, error == kErrorLinkKept ? "Left alone: a link" : SystemErrorText(error));
+        tally.run.log.AddFailure(path, error == kErrorLinkKept ? "Left alone: a link" : SystemErrorText(error));
         return;
     }
 }
 
 // True when something was left inside (a link), so the folder stays too.
 bool EmptyTree(const std::string& folder, ProfileTally& tally) {
+    const Cleaning& run = tally.run;
     std::vector<DirEntry> entries;
     if (const DWORD error = ListFolder(folder, entries); error && !IsMissingError(error)) {
         ++tally.failed;
-        AddFailureRow(folder, SystemErrorText(error));
+        run.log.AddFailure(folder, SystemErrorText(error));
         return true;
     }
-    const std::string identity = Previewing() ? IdentityOf(folder) : std::string();
+    const std::string identity = run.Preview() ? IdentityOf(folder) : std::string();
     bool left = false;
     for (const DirEntry& e : entries) {
-        if (Run().Stopping()) return true;
+        if (run.Stopping()) return true;
         const std::string path = Join(folder, Narrow(e.name));
         if (e.IsFolder()) {
             bool link = (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
             if (!link) (void)IsFolderLink(ApiPath(path), link);
             if (link) {
-                AddLogRow(path, "Left alone: a link");
+                run.log.Add(path, "Left alone: a link");
                 left = true;
                 continue;
             }
@@ -89,8 +89,8 @@ bool EmptyTree(const std::string& folder, ProfileTally& tally) {
                 left = true;
                 continue;
             }
-            if (TheRemovals().Gone(path)) continue;
-            const DWORD error = TheRemovals().Remove(RemovalKind::Folder, path, 0, [&]() -> unsigned long {
+            if (run.removals.Gone(path)) continue;
+            const DWORD error = run.removals.Remove(RemovalKind::Folder, path, 0, [&]() -> unsigned long {
                 return RemoveDirectoryW(ApiPath(path).c_str()) ? 0 : GetLastError();
             });
             if (error) {
@@ -99,7 +99,7 @@ bool EmptyTree(const std::string& folder, ProfileTally& tally) {
                 // A folder that kept a file already has that file's row.
                 if (error != ERROR_DIR_NOT_EMPTY && error != kKeptByList && !IsMissingError(error)) {
                     ++tally.failed;
-                    AddFailureRow(path, SystemErrorText(error));
+                    run.log.AddFailure(path, SystemErrorText(error));
                 }
             }
         } else {
@@ -312,7 +312,8 @@ void RemoveProfileFile(const std::string& path, ProfileTally& tally, bool databa
 
 void RemoveFilesIn(const std::string& folder, const std::function<bool(const std::string& name)>& matches,
                    ProfileTally& tally) {
-    switch (CheckStartFolder(folder)) {
+    const Cleaning& run = tally.run;
+    switch (CheckStartFolder(run.log, folder, folder)) {
         case StartFolder::Missing:
             return;
         case StartFolder::Refused:
@@ -325,12 +326,12 @@ void RemoveFilesIn(const std::string& folder, const std::function<bool(const std
     std::vector<DirEntry> entries;
     if (const DWORD error = ListFolder(folder, entries); error && !IsMissingError(error)) {
         ++tally.failed;
-        AddFailureRow(folder, SystemErrorText(error));
+        run.log.AddFailure(folder, SystemErrorText(error));
         return;
     }
-    const std::string identity = Previewing() ? IdentityOf(folder) : std::string();
+    const std::string identity = run.Preview() ? IdentityOf(folder) : std::string();
     for (const DirEntry& e : entries) {
-        if (Run().Stopping()) return;
+        if (run.Stopping()) return;
         const std::string name = Narrow(e.name);
         if (e.IsFolder() || !matches(name)) continue;
         DeleteOne(folder + "\\" + name, e.size, tally, identity);
@@ -338,7 +339,7 @@ void RemoveFilesIn(const std::string& folder, const std::function<bool(const std
 }
 
 void EmptyProfileFolder(const std::string& folder, ProfileTally& tally) {
-    switch (CheckStartFolder(folder)) {
+    switch (CheckStartFolder(tally.run.log, folder, folder)) {
         case StartFolder::Missing:
             return;
         case StartFolder::Refused:
@@ -351,12 +352,13 @@ void EmptyProfileFolder(const std::string& folder, ProfileTally& tally) {
 }
 
 bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTally& tally) {
+    const Cleaning& run = tally.run;
     DWORD error = 0;
     auto attrs = QueryAttributes(ApiPath(path), &error);
     if (!attrs || (attrs->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
     // A database on the never-touch list is not opened at all.
-    if (TheRemovals().Keeps(RemovalKind::DatabaseEntries, path)) {
-        TheRemovals().TellKept(RemovalKind::DatabaseEntries, path);
+    if (run.removals.Keeps(RemovalKind::DatabaseEntries, path)) {
+        run.removals.TellKept(RemovalKind::DatabaseEntries, path);
         ++tally.keptByList;
         return true;
     }
@@ -364,20 +366,20 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
     const std::string problem = SideFileProblem(path);
     if (!problem.empty()) {
         ++tally.failed;
-        AddFailureRow(path, problem);
+        run.log.AddFailure(path, problem);
         return false;
     }
     std::string why;
     auto fail = [&](const std::string& status) {
         ++tally.failed;
-        AddFailureRow(path, status);
+        run.log.AddFailure(path, status);
     };
-    if (Previewing()) {
+    if (run.Preview()) {
         bool notADatabase = false, busy = false;
         Database* copy = PreviewCopy(path, why, notADatabase, busy);
         if (!copy) {
             if (notADatabase) {
-                AddLogRow(path, "Left as it was: " + why);
+                run.log.Add(path, "Left as it was: " + why);
                 return true;
             }
             fail(busy ? kLockedStatus : "Left as it was: " + why);
@@ -399,7 +401,7 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
             fail("Left as it was: " + why);
             return false;
         }
-        if (entries > 0) (void)TheRemovals().RemoveEntries(path, entries, nullptr);
+        if (entries > 0) (void)run.removals.RemoveEntries(path, entries, nullptr);
         tally.entries += entries;
         return true;
     }
@@ -407,7 +409,7 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
     if (!db.Open(path, DbOpen::ReadWrite, why)) {
         // A file of that name that is no database is not the browser's: nothing to clean in it.
         if (db.NotADatabase()) {
-            AddLogRow(path, "Left as it was: " + why);
+            run.log.Add(path, "Left as it was: " + why);
             return true;
         }
         fail(db.LastWasBusy() ? kLockedStatus : "Left as it was: " + why);
@@ -429,7 +431,7 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
     if (ok) {
         // The rows are gone when the transaction is committed.
         auto commit = [&]() -> unsigned long { return db.Exec("COMMIT", &why) ? 0 : 1; };
-        ok = (entries > 0 ? TheRemovals().RemoveEntries(path, entries, commit) : commit()) == 0;
+        ok = (entries > 0 ? run.removals.RemoveEntries(path, entries, commit) : commit()) == 0;
     }
     if (!ok) {
         const bool busy = db.LastWasBusy();
@@ -441,9 +443,9 @@ bool CleanDatabase(const std::string& path, const DatabaseWork& work, ProfileTal
     return true;
 }
 
-bool ReadProfileDatabase(const std::string& path, const std::function<bool(Database&)>& read) {
+bool ReadProfileDatabase(const Cleaning& run, const std::string& path, const std::function<bool(Database&)>& read) {
     if (!SideFileProblem(path).empty()) return false;
-    if (Previewing()) {
+    if (run.Preview()) {
         // Read from the preview's copy (made now when there is none): nothing is opened beside the file.
         std::string why;
         bool notADatabase = false, busy = false;
@@ -506,11 +508,11 @@ std::string TallyStatus(const ProfileTally& t) {
 
 void AddTallyRow(const std::string& task, const ProfileTally& t) {
     if (t.failed)
-        AddFailureRow(task, TallyStatus(t));
-    else if (t.keptCookies && Previewing())
-        AddLogRow(task, KeptCookiesText(t.keptCookies));  // a preview tells what stays as the clean will
+        t.run.log.AddFailure(task, TallyStatus(t));
+    else if (t.keptCookies && t.run.Preview())
+        t.run.log.Add(task, KeptCookiesText(t.keptCookies));  // a preview tells what stays as the clean will
     else
-        AddDoneRow(task, TallyStatus(t));  // a preview has a row for each thing that would go
+        t.run.removals.Done(task, TallyStatus(t));  // a preview has a row for each thing that would go
 }
 
 }  // namespace vl

@@ -5,19 +5,23 @@
 #include <functional>
 #include <string>
 
+#include "core/Cleaning.h"
 #include "core/Removal.h"
 #include "platform/Database.h"
 
 namespace vl {
 
-// What one item removed in one profile. The files are the run's removal sink's, counted since the item began;
-// the rows deleted inside databases are counted here, as the sink counts a database once whatever its rows.
-// Each failure has already got a row of its own.
+// What one item removed in one profile, for the run it works for. The files are the run's removal sink's,
+// counted since the item began; the rows deleted inside databases are counted here, as the sink counts a
+// database once whatever its rows. Each failure has already got a row of its own.
 struct ProfileTally {
-    explicit ProfileTally(const RemovalSink& removals)
-        : removals_(&removals), filesBefore_(removals.KindCount(RemovalKind::File)) {}
-    int64_t Files() const { return removals_->KindCount(RemovalKind::File) - filesBefore_; }
+    explicit ProfileTally(const Cleaning& run)
+        : run(run), filesBefore_(run.removals.KindCount(RemovalKind::File)) {}
+    int64_t Files() const { return run.removals.KindCount(RemovalKind::File) - filesBefore_; }
     bool Any() const { return Files() || entries; }
+
+    // The run the item's removals and rows go to.
+    const Cleaning& run;
 
     int64_t entries = 0;  // rows deleted inside databases
     int failed = 0;
@@ -25,7 +29,6 @@ struct ProfileTally {
     int64_t keptByList = 0;   // files, folders and databases the never-touch list kept (each has its row)
 
 private:
-    const RemovalSink* removals_;
     int64_t filesBefore_;
 };
 
@@ -60,7 +63,7 @@ std::string DatabaseSideFileProblem(const std::string& path);
 
 // Hands `read` the database at `path` as the run has left it so far (in a preview, its copy); false when the
 // file cannot be opened or `read` says so.
-bool ReadProfileDatabase(const std::string& path, const std::function<bool(Database&)>& read);
+bool ReadProfileDatabase(const Cleaning& run, const std::string& path, const std::function<bool(Database&)>& read);
 // Drops a preview's copies; each run through the profiles starts from the files.
 void ForgetPreviewCopies();
 // The preview's copies, and what it has named, live as long as the outermost scope: a run holds one, so the

@@ -18,8 +18,4 @@ struct Cleaning {
     bool Stopping() const { return state.Stopping(); }
 };
 
-// The run bound for the layers that do not take theirs as a parameter yet (the browsers, the plug-ins and the
-// application rules): the process's own outside a run.
-Cleaning BoundCleaning();
-
 }  // namespace vl

@@ -2,33 +2,14 @@
 
 #include <algorithm>
 
-#include "core/Cleaning.h"
 #include "core/RunState.h"
-#include "core/Settings.h"
 #include "platform/LocalTime.h"
 
 namespace vl {
 
-namespace {
-RunState* gBoundState = nullptr;
-CleaningLog* gBoundLog = nullptr;
-}  // namespace
-
 RunState& Run() {
     static RunState state;
-    return gBoundState ? *gBoundState : state;
-}
-
-RunBinding::RunBinding(RunState& state, CleaningLog& log, Settings& settings)
-    : state_(gBoundState), log_(gBoundLog), settings_(BindSettings(&settings)) {
-    gBoundState = &state;
-    gBoundLog = &log;
-}
-
-RunBinding::~RunBinding() {
-    gBoundState = state_;
-    gBoundLog = log_;
-    BindSettings(settings_);
+    return state;
 }
 
 std::string EscapeRowText(std::string_view text) {
@@ -103,7 +84,7 @@ void CleaningLog::RemoveObserver(LogObserver* observer) {
 
 CleaningLog& TheLog() {
     static CleaningLog log;
-    return gBoundLog ? *gBoundLog : log;
+    return log;
 }
 
 void CleaningLog::Add(const std::string& task, const std::string& status) noexcept {
@@ -123,8 +104,6 @@ void CleaningLog::AddFailure(const std::string& task, const std::string& status)
 
 void AddLogRow(const std::string& task, const std::string& status) { TheLog().Add(task, status); }
 void AddFailureRow(const std::string& task, const std::string& status) { TheLog().AddFailure(task, status); }
-
-Cleaning BoundCleaning() { return {TheSettings(), TheLog(), Run(), TheRemovals()}; }
 
 std::string TimeStamp() { return LocalNowText(DateForm::Long, " @ "); }
 

@@ -47,10 +47,11 @@ private:
     size_t failures_ = 0;
 };
 
-// The log in force: a run's own while it is bound (core/RunState.h), else the process's.
+// The program's one log, which its window and command line own and hand to each run.
 CleaningLog& TheLog();
 
-// Every cleaner reports through these.
+// Rows of the program's own log, for what happens outside a run (a list file that cannot be read); a cleaner
+// writes to the log of the run it is given.
 void AddLogRow(const std::string& task, const std::string& status);
 void AddFailureRow(const std::string& task, const std::string& status);
 

@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "core/Removal.h"
+#include "core/RunState.h"
+#include "core/Settings.h"
 #include "platform/AppPaths.h"
 #include "platform/Handles.h"
 #include "platform/LocalTime.h"
@@ -32,7 +33,7 @@ void DebugLogStart() {
 
 void DebugLog(const std::string& message, const std::string& procedure, const std::string& module) {
     // A preview leaves every file as it was, the diagnostic log too.
-    if (Previewing()) return;
+    if (TheSettings().storesNothing || Run().previewing) return;
     Append(kRule + "\r\nFile: " + module + "\r\nFunction: " + procedure + "\r\nMsg: " + message + "\r\n" + kRule +
            "\r\n");
 }

@@ -29,7 +29,6 @@ ItemRows::ItemRows(CleaningLog& log, RemovalSink& removals)
       removed_(removals.Count()),
       bytes_(removals.Bytes()) {}
 ItemRows::ItemRows(const Cleaning& run) : ItemRows(run.log, run.removals) {}
-ItemRows::ItemRows() : ItemRows(TheLog(), TheRemovals()) {}
 
 size_t ItemRows::Failures() const { return log_.FailureCount() - failures_; }
 

@@ -16,8 +16,6 @@ class ItemRows {
 public:
     // Notes the log's failures and the run's removals so far: what follows belongs to the item.
     explicit ItemRows(const Cleaning& run);
-    // The same for the run bound to the process (the layers that do not pass theirs yet).
-    ItemRows();
 
     // Failed rows since the item began.
     size_t Failures() const;

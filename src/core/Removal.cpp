@@ -14,8 +14,6 @@
 namespace vl {
 
 namespace {
-RemovalSink* gBound = nullptr;
-
 const char* StatusKey(RemovalKind kind) {
     switch (kind) {
         case RemovalKind::ErasedFile:
@@ -54,19 +52,11 @@ bool RemovalSink::Gone(const std::string& what) const {
     return false;
 }
 
-RemovalSink& TheRemovals() {
-    static RemovalSink processSink;
-    return gBound ? *gBound : processSink;
-}
-
-RemovalBinding::RemovalBinding(RemovalSink& sink) : previous_(gBound) { gBound = &sink; }
-
-CleaningLog& RemovalSink::Log() const { return log_ ? *log_ : TheLog(); }
-bool RemovalSink::Stopping() const { return (state_ ? *state_ : Run()).Stopping(); }
+CleaningLog& RemovalSink::Log() const { return *log_; }
+bool RemovalSink::Stopping() const { return state_->Stopping(); }
 void RemovalSink::Done(const std::string& task, const std::string& status) const {
     if (!preview_) Log().Add(task, status);
 }
-RemovalBinding::~RemovalBinding() { gBound = previous_; }
 
 void RemovalSink::Counted(RemovalKind kind, int64_t bytes) {
     if (bytes < 0) bytes = 0;
@@ -190,7 +180,6 @@ RemovalTally RemovalSink::EndItem() {
     return items_.empty() ? RemovalTally{} : items_.back();
 }
 
-void AddDoneRow(const std::string& task, const std::string& status) { TheRemovals().Done(task, status); }
 
 std::string PreviewStatus(RemovalKind kind) {
     // Asked once per kind: a preview of thousands of files should not ask the language library as often.
@@ -250,8 +239,5 @@ StartFolder CheckStartFolder(CleaningLog& log, const std::string& folder, const 
     return StartFolder::Usable;
 }
 
-StartFolder CheckStartFolder(const std::string& folder, const std::string& display) {
-    return CheckStartFolder(TheLog(), folder, display);
-}
 
 }  // namespace vl

@@ -51,8 +51,6 @@ public:
     // The sink of a run: its rows go to the run's log, and the walks it serves ask the run whether to stop.
     RemovalSink(CleaningLog& log, const RunState& state, bool preview = false)
         : preview_(preview), log_(&log), state_(&state) {}
-    // One that reports to the process's log and state (the sink outside a run).
-    explicit RemovalSink(bool preview = false) : preview_(preview) {}
 
     bool Preview() const { return preview_; }
     CleaningLog& Log() const;
@@ -62,7 +60,7 @@ public:
     // its own rows and shows none of these.
     void Done(const std::string& task, const std::string& status) const;
     // Sends the rows to another log (an application rule's, which names its entry in each row); returns the
-    // one before, which nullptr stands for when it was the process's.
+    // one before.
     CleaningLog* RowsTo(CleaningLog* log) { return std::exchange(log_, log); }
 
     // Clean: runs `remove` (0 or the system's error code) and counts it when it returned 0. Preview: `remove`
@@ -107,8 +105,8 @@ public:
 private:
     void Counted(RemovalKind kind, int64_t bytes);
     bool preview_;
-    CleaningLog* log_ = nullptr;
-    const RunState* state_ = nullptr;
+    CleaningLog* log_;
+    const RunState* state_;
     struct KindTally {
         int64_t count = 0, bytes = 0;
     };
@@ -126,34 +124,12 @@ private:
     int64_t bytes_ = 0;
 };
 
-// The sink of the run in progress; outside a run a clean one of the process's own.
-RemovalSink& TheRemovals();
-inline bool Previewing() { return TheRemovals().Preview(); }
-
-// Binds a run's sink for as long as it lives; the previous one comes back after.
-class RemovalBinding {
-public:
-    explicit RemovalBinding(RemovalSink& sink);
-    ~RemovalBinding();
-    RemovalBinding(const RemovalBinding&) = delete;
-    RemovalBinding& operator=(const RemovalBinding&) = delete;
-
-private:
-    RemovalSink* previous_;
-};
-
 // Whether a cleaner may walk the folder it starts from. What a link points to was not asked for, so a start
 // folder that is a link itself is refused; links on the way to it resolve as Windows resolves them (the
 // browsers reach their profiles through the system's compatibility links). Every cleaner that empties or
 // walks a folder asks this first. Refused and unreadable folders get a failure row naming `display`.
 enum class StartFolder { Usable, Missing, Refused };
 StartFolder CheckStartFolder(CleaningLog& log, const std::string& folder, const std::string& display);
-StartFolder CheckStartFolder(const std::string& folder, const std::string& display);
-inline StartFolder CheckStartFolder(const std::string& folder) { return CheckStartFolder(folder, folder); }
-
-// A row that tells what a clean has done ("... erased", "... cleared"): a preview has said what would go in
-// its own rows and shows none of these.
-void AddDoneRow(const std::string& task, const std::string& status);
 
 // The status a preview row carries for a kind ("would erase", "would delete", ...).
 std::string PreviewStatus(RemovalKind kind);

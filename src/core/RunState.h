@@ -12,6 +12,8 @@ struct RunState {
     // The stop question is open: nothing more is deleted until it is answered.
     bool asking = false;
     bool running = false;
+    // The run in progress is a preview: what the program writes beside the cleaning (its debug log) waits too.
+    bool previewing = false;
     // The start question is open: a second start (a scheduled tick) asks no second one.
     bool confirming = false;
 
@@ -19,22 +21,7 @@ struct RunState {
     bool Stopping() const { return abort || asking; }
 };
 
-// The state of the run in progress; the process's own when no run has bound another.
+// The program's one run state, which its window and command line own and hand to each run: one run at a time.
 RunState& Run();
-
-// Binds the state, log and settings a run was given, so that the cleaners reach them through Run(),
-// AddLogRow and TheSettings(); the previous binding comes back when it ends.
-class RunBinding {
-public:
-    RunBinding(RunState& state, CleaningLog& log, Settings& settings);
-    ~RunBinding();
-    RunBinding(const RunBinding&) = delete;
-    RunBinding& operator=(const RunBinding&) = delete;
-
-private:
-    RunState* state_;
-    CleaningLog* log_;
-    Settings* settings_;
-};
 
 }  // namespace vl

@@ -181,16 +181,10 @@ void Settings::ClearUnreadable(std::string_view section, std::string_view name) 
     unreadable_.erase(Key(section, name));
 }
 
-namespace {
-Settings* gBoundSettings = nullptr;
-}
-
 Settings& TheSettings() {
     static Settings settings;
-    return gBoundSettings ? *gBoundSettings : settings;
+    return settings;
 }
-
-Settings* BindSettings(Settings* settings) { return std::exchange(gBoundSettings, settings); }
 
 std::string SettingsStoreKey() { return gStoreKey; }
 void SetSettingsStoreKeyForTesting(const std::string& key) { gStoreKey = key; }

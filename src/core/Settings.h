@@ -39,6 +39,9 @@ public:
 
     // Deletion level: the number of overwrite passes (0, 7 or 20 from the options; any stored number).
     int16_t noOverWrites = 0;
+    // The settings of a command-line preview: read and used, never stored, and nothing else the program keeps
+    // (the debug log, the first start time, the application rules' ticks) is written for them either.
+    bool storesNothing = false;
 
     // A stored value that could not be read (a type or size that means nothing as a setting) is not
     // written back while the model still holds what its read gave (the default): the store keeps it.
@@ -52,10 +55,8 @@ private:
     std::map<std::string, std::string> unreadable_;  // key -> the text its read gave
 };
 
-// The settings in force: a run's own while it is bound (core/RunState.h), else the process's.
+// The program's one settings, which its window and command line own and hand to each run.
 Settings& TheSettings();
-// Returns the settings bound before; nullptr binds the process's own again.
-Settings* BindSettings(Settings* settings);
 
 // Store access (application "Velloran"). The store is the registry key below, or, when Velloran.ini stands
 // beside the program at the first access, that file (a portable program leaves the registry alone): one

@@ -89,9 +89,7 @@ void EraseFolderList(const Cleaning& run) {
     }
 }
 
-void ErasePathsNow(const std::string& paths) {
-    // Dropped on the window outside a run: the program's own log and state.
-    const Cleaning run = BoundCleaning();
+void ErasePathsNow(const Cleaning& run, const std::string& paths) {
     for (const std::string& piece : SplitCrLf(paths))
         if (!piece.empty()) SecureDeleteFile(run, piece);
 }

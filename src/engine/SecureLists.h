@@ -19,7 +19,7 @@ SecureLists& TheSecureLists();
 void EraseFileList(const Cleaning& run);
 void EraseFolderList(const Cleaning& run);
 // Paths given one per line (CR LF): erased at once, or queued on the file list for the next run.
-void ErasePathsNow(const std::string& paths);
+void ErasePathsNow(const Cleaning& run, const std::string& paths);
 void QueuePaths(const std::string& paths);
 
 // The secure-deletion page's buttons, as operations on a list and its selected entry (-1: none).

@@ -272,18 +272,6 @@ bool AddRegistryFailureRow(CleaningLog& log, const RegStatus& status) {
     return true;
 }
 
-RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string& name) {
-    return DeleteValue(TheRemovals(), root, subkey, name);
-}
-RegStatus DeleteAllValues(RegRoot root, const std::string& subkey) {
-    return DeleteAllValues(TheRemovals(), root, subkey);
-}
-RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey) {
-    return DeleteAllSubkeys(TheRemovals(), root, subkey);
-}
-RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey) { return DeleteKeyTree(TheRemovals(), root, subkey); }
-void EmptyAndDeleteKey(RegRoot root, const std::string& subkey) { EmptyAndDeleteKey(TheRemovals(), root, subkey); }
-bool AddRegistryFailureRow(const RegStatus& status) { return AddRegistryFailureRow(TheLog(), status); }
 
 bool KeyExists(RegRoot root, const std::string& subkey) {
     UniqueKey key;

@@ -58,15 +58,6 @@ bool AddRegistryFailureRow(CleaningLog& log, const RegStatus& status);
 // the failure row is the deletion's, or the values' when the key is still there without one.
 void EmptyAndDeleteKey(RemovalSink& removals, RegRoot root, const std::string& subkey);
 
-// The same through the run bound to the process, for the layers that do not pass theirs yet and for tests
-// that tidy up.
-RegStatus DeleteValue(RegRoot root, const std::string& subkey, const std::string& name);
-RegStatus DeleteAllValues(RegRoot root, const std::string& subkey);
-RegStatus DeleteAllSubkeys(RegRoot root, const std::string& subkey);
-RegStatus DeleteKeyTree(RegRoot root, const std::string& subkey);
-bool AddRegistryFailureRow(const RegStatus& status);
-void EmptyAndDeleteKey(RegRoot root, const std::string& subkey);
-
 // Small queries for the cleaners and tests.
 bool KeyExists(RegRoot root, const std::string& subkey);
 std::optional<std::string> ReadStringValue(RegRoot root, const std::string& subkey, const std::string& name);

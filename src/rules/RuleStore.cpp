@@ -73,7 +73,7 @@ void LoadRuleSettings() {
 
 void SaveRuleSettings() {
     // A preview stores nothing.
-    if (Previewing()) return;
+    if (TheSettings().storesNothing) return;
     SettingsWriteBatch batch;  // a settings file is written once for all the ticks
     for (const auto& [upper, tick] : TheRuleSelection().All())
         SaveSetting(kApplications, tick.first, tick.second ? "1" : "0");

@@ -17,10 +17,10 @@ const char* kQueued = "Files queued for secure deletion";
 
 }  // namespace
 
-void QueueOrEraseFiles(const std::string& paths) {
+void QueueOrEraseFiles(const Cleaning& run, const std::string& paths) {
     int answer = TheDialogs().Ask(kQueueQuestion, kAppTitle, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) {
-        ErasePathsNow(paths);
+        ErasePathsNow(run, paths);
     } else if (answer == IDNO) {
         QueuePaths(paths);
         TheDialogs().Ask(kQueued, kAppTitle, MB_OK | MB_ICONINFORMATION);

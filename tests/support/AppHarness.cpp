@@ -39,7 +39,7 @@ std::vector<DebugEntry> ReadDebugEntries(const std::string& path) {
     return entries;
 }
 
-void ResetSettingsStore() { vl::DeleteKeyTree(HKEY_CURRENT_USER, vl::SettingsStoreKey()); }
+void ResetSettingsStore() { vt::DropKey(HKEY_CURRENT_USER, vl::SettingsStoreKey()); }
 
 void StoreSetting(const std::string& section, const std::string& name, const std::string& value) {
     vl::SaveSetting(section, name, value);

@@ -81,4 +81,20 @@ void SeedKey(HKEY root, const std::string& key, std::initializer_list<std::pair<
         if (!vl::SetValue(root, key, name, data, REG_SZ).Ok()) ADD_FAILURE() << "cannot write " << key << "," << name;
 }
 
+bool DropKey(HKEY root, const std::string& key) {
+    if (key.empty()) return false;  // never the root itself
+    const LSTATUS rc = RegDeleteTreeW(root, vl::Widen(key).c_str());
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+}
+
+bool DropValue(HKEY root, const std::string& key, const std::string& name) {
+    HKEY opened = nullptr;
+    LSTATUS rc = RegOpenKeyExW(root, vl::Widen(key).c_str(), 0, KEY_SET_VALUE, &opened);
+    if (rc == ERROR_FILE_NOT_FOUND) return true;
+    if (rc != ERROR_SUCCESS) return false;
+    rc = RegDeleteValueW(opened, vl::Widen(name).c_str());
+    RegCloseKey(opened);
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace vt

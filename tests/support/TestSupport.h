@@ -28,5 +28,9 @@ void MakeDirs(const std::string& path);
 void MakeFile(const std::string& path, const std::string& bytes = "trace", DWORD attributes = 0);
 // Makes the key and writes the values as REG_SZ.
 void SeedKey(HKEY root, const std::string& key, std::initializer_list<std::pair<const char*, const char*>> values);
+// Tidies a key with everything below it, or one value, away; true when it is gone (or was never there). The
+// program's own deleting calls are tested with a run of the test's own (TestRun.h).
+bool DropKey(HKEY root, const std::string& key);
+bool DropValue(HKEY root, const std::string& key, const std::string& name);
 
 }  // namespace vt

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "browsers/CurrentBrowsers.h"
+#include "browsers/ProfileCleaners.h"
 #include "core/Language.h"
 #include "platform/Text.h"
 #include "plugins/Plugins.h"

@@ -1,7 +1,7 @@
 #include "ui/pages/BrowsersPage.h"
 
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/ProfileCleaners.h"
+#include "browsers/OlderBrowserItems.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "ui/CookiesWindow.h"

@@ -1,8 +1,8 @@
+#include "browsers/OlderFirefoxItems.h"
+
 #include <string>
 
-#include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
-#include "core/RunState.h"
 #include "platform/Database.h"
 #include "platform/Text.h"
 
@@ -47,8 +47,8 @@ DatabaseWork FormHistory(bool searches) {
 
 // The default profile below one of the user's application-data folders: its path, or "" (with `state` saying
 // why). A missing profile must not leave the root itself (or a "Cache" beside the profiles) to be cleaned.
-std::string DefaultProfile(const std::string& base, StartFolder& state) {
-    state = CheckFolderBelow(base, kRoamingRest);
+std::string DefaultProfile(CleaningLog& log, const std::string& base, StartFolder& state) {
+    state = CheckFolderBelow(log, base, kRoamingRest);
     if (state != StartFolder::Usable) return {};
     const std::string root = base + "\\" + kRoamingRest;
     const std::string name = FindDefaultProfile(root);
@@ -56,17 +56,17 @@ std::string DefaultProfile(const std::string& base, StartFolder& state) {
         state = StartFolder::Missing;
         return {};
     }
-    state = CheckFolderBelow(base, std::string(kRoamingRest) + "\\" + Trim(name));
+    state = CheckFolderBelow(log, base, std::string(kRoamingRest) + "\\" + Trim(name));
     return state == StartFolder::Usable ? root + "\\" + Trim(name) : std::string();
 }
 
 }  // namespace
 
-void ClearFirefoxDataFor(const std::string& userName, const HostKeepTest& keepHost) {
+void ClearFirefoxDataFor(const Cleaning& run, const std::string& userName, const HostKeepTest& keepHost) {
     const BrowserSelections& selected = TheBrowserSelections();
     if (!IsUsableUserName(userName)) {
         for (const auto& item : kFirefoxItems)
-            if (selected.firefox[item.box]) AddFailureRow(item.task, kSkippedNoUser);
+            if (selected.firefox[item.box]) run.log.AddFailure(item.task, kSkippedNoUser);
         return;
     }
     bool any = false;
@@ -75,25 +75,26 @@ void ClearFirefoxDataFor(const std::string& userName, const HostKeepTest& keepHo
     // A preview's copies of the databases live as long as this cleaner (or the run that holds it).
     PreviewCopiesScope copies;
     StartFolder state = StartFolder::Missing;
-    const std::string profile = DefaultProfile(UserFolder(userName, "application data"), state);
+    const std::string profile = DefaultProfile(run.log, UserFolder(userName, "application data"), state);
     const BrowserProfile asProfile{"default", profile, {}};
     for (const auto& item : kFirefoxItems) {
-        if (Run().Stopping()) return;
+        if (run.Stopping()) return;
         if (!selected.firefox[item.box]) continue;
-        ProfileTally tally(TheRemovals());
+        ProfileTally tally(run);
         if (item.what == What::Cache) {
             // The cache lives under the local profile root, which has its own default profile.
             StartFolder localState = StartFolder::Missing;
             const std::string local =
-                DefaultProfile(UserFolder(userName, "local settings\\application data"), localState);
-            if (localState == StartFolder::Usable) localState = CheckStartFolder(local + "\\Cache");
-            if (localState == StartFolder::Usable) DeleteFolderFiles(local + "\\Cache", tally);
+                DefaultProfile(run.log, UserFolder(userName, "local settings\\application data"), localState);
+            const std::string cache = local + "\\Cache";
+            if (localState == StartFolder::Usable) localState = CheckStartFolder(run.log, cache, cache);
+            if (localState == StartFolder::Usable) DeleteFolderFiles(cache, tally);
             if (localState == StartFolder::Refused) ++tally.failed;
             AddItemRow(item.task, tally);
             continue;
         }
         if (state == StartFolder::Refused) {
-            AddFailureRow(item.task, kSkippedLink);
+            run.log.AddFailure(item.task, kSkippedLink);
             continue;
         }
         // The named file itself, not one whose name differs only in case.
@@ -129,6 +130,8 @@ void ClearFirefoxDataFor(const std::string& userName, const HostKeepTest& keepHo
     }
 }
 
-void ClearFirefoxData(const HostKeepTest& keepHost) { ClearFirefoxDataFor(LogonUserName(), keepHost); }
+void ClearFirefoxData(const Cleaning& run, const HostKeepTest& keepHost) {
+    ClearFirefoxDataFor(run, LogonUserName(), keepHost);
+}
 
 }  // namespace vl

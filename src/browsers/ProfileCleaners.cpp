@@ -1,4 +1,4 @@
-#include "browsers/CurrentBrowsers.h"
+#include "browsers/ProfileCleaners.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,6 @@
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
-#include "core/RunState.h"
 #include "platform/Database.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -143,10 +142,10 @@ bool FirefoxDownloads(Database& db, int64_t& entries, std::string& error) {
 }
 
 // The pages that keep their icons (those history keeps: bookmarked ones), or nullopt when that cannot be told.
-std::optional<std::vector<std::string>> FirefoxKeptPages(const std::string& places) {
+std::optional<std::vector<std::string>> FirefoxKeptPages(const Cleaning& run, const std::string& places) {
     std::vector<std::string> urls;
     // In a preview, the places its copy kept.
-    const bool read = ReadProfileDatabase(places, [&](Database& db) {
+    const bool read = ReadProfileDatabase(run, places, [&](Database& db) {
         return db.HasTable("moz_places") &&
                db.Query("SELECT url FROM moz_places WHERE url IS NOT NULL", {},
                         [&](const std::vector<std::string>& row) { urls.push_back(row[0]); });
@@ -251,7 +250,7 @@ void CleanProfileItem(Browser browser, BrowserItem item, const BrowserProfile& p
             case BrowserItem::History:
                 // The icons of visited pages tell the history too; they follow what places.sqlite kept.
                 if (CleanDatabase(Join(d, "places.sqlite"), FirefoxHistory, t))
-                    if (auto kept = FirefoxKeptPages(Join(d, "places.sqlite")))
+                    if (auto kept = FirefoxKeptPages(t.run, Join(d, "places.sqlite")))
                         CleanDatabase(Join(d, "favicons.sqlite"), IconsOfOtherPages(*kept, true), t);
                 break;
             case BrowserItem::Cookies:
@@ -390,12 +389,12 @@ ProfileItemSelections& TheProfileItemSelections() {
     return selections;
 }
 
-void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& keepHost) {
+void ClearBrowserProfilesIn(const Cleaning& run, const AppDataFolders& folders, const HostKeepTest& keepHost) {
     // A preview's copies of the databases live as long as this pass (or the run that holds it).
     PreviewCopiesScope copies;
     const ProfileItemSelections& selected = TheProfileItemSelections();
     for (Browser browser : kAllBrowsers) {
-        if (vl::Run().Stopping()) return;
+        if (run.Stopping()) return;
         const ItemPanel panel = PanelOf(browser);
         bool any = false;
         for (int i = 0; i < kBrowserItemCount; ++i) any = any || selected.at(panel, BrowserItem(i));
@@ -403,18 +402,18 @@ void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& k
         const BrowserInstall install = FindBrowserProfiles(browser, folders);
         const std::string name = BrowserName(browser);
         for (const std::string& path : install.refused)
-            AddFailureRow(name + " profile \"" + path + "\"", "Skipped: outside " + name + "'s own folders");
+            run.log.AddFailure(name + " profile \"" + path + "\"", "Skipped: outside " + name + "'s own folders");
         for (int i = 0; i < kBrowserItemCount; ++i) {
             const BrowserItem item = BrowserItem(i);
             if (!selected.at(panel, item)) continue;
             for (const BrowserProfile& profile : install.profiles) {
-                if (vl::Run().Stopping()) return;
-                ProfileTally tally(TheRemovals());
+                if (run.Stopping()) return;
+                ProfileTally tally(run);
                 CleanProfileItem(browser, item, profile, keepHost, selected.at(panel, BrowserItem::History), tally);
                 AddTallyRow(name + " " + BrowserItemText(item) + " (" + profile.name + ")", tally);
             }
             if (item == BrowserItem::Cache && !install.sharedCacheFolders.empty()) {
-                ProfileTally tally(TheRemovals());
+                ProfileTally tally(run);
                 for (const auto& folder : install.sharedCacheFolders) EmptyProfileFolder(folder, tally);
                 AddTallyRow(name + " " + BrowserItemText(item) + " (all profiles)", tally);
             }
@@ -422,7 +421,9 @@ void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& k
     }
 }
 
-void ClearBrowserProfiles(const HostKeepTest& keepHost) { ClearBrowserProfilesIn(UserAppDataFolders(), keepHost); }
+void ClearBrowserProfiles(const Cleaning& run, const HostKeepTest& keepHost) {
+    ClearBrowserProfilesIn(run, UserAppDataFolders(), keepHost);
+}
 
 std::vector<std::string> BrowserCookieHosts(const AppDataFolders& folders) {
     std::set<std::string> hosts;

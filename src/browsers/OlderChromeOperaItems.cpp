@@ -1,10 +1,10 @@
+#include "browsers/OlderChromeOperaItems.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "browsers/ProfileBrowsers.h"
 #include "core/CleaningLog.h"
-#include "core/RunState.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 
@@ -86,11 +86,11 @@ void CleanChromeHistoryFiles(const std::string& profile, ProfileTally& tally) {
 }
 
 template <size_t N>
-void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], const bool* selected,
+void ClearProfile(const Cleaning& run, const std::string& userName, const ProfileItem (&items)[N], const bool* selected,
                   const Folders& folders, const HostKeepTest& keepHost, bool keepsAnyCookie) {
     if (!IsUsableUserName(userName)) {
         for (const auto& item : items)
-            if (selected[item.box]) AddFailureRow(item.task, kSkippedNoUser);
+            if (selected[item.box]) run.log.AddFailure(item.task, kSkippedNoUser);
         return;
     }
     bool any = false;
@@ -100,21 +100,21 @@ void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], co
     PreviewCopiesScope copies;
     const std::string profileBase = UserFolder(userName, folders.profileBase);
     const std::string profile = profileBase + "\\" + folders.profileRest;
-    const StartFolder state = CheckFolderBelow(profileBase, folders.profileRest);
+    const StartFolder state = CheckFolderBelow(run.log, profileBase, folders.profileRest);
     for (const auto& item : items) {
-        if (Run().Stopping()) return;
+        if (run.Stopping()) return;
         if (!selected[item.box]) continue;
-        ProfileTally tally(TheRemovals());
+        ProfileTally tally(run);
         if (item.what == What::Cache) {
             const std::string cacheBase = UserFolder(userName, folders.cacheBase);
-            const StartFolder cacheState = CheckFolderBelow(cacheBase, folders.cacheRest);
+            const StartFolder cacheState = CheckFolderBelow(run.log, cacheBase, folders.cacheRest);
             if (cacheState == StartFolder::Usable) DeleteFolderFiles(cacheBase + "\\" + folders.cacheRest, tally);
             if (cacheState == StartFolder::Refused) ++tally.failed;
             AddItemRow(item.task, tally);
             continue;
         }
         if (state == StartFolder::Refused) {
-            AddFailureRow(item.task, kSkippedLink);
+            run.log.AddFailure(item.task, kSkippedLink);
             continue;
         }
         if (state == StartFolder::Usable) {
@@ -138,8 +138,8 @@ void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], co
                     // A file of its own format, which cannot be cleaned one site at a time: while the keep list
                     // keeps any site it stays whole.
                     if (keepsAnyCookie && FileNamedExactly(profile, item.name)) {
-                        AddLogRow(path, "Left as it was: the keep list keeps sites, and this file cannot be "
-                                        "cleaned one site at a time");
+                        run.log.Add(path, "Left as it was: the keep list keeps sites, and this file cannot be "
+                                          "cleaned one site at a time");
                         break;
                     }
                     DeleteNamedFile(profile, item.name, tally);
@@ -154,15 +154,19 @@ void ClearProfile(const std::string& userName, const ProfileItem (&items)[N], co
 
 }  // namespace
 
-void ClearOperaDataFor(const std::string& userName, bool keepsAnyCookie) {
-    ClearProfile(userName, kOperaItems, TheBrowserSelections().opera.data(), kOperaFolders, {}, keepsAnyCookie);
+void ClearOperaDataFor(const Cleaning& run, const std::string& userName, bool keepsAnyCookie) {
+    ClearProfile(run, userName, kOperaItems, TheBrowserSelections().opera.data(), kOperaFolders, {}, keepsAnyCookie);
 }
 
-void ClearChromeDataFor(const std::string& userName, const HostKeepTest& keepHost) {
-    ClearProfile(userName, kChromeItems, TheBrowserSelections().chrome.data(), kChromeFolders, keepHost, false);
+void ClearChromeDataFor(const Cleaning& run, const std::string& userName, const HostKeepTest& keepHost) {
+    ClearProfile(run, userName, kChromeItems, TheBrowserSelections().chrome.data(), kChromeFolders, keepHost, false);
 }
 
-void ClearOperaData(bool keepsAnyCookie) { ClearOperaDataFor(LogonUserName(), keepsAnyCookie); }
-void ClearChromeData(const HostKeepTest& keepHost) { ClearChromeDataFor(LogonUserName(), keepHost); }
+void ClearOperaData(const Cleaning& run, bool keepsAnyCookie) {
+    ClearOperaDataFor(run, LogonUserName(), keepsAnyCookie);
+}
+void ClearChromeData(const Cleaning& run, const HostKeepTest& keepHost) {
+    ClearChromeDataFor(run, LogonUserName(), keepHost);
+}
 
 }  // namespace vl

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "browsers/BrowserProfiles.h"
+#include "browsers/ProfileFinder.h"
 #include "browsers/ProfileRemoval.h"
 
 namespace vl {
@@ -41,8 +41,8 @@ ProfileItemSelections& TheProfileItemSelections();
 using HostKeepTest = std::function<bool(const std::string& host)>;
 
 // The run step: every selected item in every profile of every browser found below the user's folders.
-void ClearBrowserProfiles(const HostKeepTest& keepHost);
-void ClearBrowserProfilesIn(const AppDataFolders& folders, const HostKeepTest& keepHost);
+void ClearBrowserProfiles(const Cleaning& run, const HostKeepTest& keepHost);
+void ClearBrowserProfilesIn(const Cleaning& run, const AppDataFolders& folders, const HostKeepTest& keepHost);
 
 // One item in one profile, as this step cleans it; the older items reuse it for the same data. `historyToo`:
 // the history item of the same profile ran before this one.

@@ -13,14 +13,16 @@
 
 #include <algorithm>
 
-#include "browsers/CurrentBrowsers.h"
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderChromeOperaItems.h"
+#include "browsers/OlderFirefoxItems.h"
+#include "browsers/ProfileCleaners.h"
 #include "core/Removal.h"
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "platform/Files.h"
 #include "platform/Handles.h"
 #include "platform/Text.h"
+#include "support/TestRun.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 
@@ -30,9 +32,9 @@ namespace {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-Rows LogRows() {
+Rows LogRows(const CleaningLog& log) {
     Rows rows;
-    for (const auto& r : TheLog().Rows()) rows.emplace_back(r.task, r.status);
+    for (const auto& r : log.Rows()) rows.emplace_back(r.task, r.status);
     return rows;
 }
 
@@ -201,7 +203,7 @@ std::string OperaProfile() { return Roaming() + "\\Opera\\Opera\\profile"; }
 std::string OperaCache() { return Local() + "\\Opera\\Opera\\profile\\cache4"; }
 const std::string kOutside = "C:\\outside";
 
-class ProfileBrowsers : public ::testing::Test {
+class OlderBrowserItems : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The compatibility links as Windows lays them out. Set up once per prefix.
@@ -221,13 +223,14 @@ protected:
                                  Roaming() + "\\Opera", Local() + "\\Opera", kOutside})
             RemoveTree(tree);
         TheBrowserSelections() = BrowserSelections{};
-        TheLog().Clear();
+        run_.log.Clear();
     }
 
     static inline bool linksMade = false;
+    vt::TestRun run_;
 };
 
-TEST_F(ProfileBrowsers, CompatibilityLinksReachTheRealFolders) {
+TEST_F(OlderBrowserItems, CompatibilityLinksReachTheRealFolders) {
     Touch(FirefoxRoaming() + "\\probe");
     Touch(FirefoxLocal() + "\\probe");
     std::string viaLinks = "C:\\Documents and Settings\\" + LogonUserName();
@@ -235,7 +238,7 @@ TEST_F(ProfileBrowsers, CompatibilityLinksReachTheRealFolders) {
     EXPECT_TRUE(Exists(viaLinks + "\\local settings\\application data\\Mozilla\\Firefox\\Profiles\\probe"));
 }
 
-TEST_F(ProfileBrowsers, LogonUserNameIsTheSystemsNameInCapitals) {
+TEST_F(OlderBrowserItems, LogonUserNameIsTheSystemsNameInCapitals) {
     wchar_t buf[256] = {};
     DWORD n = 256;
     ASSERT_TRUE(GetUserNameW(buf, &n));
@@ -245,7 +248,7 @@ TEST_F(ProfileBrowsers, LogonUserNameIsTheSystemsNameInCapitals) {
     EXPECT_EQ(name, ToUpperAscii(name));
 }
 
-TEST_F(ProfileBrowsers, FindDefaultProfileTakesTheFolderWhoseSecondPieceIsDefault) {
+TEST_F(OlderBrowserItems, FindDefaultProfileTakesTheFolderWhoseSecondPieceIsDefault) {
     struct Case {
         std::vector<std::string> folders;
         std::vector<std::string> files;
@@ -273,7 +276,7 @@ TEST_F(ProfileBrowsers, FindDefaultProfileTakesTheFolderWhoseSecondPieceIsDefaul
     EXPECT_EQ(FindDefaultProfile(root), "");
 }
 
-TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
+TEST_F(OlderBrowserItems, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string cache = FirefoxLocal() + "\\k3j9x2ab.default\\Cache";
     MakeDb(profile + "\\places.sqlite", kPlaces);
@@ -298,7 +301,7 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
     SetFileAttributesW(Widen(cache + "\\readonly.bin").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesW(Widen(cache + "\\hidden.bin").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
 
-    ClearFirefoxData([](const std::string& host) { return host == ".kept.example"; });
+    ClearFirefoxData(run_, [](const std::string& host) { return host == ".kept.example"; });
 
     for (const auto& p : gone) EXPECT_FALSE(Exists(p)) << p;
     for (const auto& p : kept) EXPECT_TRUE(Exists(p)) << p;
@@ -315,10 +318,10 @@ TEST_F(ProfileBrowsers, FirefoxCleansTheDefaultProfileAndItsCacheOnly) {
         {"Mozilla cookies history", "Deleted; Kept: 1 cookie on the cookie keep list"},
         {"Mozilla cache", "Deleted"},
     };
-    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(LogRows(run_.log), expected);
 }
 
-TEST_F(ProfileBrowsers, FirefoxMatchesFileNamesExactly) {
+TEST_F(OlderBrowserItems, FirefoxMatchesFileNamesExactly) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     // The file system ignores case, so a "places.sqlite" target must not reach this file.
     Touch(profile + "\\Places.sqlite");
@@ -326,18 +329,18 @@ TEST_F(ProfileBrowsers, FirefoxMatchesFileNamesExactly) {
     Touch(profile + "\\cookies.sqlite");
     TheBrowserSelections().firefox = {true, false, false, true, false, false, false};
 
-    ClearFirefoxData();
+    ClearFirefoxData(run_);
 
     EXPECT_TRUE(Exists(profile + "\\Places.sqlite"));
     EXPECT_TRUE(Exists(profile + "\\KEY3.DB"));
     EXPECT_TRUE(Exists(profile + "\\cookies.sqlite"));
     // Nothing matched: the rows say so instead of claiming a deletion.
     const std::string notFound = LangText("KESH_NotFound");
-    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", notFound}, {"Mozilla saved password", notFound}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Mozilla Browsing history", notFound}, {"Mozilla saved password", notFound}}));
 }
 
 // Each box alone takes its own data and writes its own row; the rest stays.
-TEST_F(ProfileBrowsers, FirefoxEachBoxAlone) {
+TEST_F(OlderBrowserItems, FirefoxEachBoxAlone) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string cache = FirefoxLocal() + "\\k3j9x2ab.default\\Cache";
     // What each box leaves: the places, the cookie hosts and the form entries, and which plain files are there.
@@ -367,10 +370,10 @@ TEST_F(ProfileBrowsers, FirefoxEachBoxAlone) {
         MakeDb(profile + "\\cookies.sqlite", kCookies);
         MakeDb(profile + "\\formhistory.sqlite", kForms);
         for (const auto& f : {profile + "\\key3.db", profile + "\\downloads.sqlite", cache + "\\data"}) Touch(f);
-        TheLog().Clear();
+        run_.log.Clear();
         TheBrowserSelections().firefox.fill(false);
         TheBrowserSelections().firefox[c.box] = true;
-        ClearFirefoxData();
+        ClearFirefoxData(run_);
         EXPECT_EQ(Column(profile + "\\places.sqlite", "SELECT url FROM moz_places"), c.places) << "box " << c.box;
         EXPECT_EQ(Column(profile + "\\cookies.sqlite", "SELECT host FROM moz_cookies"), c.hosts) << "box " << c.box;
         EXPECT_EQ(Column(profile + "\\formhistory.sqlite", "SELECT value FROM moz_formhistory"), c.forms)
@@ -378,11 +381,11 @@ TEST_F(ProfileBrowsers, FirefoxEachBoxAlone) {
         EXPECT_EQ(Exists(profile + "\\key3.db"), c.key3) << "box " << c.box;
         EXPECT_EQ(Exists(profile + "\\downloads.sqlite"), c.downloads) << "box " << c.box;
         EXPECT_EQ(Exists(cache + "\\data"), c.cacheFile) << "box " << c.box;
-        EXPECT_EQ(LogRows(), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
+        EXPECT_EQ(LogRows(run_.log), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
     }
 }
 
-TEST_F(ProfileBrowsers, EveryBoxClearedDeletesNothingAndWritesNoRow) {
+TEST_F(OlderBrowserItems, EveryBoxClearedDeletesNothingAndWritesNoRow) {
     const std::vector<std::string> files = {
         FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite",
         FirefoxLocal() + "\\k3j9x2ab.default\\Cache\\d",
@@ -396,24 +399,24 @@ TEST_F(ProfileBrowsers, EveryBoxClearedDeletesNothingAndWritesNoRow) {
     TheBrowserSelections().chrome.fill(false);
     TheBrowserSelections().opera.fill(false);
 
-    ClearFirefoxData();
-    ClearOperaData();
-    ClearChromeData();
+    ClearFirefoxData(run_);
+    ClearOperaData(run_);
+    ClearChromeData(run_);
 
     for (const auto& f : files) EXPECT_TRUE(Exists(f)) << f;
-    EXPECT_TRUE(LogRows().empty());
+    EXPECT_TRUE(LogRows(run_.log).empty());
 }
 
-TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRowSayingNotFound) {
+TEST_F(OlderBrowserItems, MissingFoldersStillWriteEverySelectedRowSayingNotFound) {
     // Without a default profile nothing is looked for in the Profiles folders themselves.
     Touch(FirefoxRoaming() + "\\places.sqlite");
     Touch(FirefoxRoaming() + "\\z9.default-release\\places.sqlite");
     Touch(FirefoxLocal() + "\\Cache\\data");
     TheBrowserSelections().opera[4] = false;
 
-    ClearFirefoxData();
-    ClearOperaData();
-    ClearChromeData();
+    ClearFirefoxData(run_);
+    ClearOperaData(run_);
+    ClearChromeData(run_);
 
     EXPECT_TRUE(Exists(FirefoxRoaming() + "\\places.sqlite"));
     EXPECT_TRUE(Exists(FirefoxRoaming() + "\\z9.default-release\\places.sqlite"));
@@ -437,10 +440,10 @@ TEST_F(ProfileBrowsers, MissingFoldersStillWriteEverySelectedRowSayingNotFound) 
         {"Chrome Visited URL", notFound},
         {"Chrome Cache files", notFound},
     };
-    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(LogRows(run_.log), expected);
 }
 
-TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
+TEST_F(OlderBrowserItems, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
     const std::string p = ChromeProfile();
     struct Case {
         int box;
@@ -462,42 +465,42 @@ TEST_F(ProfileBrowsers, ChromeHistoryMatchesByContainmentAndTheOthersExactly) {
         RemoveTree(Local() + "\\Google");
         for (const auto& f : c.deleted) Touch(p + "\\" + f);
         for (const auto& f : c.kept) Touch(p + "\\" + f);
-        TheLog().Clear();
+        run_.log.Clear();
         TheBrowserSelections().chrome.fill(false);
         TheBrowserSelections().chrome[c.box] = true;
-        ClearChromeData();
+        ClearChromeData(run_);
         for (const auto& f : c.deleted) EXPECT_FALSE(Exists(p + "\\" + f)) << "box " << c.box << ": " << f;
         for (const auto& f : c.kept) EXPECT_TRUE(Exists(p + "\\" + f)) << "box " << c.box << ": " << f;
-        EXPECT_EQ(LogRows(), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
+        EXPECT_EQ(LogRows(run_.log), (Rows{{c.task, "Deleted"}})) << "box " << c.box;
     }
 }
 
 // History and cookies go inside their databases: downloads and the cookies of kept hosts stay, and so do the
 // files; a cookie file named only in other letters is not the browser's.
-TEST_F(ProfileBrowsers, ChromeHistoryAndCookiesAreCleanedInsideTheirDatabases) {
+TEST_F(OlderBrowserItems, ChromeHistoryAndCookiesAreCleanedInsideTheirDatabases) {
     const std::string p = ChromeProfile();
     MakeDb(p + "\\History", kChromeHistory);
     MakeDb(p + "\\Cookies", kChromeCookies);
     TheBrowserSelections().chrome = {true, false, true, false, false};
 
-    ClearChromeData([](const std::string& host) { return host == ".kept.example"; });
+    ClearChromeData(run_, [](const std::string& host) { return host == ".kept.example"; });
 
     EXPECT_EQ(Column(p + "\\History", "SELECT url FROM urls"), Texts{});
     EXPECT_EQ(Column(p + "\\History", "SELECT current_path FROM downloads"), Texts{"C:\\Downloads\\kept.zip"});
     EXPECT_EQ(Column(p + "\\Cookies", "SELECT host_key FROM cookies"), Texts{".kept.example"});
-    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"},
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Chrome browser history", "Deleted"},
                                {"Chrome cookies", "Deleted; Kept: 1 cookie on the cookie keep list"}}));
 
     RemoveTree(p + "\\Cookies");
     MakeDb(p + "\\cookies", kChromeCookies);
-    TheLog().Clear();
-    ClearChromeData();
+    run_.log.Clear();
+    ClearChromeData(run_);
     EXPECT_EQ(Column(p + "\\cookies", "SELECT count(*) FROM cookies"), Texts{"2"});
-    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", LangText("KESH_NotFound")},
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Chrome browser history", LangText("KESH_NotFound")},
                                {"Chrome cookies", LangText("KESH_NotFound")}}));
 }
 
-TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
+TEST_F(OlderBrowserItems, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
     const std::string p = OperaProfile();
     const std::vector<std::string> gone = {p + "\\cookies4.dat", p + "\\vlink4.dat", p + "\\download.dat",
                                            OperaCache() + "\\opr0001.tmp", OperaCache() + "\\dcache4.url"};
@@ -508,7 +511,7 @@ TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
     for (const auto& f : kept) Touch(f);
     SetFileAttributesW(Widen(p + "\\vlink4.dat").c_str(), FILE_ATTRIBUTE_READONLY);
 
-    ClearOperaData();
+    ClearOperaData(run_);
 
     for (const auto& f : gone) EXPECT_FALSE(Exists(f)) << f;
     for (const auto& f : kept) EXPECT_TRUE(Exists(f)) << f;
@@ -517,13 +520,13 @@ TEST_F(ProfileBrowsers, OperaCleansItsFilesAndTheDirectFilesOfItsCache) {
                            {"Opera Cookies", "Deleted"},
                            {"Opera visited URL", "Deleted"},
                            {"Opera download history", "Deleted"}};
-    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(LogRows(run_.log), expected);
 }
 
 // Links inside a cache folder are removed at most, never followed; a read-only file with another name
 // elsewhere loses this name only and stays read-only there. (Wine shows a link to a file as a plain file,
 // and deleting one there removes its target, so links to files can only be tried on Windows.)
-TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
+TEST_F(OlderBrowserItems, LinksInACacheLeaveTheirTargetsAlone) {
     const std::string cache = ChromeProfile() + "\\Cache";
     Touch(cache + "\\f_000001");
     Touch(kOutside + "\\folder\\precious.doc");
@@ -533,17 +536,17 @@ TEST_F(ProfileBrowsers, LinksInACacheLeaveTheirTargetsAlone) {
         CreateHardLinkW(Widen(cache + "\\hardlink").c_str(), Widen(kOutside + "\\linked.doc").c_str(), nullptr));
     TheBrowserSelections().chrome = {false, true, false, false, false};
 
-    ClearChromeData();
+    ClearChromeData(run_);
 
     EXPECT_FALSE(Exists(cache + "\\f_000001"));
     EXPECT_FALSE(Exists(cache + "\\hardlink"));
     EXPECT_TRUE(Exists(cache + "\\folderlink"));
     EXPECT_TRUE(Exists(kOutside + "\\folder\\precious.doc"));
     EXPECT_EQ(Attributes(kOutside + "\\linked.doc") & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY});
-    EXPECT_EQ(LogRows(), (Rows{{"Chrome Cache files", "Deleted"}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Chrome Cache files", "Deleted"}}));
 }
 
-TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
+TEST_F(OlderBrowserItems, LongAndNonAnsiNames) {
     const std::string cache = ChromeProfile() + "\\Cache";
     const std::string longName =
         std::string(230, 'c') + ".bin";  // past MAX_PATH: Windows needs the long form, Wine takes both
@@ -557,21 +560,21 @@ TEST_F(ProfileBrowsers, LongAndNonAnsiNames) {
     ASSERT_TRUE(Exists(cache + "\\" + longName));
     TheBrowserSelections().chrome = {true, true, false, false, false};
 
-    ClearChromeData();
+    ClearChromeData(run_);
 
     EXPECT_FALSE(Exists(cache + "\\" + longName));
     EXPECT_FALSE(Exists(cache + "\\\xCE\xA9mega.bin"));
     EXPECT_FALSE(Exists(history));
     EXPECT_TRUE(Exists(other));
-    EXPECT_EQ(LogRows(), (Rows{{"Chrome browser history", "Deleted"}, {"Chrome Cache files", "Deleted"}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Chrome browser history", "Deleted"}, {"Chrome Cache files", "Deleted"}}));
 }
 
 // Profile file names may end in a dot or a space; the system would trim those off a path it resolves and
 // reach the file without them.
-TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) {
+TEST_F(OlderBrowserItems, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) {
     const std::string folder = ChromeProfile();
     for (const char* name : {"Visited.", "Visited", "Top Sites ", "Top Sites"}) Touch(folder + "\\" + name);
-    ProfileTally tally(TheRemovals());
+    ProfileTally tally(run_);
 
     DeleteNamedFile(folder, "Visited.", tally);
     DeleteNamedFile(folder, "Top Sites ", tally);
@@ -582,12 +585,12 @@ TEST_F(ProfileBrowsers, NamesEndingInADotOrASpaceAreListedAndDeletedThemselves) 
     EXPECT_FALSE(Exists(folder + "\\Top Sites "));
     EXPECT_TRUE(Exists(folder + "\\Visited"));
     EXPECT_TRUE(Exists(folder + "\\Top Sites"));
-    EXPECT_EQ(LogRows(), Rows{});
+    EXPECT_EQ(LogRows(run_.log), Rows{});
 }
 
 // Under Wine a symlink to a file shows as a plain file and deleting it deletes its target: the link stays
 // and says so in a row, and the file it leads to keeps its bytes.
-TEST_F(ProfileBrowsers, AFileLinkInAProfileKeepsItsTarget) {
+TEST_F(OlderBrowserItems, AFileLinkInAProfileKeepsItsTarget) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string link = profile + "\\cookies.sqlite";
     const std::string target = vt::OutsideTheDrives() + "\\cookies-canary.sqlite";
@@ -604,12 +607,12 @@ TEST_F(ProfileBrowsers, AFileLinkInAProfileKeepsItsTarget) {
     TheBrowserSelections().firefox.fill(false);
     TheBrowserSelections().firefox[2] = true;  // cookies
 
-    ClearFirefoxData();
+    ClearFirefoxData(run_);
 
     EXPECT_EQ(ReadWholeFile(target), bytes);
     EXPECT_TRUE(Exists(link));
     EXPECT_TRUE(Exists(profile + "\\places.sqlite"));
-    const Rows rows = LogRows();
+    const Rows rows = LogRows(run_.log);
     ASSERT_EQ(rows.size(), size_t{2});
     EXPECT_NE(rows[0].first.find("cookies.sqlite"), std::string::npos);
     EXPECT_EQ(rows[0].second, "Left as it was: the database is a link");
@@ -618,7 +621,7 @@ TEST_F(ProfileBrowsers, AFileLinkInAProfileKeepsItsTarget) {
 }
 
 // Whatever text reaches them, the deleting operations never empty a drive's root or the current folder.
-TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
+TEST_F(OlderBrowserItems, RootsAndRelativeFoldersAreNeverEmptied) {
     wchar_t cwd[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, cwd);
     const std::string here = Narrow(cwd) + "\\bait.txt";
@@ -626,8 +629,8 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
     Touch(here);
     for (const std::string folder : {"", "C:", "C:\\", ".", "..\\velloran", "bait", "C:\\velloran\\.", "C:\\x\\..",
                                      "C:\\velloran\\\\", "\\velloran"}) {
-        TheLog().Clear();
-        ProfileTally tally(TheRemovals());
+        run_.log.Clear();
+        ProfileTally tally(run_);
         DeleteNamedFile(folder, "bait.txt", tally);
         DeleteFilesContaining(folder, "bait", tally);
         DeleteFolderFiles(folder, tally);
@@ -635,23 +638,23 @@ TEST_F(ProfileBrowsers, RootsAndRelativeFoldersAreNeverEmptied) {
         EXPECT_TRUE(Exists(here)) << "'" << folder << "'";
         const std::string task = folder.empty() ? "(no folder)" : folder;
         const std::pair<std::string, std::string> skipped{task, "Skipped: not a full folder path"};
-        EXPECT_EQ(LogRows(), (Rows{skipped, skipped, skipped})) << "'" << folder << "'";
+        EXPECT_EQ(LogRows(run_.log), (Rows{skipped, skipped, skipped})) << "'" << folder << "'";
     }
     RemoveTree("C:\\bait.txt");
     RemoveTree(here);
 
     // A full folder with its trailing backslash is a folder like any other.
     Touch("C:\\outside\\bait.txt");
-    TheLog().Clear();
-    ProfileTally tally(TheRemovals());
+    run_.log.Clear();
+    ProfileTally tally(run_);
     DeleteNamedFile("C:\\outside\\", "bait.txt", tally);
     EXPECT_FALSE(Exists("C:\\outside\\bait.txt"));
-    EXPECT_TRUE(LogRows().empty());
+    EXPECT_TRUE(LogRows(run_.log).empty());
 }
 
 // A file that cannot be deleted gets its own row with the system's reason, and the item does not claim
 // it was deleted.
-TEST_F(ProfileBrowsers, AFileInUseIsReportedAndKept) {
+TEST_F(OlderBrowserItems, AFileInUseIsReportedAndKept) {
     const std::string cookies = OperaProfile() + "\\cookies4.dat";
     const std::string cacheFile = OperaCache() + "\\opr0001.tmp";
     Touch(cookies);
@@ -665,7 +668,7 @@ TEST_F(ProfileBrowsers, AFileInUseIsReportedAndKept) {
     ASSERT_TRUE(heldCache);
     TheBrowserSelections().opera = {false, true, true, false, false};
 
-    ClearOperaData();
+    ClearOperaData(run_);
 
     held.reset();
     heldCache.reset();
@@ -680,11 +683,11 @@ TEST_F(ProfileBrowsers, AFileInUseIsReportedAndKept) {
         {viaLinks + "\\application data\\Opera\\Opera\\profile\\cookies4.dat", reason},
         {"Opera Cookies", "Not all deleted"},
     };
-    EXPECT_EQ(LogRows(), expected);
+    EXPECT_EQ(LogRows(run_.log), expected);
 }
 
 // A user name that cannot stand as one folder must not turn the paths into other folders.
-TEST_F(ProfileBrowsers, UnusableUserNamesAreSkippedWithARow) {
+TEST_F(OlderBrowserItems, UnusableUserNamesAreSkippedWithARow) {
     // Where an empty name, "." or ".." would lead.
     const std::vector<std::string> bait = {
         "C:\\Documents and Settings\\application data\\Mozilla\\Firefox\\Profiles\\a.default\\places.sqlite",
@@ -699,23 +702,23 @@ TEST_F(ProfileBrowsers, UnusableUserNamesAreSkippedWithARow) {
     TheBrowserSelections().chrome = {true, true, false, false, false};
     const std::string skipped = "Skipped: the user name is not known";
     for (const std::string name : {"", "  ", ".", "..", "A\\B", "C:"}) {
-        TheLog().Clear();
-        ClearFirefoxDataFor(name);
-        ClearOperaDataFor(name);
-        ClearChromeDataFor(name);
+        run_.log.Clear();
+        ClearFirefoxDataFor(run_, name);
+        ClearOperaDataFor(run_, name);
+        ClearChromeDataFor(run_, name);
         for (const auto& f : bait) EXPECT_TRUE(Exists(f)) << "'" << name << "': " << f;
         const Rows expected = {{"Mozilla Browsing history", skipped},
                                {"Opera browser history", skipped},
                                {"Chrome browser history", skipped},
                                {"Chrome Cache files", skipped}};
-        EXPECT_EQ(LogRows(), expected) << "'" << name << "'";
+        EXPECT_EQ(LogRows(run_.log), expected) << "'" << name << "'";
     }
     for (const auto& f : bait) RemoveTree(f);
 }
 
 // A default run, older items and every-profile step together, on a profile reached through the compatibility
 // links: history and cookies go, the bookmarks, the kept site's cookies, downloads and the open tabs stay.
-TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
+TEST_F(OlderBrowserItems, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
     const std::string firefox = FirefoxRoaming() + "\\k3j9x2ab.default";
     MakeDirs(Roaming() + "\\Mozilla\\Firefox");
     ASSERT_TRUE(vt::WriteFileBytes(Roaming() + "\\Mozilla\\Firefox\\profiles.ini",
@@ -730,9 +733,9 @@ TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
     Touch(chrome + "\\Current Session");
     const auto keep = [](const std::string& host) { return host == ".kept.example"; };
 
-    ClearFirefoxData(keep);
-    ClearChromeData(keep);
-    ClearBrowserProfiles(keep);
+    ClearFirefoxData(run_, keep);
+    ClearChromeData(run_, keep);
+    ClearBrowserProfiles(run_, keep);
 
     EXPECT_EQ(Column(firefox + "\\places.sqlite", "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
     EXPECT_EQ(Column(firefox + "\\places.sqlite", "SELECT count(*) FROM moz_bookmarks"), Texts{"1"});
@@ -743,10 +746,10 @@ TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
     EXPECT_EQ(Column(chrome + "\\Cookies", "SELECT host_key FROM cookies"), Texts{".kept.example"});
     EXPECT_TRUE(Exists(chrome + "\\Sessions\\Session_13300000000000000"));
     EXPECT_TRUE(Exists(chrome + "\\Current Session"));
-    for (const auto& [task, status] : LogRows()) EXPECT_EQ(status.find("Not all"), std::string::npos) << task;
+    for (const auto& [task, status] : LogRows(run_.log)) EXPECT_EQ(status.find("Not all"), std::string::npos) << task;
     // The spared cookies are told as kept, never as not found: by the older items that removed the others, and by
     // the every-profile step that found only them.
-    const Rows all = LogRows();
+    const Rows all = LogRows(run_.log);
     std::string rows;
     for (const auto& [task, status] : all) rows += task + " | " + status + "\n";
     const std::string keptOne = LangText("KESH_CookieKeptOne");
@@ -762,12 +765,12 @@ TEST_F(ProfileBrowsers, ADefaultRunKeepsBookmarksKeptCookiesAndOpenTabs) {
 }
 
 // A Firefox 3 database: bookmarked places stay (found through moz_bookmarks.fk alone) with their icons.
-TEST_F(ProfileBrowsers, AFirefox3DatabaseKeepsItsBookmarks) {
+TEST_F(OlderBrowserItems, AFirefox3DatabaseKeepsItsBookmarks) {
     const std::string places = FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite";
     MakeDb(places, kPlacesFirefox3);
     TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
 
-    ClearFirefoxData();
+    ClearFirefoxData(run_);
 
     EXPECT_EQ(Column(places, "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
     EXPECT_EQ(Column(places, "SELECT visit_count FROM moz_places"), Texts{"0"});
@@ -777,13 +780,13 @@ TEST_F(ProfileBrowsers, AFirefox3DatabaseKeepsItsBookmarks) {
     EXPECT_EQ(Column(places, "SELECT count(*) FROM moz_bookmarks"), Texts{"1"});
     EXPECT_EQ(Column(places, "SELECT keyword FROM moz_keywords"), Texts{"kept"});
     EXPECT_EQ(Column(places, "PRAGMA integrity_check"), Texts{"ok"});
-    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", "Deleted"}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Mozilla Browsing history", "Deleted"}}));
 }
 
 // SQLite opens a database's journal, log and shared memory as it finds them: a link or a second name among
 // them leaves the whole database as it was, in a clean and in a preview, and the file it leads to keeps its
 // bytes.
-TEST_F(ProfileBrowsers, ASideFileThatIsALinkOrHasASecondNameLeavesTheDatabaseAsItWas) {
+TEST_F(OlderBrowserItems, ASideFileThatIsALinkOrHasASecondNameLeavesTheDatabaseAsItWas) {
     const std::string profile = FirefoxRoaming() + "\\k3j9x2ab.default";
     const std::string places = profile + "\\places.sqlite";
     const std::string canary = vt::OutsideTheDrives() + "\\side-canary";
@@ -811,18 +814,16 @@ TEST_F(ProfileBrowsers, ASideFileThatIsALinkOrHasASecondNameLeavesTheDatabaseAsI
                 ASSERT_TRUE(vt::MakeFileLink(target, side)) << label;
             else
                 ASSERT_TRUE(CreateHardLinkW(Widen(side).c_str(), Widen(target).c_str(), nullptr)) << label;
-            TheLog().Clear();
+            run_.log.Clear();
             TheBrowserSelections().firefox = {true, false, true, false, false, false, false};
-            {
-                RemovalSink sink(preview);
-                RemovalBinding binding(sink);
-                ClearFirefoxData();
-            }
+            run_.NewTally(preview);
+            ClearFirefoxData(run_);
+            run_.NewTally();
             EXPECT_EQ(ReadWholeFile(target), canaryBytes) << label;
             if (c.kind == FileLink) EXPECT_TRUE(vt::RemoveLink(side)) << label;
             else DeleteFileW(Widen(side).c_str());
             EXPECT_EQ(Column(places, "SELECT count(*) FROM moz_places"), Texts{"2"}) << label;
-            const Rows rows = LogRows();
+            const Rows rows = LogRows(run_.log);
             ASSERT_FALSE(rows.empty()) << label;
             EXPECT_EQ(rows[0].first, "C:\\Documents and Settings\\" + LogonUserName() +
                                          "\\application data\\Mozilla\\Firefox\\Profiles\\k3j9x2ab.default\\places.sqlite")
@@ -839,7 +840,7 @@ TEST_F(ProfileBrowsers, ASideFileThatIsALinkOrHasASecondNameLeavesTheDatabaseAsI
 
 // A preview of a database with a write-ahead log reads a copy: no shared-memory file appears beside it, the log
 // keeps its bytes, and the rows it names are the log's too.
-TEST_F(ProfileBrowsers, APreviewOfADatabaseWithALogOpensNothingBesideIt) {
+TEST_F(OlderBrowserItems, APreviewOfADatabaseWithALogOpensNothingBesideIt) {
     const std::string places = FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite";
     MakeDb(places, kPlaces);
     // Leave a log behind: a connection in write-ahead mode that ends without a checkpoint.
@@ -857,15 +858,12 @@ TEST_F(ProfileBrowsers, APreviewOfADatabaseWithALogOpensNothingBesideIt) {
     DeleteFileW(Widen(places + "-shm").c_str());
     TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
 
-    RemovalSink sink(true);
-    {
-        RemovalBinding binding(sink);
-        ClearFirefoxData();
-    }
+    run_.NewTally(true);
+    ClearFirefoxData(run_);
 
     EXPECT_FALSE(Exists(places + "-shm"));
     EXPECT_EQ(ReadWholeFile(places + "-wal"), *wal);
-    const Rows rows = LogRows();
+    const Rows rows = LogRows(run_.log);
     ASSERT_FALSE(rows.empty());
     // Two visits, two places (the visited one and the one only the log holds) and the visited one's origin.
     EXPECT_EQ(rows[0].second, PreviewStatus(RemovalKind::DatabaseEntries) + " 5 entries");
@@ -873,7 +871,7 @@ TEST_F(ProfileBrowsers, APreviewOfADatabaseWithALogOpensNothingBesideIt) {
 
 // The older items walk no folder that is a link: their profile and cache folders, and every folder on the way
 // below the user's application-data folders. What the link leads to keeps its files.
-TEST_F(ProfileBrowsers, FoldersThatAreLinksAreNotWalked) {
+TEST_F(OlderBrowserItems, FoldersThatAreLinksAreNotWalked) {
     const std::string outsideBase = vt::OutsideTheDrives() + "\\folder-canary";
     struct Case {
         std::string link;    // the folder made a link to a canary folder outside the drives
@@ -912,22 +910,22 @@ TEST_F(ProfileBrowsers, FoldersThatAreLinksAreNotWalked) {
         }
         MakeDirs(c.link.substr(0, c.link.rfind('\\')));
         ASSERT_TRUE(vt::MakeFolderLink(outside, c.link)) << c.link;
-        TheLog().Clear();
+        run_.log.Clear();
         TheBrowserSelections().firefox = {false, c.task == "Mozilla cache", false, c.task == "Mozilla saved password",
                                           false, false, false};
         TheBrowserSelections().chrome = {false, c.task == "Chrome Cache files", false, c.task == "Chrome Visited URL",
                                          false};
         TheBrowserSelections().opera = {c.task == "Opera browser history", c.task == "Opera Cache files", false, false,
                                         false};
-        ClearFirefoxData();
-        ClearChromeData();
-        ClearOperaData();
+        ClearFirefoxData(run_);
+        ClearChromeData(run_);
+        ClearOperaData(run_);
         auto there = [](const std::string& path) {
             return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
         };
         EXPECT_TRUE(there(outside + "\\" + c.inside)) << c.link;
         if (c.link == Local() + "\\Google") EXPECT_TRUE(there(outside + "\\Chrome\\User Data\\Default\\" + c.inside));
-        const Rows rows = LogRows();
+        const Rows rows = LogRows(run_.log);
         ASSERT_FALSE(rows.empty()) << c.link;
         EXPECT_EQ(rows.back().first, c.task) << c.link;
         EXPECT_EQ(rows.back().second.rfind("Not all deleted", 0) == 0 || rows.back().second.rfind("Skipped", 0) == 0,
@@ -939,7 +937,7 @@ TEST_F(ProfileBrowsers, FoldersThatAreLinksAreNotWalked) {
 
 // A journal left by a transaction that never ended: the clean's open rolls it back before it cleans, and the
 // preview judges the database the same way, naming what the clean then removes.
-TEST_F(ProfileBrowsers, APreviewJudgesALeftoverJournalAsTheCleanDoes) {
+TEST_F(OlderBrowserItems, APreviewJudgesALeftoverJournalAsTheCleanDoes) {
     const std::string places = FirefoxRoaming() + "\\k3j9x2ab.default\\places.sqlite";
     MakeDb(places, kPlaces);
     const auto before = ReadWholeFile(places);
@@ -960,27 +958,25 @@ TEST_F(ProfileBrowsers, APreviewJudgesALeftoverJournalAsTheCleanDoes) {
     ASSERT_TRUE(vt::WriteFileBytes(places + "-journal", *journal));
     TheBrowserSelections().firefox = {true, false, false, false, false, false, false};
 
-    {
-        RemovalSink sink(true);
-        RemovalBinding binding(sink);
-        ClearFirefoxData();
-    }
-    Rows rows = LogRows();
+    run_.NewTally(true);
+    ClearFirefoxData(run_);
+    run_.NewTally();
+    Rows rows = LogRows(run_.log);
     ASSERT_FALSE(rows.empty());
     SCOPED_TRACE(::testing::PrintToString(rows));
     // Two visits, the visited place and its origin: the bookmark came back with the journal.
     EXPECT_EQ(rows[0].second, PreviewStatus(RemovalKind::DatabaseEntries) + " 4 entries");
     EXPECT_EQ(ReadWholeFile(places + "-journal"), *journal);
 
-    TheLog().Clear();
-    ClearFirefoxData();
+    run_.log.Clear();
+    ClearFirefoxData(run_);
     EXPECT_EQ(Column(places, "SELECT url FROM moz_places"), Texts{"https://bookmarked.example/"});
-    EXPECT_EQ(LogRows(), (Rows{{"Mozilla Browsing history", "Deleted"}}));
+    EXPECT_EQ(LogRows(run_.log), (Rows{{"Mozilla Browsing history", "Deleted"}}));
 }
 
 // The older items reach the profile through the compatibility links, the every-profile step directly: a
 // preview of both names each database once, and each file once.
-TEST_F(ProfileBrowsers, APreviewNamesADatabaseReachedTwoWaysOnce) {
+TEST_F(OlderBrowserItems, APreviewNamesADatabaseReachedTwoWaysOnce) {
     MakeDirs(Roaming() + "\\Mozilla\\Firefox");
     ASSERT_TRUE(vt::WriteFileBytes(Roaming() + "\\Mozilla\\Firefox\\profiles.ini",
                                    "[Profile0]\r\nName=default\r\nIsRelative=1\r\nPath=Profiles/k3j9x2ab.default\r\n"));
@@ -995,22 +991,22 @@ TEST_F(ProfileBrowsers, APreviewNamesADatabaseReachedTwoWaysOnce) {
     items.at(ItemPanel::Firefox, BrowserItem::History) = true;
     items.at(ItemPanel::Firefox, BrowserItem::Cookies) = true;
 
+    run_.NewTally(true);
     {
-        RemovalSink sink(true);
-        RemovalBinding binding(sink);
         PreviewCopiesScope scope;
-        ClearFirefoxData();
-        ClearBrowserProfiles({});
+        ClearFirefoxData(run_);
+        ClearBrowserProfiles(run_, {});
     }
+    run_.NewTally();
     items = saved;
     int placesRows = 0, cookiesRows = 0;
-    for (const auto& [task, status] : LogRows()) {
+    for (const auto& [task, status] : LogRows(run_.log)) {
         if (status.rfind(PreviewStatus(RemovalKind::DatabaseEntries), 0) != 0) continue;
         placesRows += task.find("places.sqlite") != std::string::npos;
         cookiesRows += task.find("cookies.sqlite") != std::string::npos;
     }
-    EXPECT_EQ(placesRows, 1) << ::testing::PrintToString(LogRows());
-    EXPECT_EQ(cookiesRows, 1) << ::testing::PrintToString(LogRows());
+    EXPECT_EQ(placesRows, 1) << ::testing::PrintToString(LogRows(run_.log));
+    EXPECT_EQ(cookiesRows, 1) << ::testing::PrintToString(LogRows(run_.log));
     EXPECT_EQ(Column(profile + "\\places.sqlite", "SELECT count(*) FROM moz_places"), Texts{"2"});
 }
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/RunDriver.h"
-#include "browsers/BrowserProfiles.h"
-#include "browsers/CurrentBrowsers.h"
+#include "browsers/ProfileFinder.h"
+#include "browsers/ProfileCleaners.h"
 #include "browsers/ProfileRemoval.h"
 #include "cookies/CookieManager.h"
 #include "core/CleaningLog.h"
@@ -26,6 +26,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/Text.h"
 #include "support/AppHarness.h"
+#include "support/TestRun.h"
 #include "support/TestSupport.h"
 #include "support/WineLinks.h"
 
@@ -329,21 +330,6 @@ Texts FilesBelow(const std::string& folder) {
     return out;
 }
 
-bool HasRow(const std::string& task, const std::string& status) {
-    for (const auto& r : TheLog().Rows())
-        if (r.task == task && r.status == status) return true;
-    return false;
-}
-bool HasRowStarting(const std::string& task, const std::string& statusStart) {
-    for (const auto& r : TheLog().Rows())
-        if (r.task == task && r.status.rfind(statusStart, 0) == 0) return true;
-    return false;
-}
-std::string AllRows() {
-    std::string s;
-    for (const auto& r : TheLog().Rows()) s += r.task + " | " + r.status + "\n";
-    return s;
-}
 
 void SelectOnly(std::function<bool(ItemPanel, BrowserItem)> on) {
     for (int p = 0; p < kItemPanelCount; ++p)
@@ -351,7 +337,7 @@ void SelectOnly(std::function<bool(ItemPanel, BrowserItem)> on) {
             TheProfileItemSelections().at(ItemPanel(p), BrowserItem(i)) = on(ItemPanel(p), BrowserItem(i));
 }
 
-class BrowserProfiles : public ::testing::Test {
+class ProfileCleaners : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const auto& tree :
@@ -362,23 +348,32 @@ protected:
         vt::WriteFileBytes(CookieManager::KeepListPath(), "kept.example\r\n");
         UnloadCookieManager();
         TheProfileItemSelections() = ProfileItemSelections{};
-        vl::Run() = RunState{};
-        TheLog().Clear();
     }
     void TearDown() override { DeleteFileW(Widen(CookieManager::KeepListPath()).c_str()); }
 
-    // The run step itself, as the run driver has it.
-    static void CleanProfiles() {
+    // The run step itself, as the run driver has it, for the test's run.
+    void CleanProfiles() {
         for (const RunStep& step : RunSteps())
-            if (std::string(step.name) == "ClearBrowserProfiles") {
-                Cleaning run{TheSettings(), TheLog(), vl::Run(), TheRemovals()};
-                return step.action(run);
-            }
+            if (std::string(step.name) == "ClearBrowserProfiles") return step.action(run_);
         FAIL() << "no ClearBrowserProfiles step";
     }
+
+    bool HasRow(const std::string& task, const std::string& status) const {
+        for (const auto& r : run_.log.Rows())
+            if (r.task == task && r.status == status) return true;
+        return false;
+    }
+    bool HasRowStarting(const std::string& task, const std::string& statusStart) const {
+        for (const auto& r : run_.log.Rows())
+            if (r.task == task && r.status.rfind(statusStart, 0) == 0) return true;
+        return false;
+    }
+    std::string RowsText() const { return run_.RowsText(); }
+
+    vt::TestRun run_;
 };
 
-TEST_F(BrowserProfiles, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCookiesStay) {
+TEST_F(ProfileCleaners, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCookiesStay) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     PlantChromium(EdgeRoot());
@@ -386,7 +381,7 @@ TEST_F(BrowserProfiles, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCo
     SelectOnly([](ItemPanel, BrowserItem) { return true; });
 
     CleanProfiles();
-    SCOPED_TRACE(AllRows());
+    SCOPED_TRACE(RowsText());
 
     for (const char* rel : kFirefoxProfiles) {
         const std::string r = FirefoxRoot() + "\\" + rel, l = FirefoxLocalRoot() + "\\" + rel;
@@ -455,10 +450,10 @@ TEST_F(BrowserProfiles, EveryTickedItemGoesFromEveryProfileAndBookmarksAndKeptCo
     EXPECT_TRUE(HasRow("Edge cookies (Profile 1)", "Removed 2 entries; Kept: 2 cookies on the cookie keep list"));
     EXPECT_TRUE(HasRow("Edge cache (all profiles)", "Removed 1 file"));
     EXPECT_TRUE(Exists(Documents() + "\\velloran-canary\\History"));
-    for (const auto& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+    for (const auto& r : run_.log.Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
 }
 
-TEST_F(BrowserProfiles, UntickedItemsAndUntickedBrowsersStayWhole) {
+TEST_F(ProfileCleaners, UntickedItemsAndUntickedBrowsersStayWhole) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     // Firefox history only; the Chrome panel (Chrome, Brave, Vivaldi) has nothing ticked.
@@ -468,7 +463,7 @@ TEST_F(BrowserProfiles, UntickedItemsAndUntickedBrowsersStayWhole) {
     const std::string cookies = vt::ReadFileBytes(r + "\\cookies.sqlite");
 
     CleanProfiles();
-    SCOPED_TRACE(AllRows());
+    SCOPED_TRACE(RowsText());
 
     EXPECT_EQ(Column(r + "\\places.sqlite", "SELECT count(*) FROM moz_historyvisits"), Texts{"0"});
     EXPECT_EQ(vt::ReadFileBytes(r + "\\cookies.sqlite"), cookies);
@@ -478,17 +473,17 @@ TEST_F(BrowserProfiles, UntickedItemsAndUntickedBrowsersStayWhole) {
     EXPECT_EQ(FilesBelow(FirefoxLocalRoot()), firefoxLocal);
     EXPECT_EQ(FilesBelow(ChromeRoot()), chrome);
     EXPECT_EQ(Column(ChromeRoot() + "\\Default\\History", "SELECT count(*) FROM urls"), Texts{"2"});
-    for (const auto& row : TheLog().Rows()) EXPECT_EQ(row.task.rfind("Firefox history (", 0), 0u) << row.task;
-    EXPECT_EQ(TheLog().Rows().size(), 2u);
+    for (const auto& row : run_.log.Rows()) EXPECT_EQ(row.task.rfind("Firefox history (", 0), 0u) << row.task;
+    EXPECT_EQ(run_.log.Rows().size(), 2u);
 }
 
 // Downloads alone: the download visit, its annotation and its place go; other history stays.
-TEST_F(BrowserProfiles, DownloadHistoryAloneLeavesTheRestOfHistory) {
+TEST_F(ProfileCleaners, DownloadHistoryAloneLeavesTheRestOfHistory) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     SelectOnly([](ItemPanel, BrowserItem i) { return i == BrowserItem::Downloads; });
     CleanProfiles();
-    SCOPED_TRACE(AllRows());
+    SCOPED_TRACE(RowsText());
     const std::string places = FirefoxRoot() + "\\" + kFirefoxProfiles[1] + "\\places.sqlite";
     EXPECT_EQ(Column(places, "SELECT id FROM moz_places"), (Texts{"1", "2", "3"}));
     EXPECT_EQ(Column(places, "SELECT count(*) FROM moz_historyvisits"), Texts{"4"});
@@ -501,7 +496,7 @@ TEST_F(BrowserProfiles, DownloadHistoryAloneLeavesTheRestOfHistory) {
 
 // A database the browser still holds, one that fails half-way and one that is no database: each is left
 // byte for byte as it was, with a row, and the other profiles are cleaned all the same.
-TEST_F(BrowserProfiles, ALockedOrFailingDatabaseIsLeftAsItWas) {
+TEST_F(ProfileCleaners, ALockedOrFailingDatabaseIsLeftAsItWas) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     SelectOnly([](ItemPanel, BrowserItem i) { return i == BrowserItem::History; });
@@ -522,27 +517,25 @@ TEST_F(BrowserProfiles, ALockedOrFailingDatabaseIsLeftAsItWas) {
                            nullptr, nullptr),
               SQLITE_OK);
     // A preview names the same failures the clean meets, and changes nothing.
-    auto failures = [] {
+    auto failures = [this] {
         Texts rows;
-        for (const auto& r : TheLog().Rows())
+        for (const auto& r : run_.log.Rows())
             if (r.failed) rows.push_back(r.task + " | " + r.status);
         return rows;
     };
-    {
-        RemovalSink preview(true);
-        RemovalBinding binding(preview);
-        CleanProfiles();
-    }
+    run_.NewTally(true);
+    CleanProfiles();
+    run_.NewTally();
     const Texts previewFailures = failures();
-    EXPECT_TRUE(HasRow(locked, kLockedStatus)) << AllRows();
-    EXPECT_TRUE(HasRowStarting(failing, "Left as it was: visits are kept")) << AllRows();
+    EXPECT_TRUE(HasRow(locked, kLockedStatus)) << RowsText();
+    EXPECT_TRUE(HasRowStarting(failing, "Left as it was: visits are kept")) << RowsText();
     EXPECT_EQ(Column(other, "SELECT count(*) FROM moz_historyvisits"), Texts{"5"});
-    TheLog().Clear();
+    run_.log.Clear();
     CleanProfiles();
     EXPECT_EQ(failures(), previewFailures);
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
-    SCOPED_TRACE(AllRows());
+    SCOPED_TRACE(RowsText());
 
     EXPECT_TRUE(HasRow(locked, kLockedStatus));
     EXPECT_EQ(Column(locked, "SELECT count(*) FROM moz_historyvisits"), Texts{"5"});
@@ -555,11 +548,11 @@ TEST_F(BrowserProfiles, ALockedOrFailingDatabaseIsLeftAsItWas) {
     for (const std::string& db : {locked, other, failing}) EXPECT_EQ(Integrity(db), "ok") << db;
     EXPECT_TRUE(HasRow("Firefox history (abcd1234.default-release)", "Not all removed"));
     EXPECT_TRUE(HasRow("Chrome history (Default)", "Not all removed"));
-    EXPECT_TRUE(TheLog().FailureCount() > 0);
+    EXPECT_TRUE(run_.log.FailureCount() > 0);
 }
 
 // Whatever profiles.ini or Local State says, only the browser's own folders are touched.
-TEST_F(BrowserProfiles, ProfilePathsOutsideTheBrowsersFoldersAreRefused) {
+TEST_F(ProfileCleaners, ProfilePathsOutsideTheBrowsersFoldersAreRefused) {
     PlantFirefox();
     PlantChromium(EdgeRoot());
     const std::string canary = Documents() + "\\velloran-canary";
@@ -580,7 +573,7 @@ TEST_F(BrowserProfiles, ProfilePathsOutsideTheBrowsersFoldersAreRefused) {
     const Texts canaryBefore = FilesBelow(canary);
 
     CleanProfiles();
-    SCOPED_TRACE(AllRows());
+    SCOPED_TRACE(RowsText());
 
     EXPECT_EQ(FilesBelow(canary), canaryBefore);
     EXPECT_EQ(Column(canary + "\\Network\\Cookies", "SELECT count(*) FROM cookies"), Texts{"4"});
@@ -603,7 +596,7 @@ TEST_F(BrowserProfiles, ProfilePathsOutsideTheBrowsersFoldersAreRefused) {
 
 // Today's Opera keeps its profile in its own folder (and the caches in its Local twin): either one being a link
 // is refused whole, as a linked profile of any other browser is; so is a Chromium "User Data" that is one.
-TEST_F(BrowserProfiles, BrowserFoldersThatAreLinksAreRefused) {
+TEST_F(ProfileCleaners, BrowserFoldersThatAreLinksAreRefused) {
     const std::string canary = Documents() + "\\velloran-opera-canary";
     MakeDb(canary + "\\History", kChromiumHistory);
     MakeDb(canary + "\\Network\\Cookies", kChromiumCookies);
@@ -629,20 +622,20 @@ TEST_F(BrowserProfiles, BrowserFoldersThatAreLinksAreRefused) {
         }
         SelectOnly([](ItemPanel, BrowserItem) { return true; });
         const Texts before = FilesBelow(canary);
-        TheLog().Clear();
+        run_.log.Clear();
 
         CleanProfiles();
 
-        EXPECT_EQ(FilesBelow(canary), before) << c.link << "\n" << AllRows();
+        EXPECT_EQ(FilesBelow(canary), before) << c.link << "\n" << RowsText();
         EXPECT_EQ(Column(canary + "\\History", "SELECT count(*) FROM urls"), Texts{"2"}) << c.link;
         EXPECT_EQ(Column(canary + "\\Network\\Cookies", "SELECT count(*) FROM cookies"), Texts{"4"}) << c.link;
-        EXPECT_TRUE(HasRowStarting(c.refusedRow, "Skipped: outside")) << c.link << "\n" << AllRows();
+        EXPECT_TRUE(HasRowStarting(c.refusedRow, "Skipped: outside")) << c.link << "\n" << RowsText();
         vt::RemoveLink(c.link);
         if (c.link == Roaming() + "\\Opera Software") vt::RemoveLink(canary + "-parent\\Opera Stable");
     }
 }
 
-TEST_F(BrowserProfiles, DiscoveryFindsEveryProfileWithBothHalves) {
+TEST_F(ProfileCleaners, DiscoveryFindsEveryProfileWithBothHalves) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     // A profile folder only Local State names, and Opera, whose folder is its profile.
@@ -678,7 +671,7 @@ TEST_F(BrowserProfiles, DiscoveryFindsEveryProfileWithBothHalves) {
 }
 
 // A profile folder deep enough that its databases lie past MAX_PATH is cleaned like any other.
-TEST_F(BrowserProfiles, DatabasesPastTheOldPathLimitAreCleaned) {
+TEST_F(ProfileCleaners, DatabasesPastTheOldPathLimitAreCleaned) {
     const std::string name = "Work " + std::string(200, 'w');
     const std::string p = ChromeRoot() + "\\" + name;
     Put(ChromeRoot() + "\\Local State", "{\"profile\":{\"info_cache\":{\"" + name + "\":{}}}}");
@@ -687,7 +680,7 @@ TEST_F(BrowserProfiles, DatabasesPastTheOldPathLimitAreCleaned) {
     ASSERT_GT((p + "\\Network\\Cookies").size(), size_t(MAX_PATH));
     SelectOnly([](ItemPanel, BrowserItem i) { return i == BrowserItem::Cookies || i == BrowserItem::History; });
     CleanProfiles();
-    SCOPED_TRACE(AllRows());
+    SCOPED_TRACE(RowsText());
     EXPECT_EQ(Column(p + "\\Network\\Cookies", "SELECT host_key FROM cookies"),
               (Texts{".kept.example", "mail.kept.example"}));
     EXPECT_EQ(Column(p + "\\History", "SELECT count(*) FROM urls"), Texts{"0"});
@@ -697,7 +690,7 @@ TEST_F(BrowserProfiles, DatabasesPastTheOldPathLimitAreCleaned) {
 
 // Opera keeps its profile in the "Opera Stable" folder itself and its caches below the local folder;
 // Brave follows Chrome's boxes; an absolute profiles.ini path inside Firefox's folder is a profile like any.
-TEST_F(BrowserProfiles, OperaBraveAndAnAbsoluteFirefoxPathAreCleanedByTheirPanels) {
+TEST_F(ProfileCleaners, OperaBraveAndAnAbsoluteFirefoxPathAreCleanedByTheirPanels) {
     const std::string opera = Roaming() + "\\Opera Software\\Opera Stable";
     const std::string operaLocal = Local() + "\\Opera Software\\Opera Stable";
     const std::string brave = Local() + "\\BraveSoftware\\Brave-Browser\\User Data";
@@ -716,7 +709,7 @@ TEST_F(BrowserProfiles, OperaBraveAndAnAbsoluteFirefoxPathAreCleanedByTheirPanel
                (p == ItemPanel::Firefox && (i == BrowserItem::History || i == BrowserItem::Cache));
     });
     CleanProfiles();
-    SCOPED_TRACE(AllRows());
+    SCOPED_TRACE(RowsText());
     EXPECT_EQ(FilesBelow(operaLocal), Texts{});
     EXPECT_EQ(Column(opera + "\\History", "SELECT count(*) FROM urls"), Texts{"2"});
     EXPECT_TRUE(HasRow("Opera cache (Opera Stable)", "Removed 2 files"));
@@ -724,12 +717,12 @@ TEST_F(BrowserProfiles, OperaBraveAndAnAbsoluteFirefoxPathAreCleanedByTheirPanel
     EXPECT_TRUE(HasRow("Brave history (Default)", "Removed 6 entries"));
     EXPECT_EQ(Column(absolute + "\\places.sqlite", "SELECT count(*) FROM moz_places"), Texts{"1"});
     EXPECT_EQ(FilesBelow(FirefoxLocalRoot() + "\\Elsewhere\\abs.default"), Texts{});
-    for (const auto& r : TheLog().Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
+    for (const auto& r : run_.log.Rows()) EXPECT_FALSE(r.failed) << r.task << " | " << r.status;
 }
 
 // The program itself, unattended with the stored choices: the every-profile boxes are read from the store,
 // and a run cleans history and cookies inside the databases while the bookmarks and kept cookies stay.
-TEST_F(BrowserProfiles, AnUnattendedRunCleansWithTheStoredBoxes) {
+TEST_F(ProfileCleaners, AnUnattendedRunCleansWithTheStoredBoxes) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     vt::ResetSettingsStore();
@@ -762,7 +755,7 @@ TEST_F(BrowserProfiles, AnUnattendedRunCleansWithTheStoredBoxes) {
     EXPECT_NE(r.out.find("Chrome cookies (Profile 1)\tRemoved 2 entries"), std::string::npos) << r.out;
 }
 
-TEST_F(BrowserProfiles, ProfilesIniAndLocalStateAreRead) {
+TEST_F(ProfileCleaners, ProfilesIniAndLocalStateAreRead) {
     struct Case {
         const char* text;
         std::vector<std::pair<std::string, bool>> want;
@@ -787,7 +780,7 @@ TEST_F(BrowserProfiles, ProfilesIniAndLocalStateAreRead) {
 
 // The cookie manager lists the browsers' hosts but those the keep list keeps (a kept domain keeps its
 // subdomains), and IsKeptHost answers the same way.
-TEST_F(BrowserProfiles, TheCookieManagerListsBrowserHosts) {
+TEST_F(ProfileCleaners, TheCookieManagerListsBrowserHosts) {
     PlantFirefox();
     PlantChromium(EdgeRoot());
     ListBrowserCookieHosts();  // as the program does when it starts
@@ -830,7 +823,7 @@ int64_t AllRows(const std::string& db) {
 
 }  // namespace
 
-TEST_F(BrowserProfiles, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemoves) {
+TEST_F(ProfileCleaners, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemoves) {
     PlantFirefox();
     PlantChromium(ChromeRoot());
     PlantChromium(EdgeRoot());
@@ -841,13 +834,11 @@ TEST_F(BrowserProfiles, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemo
     SelectOnly([](ItemPanel, BrowserItem) { return true; });
     const auto before = Snapshot();
 
-    RemovalSink preview(true);
-    {
-        RemovalBinding binding(preview);
-        CleanProfiles();
-    }
-    const auto rows = TheLog().Rows();
-    const std::string previewRows = AllRows();
+    run_.NewTally(true);
+    CleanProfiles();
+    const int64_t previewCount = run_.removals.Count(), previewBytes = run_.removals.Bytes();
+    const auto rows = run_.log.Rows();
+    const std::string previewRows = RowsText();
     SCOPED_TRACE(previewRows);
     // Not a byte written, no journal or shared-memory file left beside a database.
     EXPECT_EQ(Snapshot(), before);
@@ -874,16 +865,13 @@ TEST_F(BrowserProfiles, APreviewChangesNoByteAndNamesWhatTheCleanThatFollowsRemo
     EXPECT_TRUE(files.count(ToUpperAscii(ChromeRoot() + "\\Default\\Visited Links"))) << previewRows;
     EXPECT_TRUE(entries.count(ToUpperAscii(FirefoxRoot() + "\\" + kFirefoxProfiles[0] + "\\favicons.sqlite")));
 
-    TheLog().Clear();
-    vl::Run() = RunState{};
-    RemovalSink clean(false);
-    {
-        RemovalBinding binding(clean);
-        CleanProfiles();
-    }
-    SCOPED_TRACE(AllRows());
-    EXPECT_EQ(preview.Count(), clean.Count());
-    EXPECT_EQ(preview.Bytes(), clean.Bytes());
+    run_.log.Clear();
+    run_.NewTally();
+    CleanProfiles();
+    const RemovalSink& clean = run_.removals;
+    SCOPED_TRACE(RowsText());
+    EXPECT_EQ(previewCount, clean.Count());
+    EXPECT_EQ(previewBytes, clean.Bytes());
     EXPECT_GT(clean.Count(), 0);
 
     // The files that went are the ones the preview named, and the entries each database lost.

@@ -1,4 +1,4 @@
-#include "browsers/BrowserProfiles.h"
+#include "browsers/ProfileFinder.h"
 
 #include <shlobj.h>
 #include <windows.h>

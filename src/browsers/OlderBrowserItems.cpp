@@ -1,4 +1,4 @@
-#include "browsers/ProfileBrowsers.h"
+#include "browsers/OlderBrowserItems.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,6 @@
 #include "core/CleaningLog.h"
 #include "core/Language.h"
 #include "core/Removal.h"
-#include "core/RunState.h"
 #include "platform/Files.h"
 #include "platform/Session.h"
 #include "platform/Text.h"
@@ -73,7 +72,7 @@ void DeleteMatching(const std::string& given, const std::function<bool(const std
     std::string folder = given;
     if (folder.size() > 4 && folder.back() == '\\') folder.pop_back();
     if (!IsFullFolderBelowRoot(folder)) {
-        AddFailureRow(given.empty() ? "(no folder)" : given, "Skipped: not a full folder path");
+        tally.run.log.AddFailure(given.empty() ? "(no folder)" : given, "Skipped: not a full folder path");
         return;
     }
     RemoveFilesIn(folder, matches, tally);
@@ -114,13 +113,13 @@ std::string UserFolder(const std::string& userName, const std::string& rest) {
     return Trim("C:\\Documents and Settings\\" + userName + "\\" + rest);
 }
 
-StartFolder CheckFolderBelow(const std::string& base, const std::string& rest) {
+StartFolder CheckFolderBelow(CleaningLog& log, const std::string& base, const std::string& rest) {
     std::string folder = base;
     size_t start = 0;
     while (start <= rest.size()) {
         const size_t end = std::min(rest.find('\\', start), rest.size());
         folder += "\\" + rest.substr(start, end - start);
-        const StartFolder state = CheckStartFolder(folder);
+        const StartFolder state = CheckStartFolder(log, folder, folder);
         if (state != StartFolder::Usable) return state;
         start = end + 1;
     }
@@ -143,14 +142,15 @@ std::string StatusOf(const ProfileTally& tally) {
 }
 
 void AddItemRow(const std::string& task, const ProfileTally& tally) {
+    const Cleaning& run = tally.run;
     if (tally.failed)
-        AddFailureRow(task, StatusOf(tally));
-    else if (tally.Any() && tally.keptCookies && Previewing())
-        AddLogRow(task, KeptCookiesText(tally.keptCookies));  // the preview's rows name what would go
+        run.log.AddFailure(task, StatusOf(tally));
+    else if (tally.Any() && tally.keptCookies && run.Preview())
+        run.log.Add(task, KeptCookiesText(tally.keptCookies));  // the preview's rows name what would go
     else if (tally.Any())
-        AddDoneRow(task, StatusOf(tally));
+        run.removals.Done(task, StatusOf(tally));
     else
-        AddLogRow(task, StatusOf(tally));
+        run.log.Add(task, StatusOf(tally));
 }
 
 }  // namespace profile_detail

@@ -2,12 +2,14 @@
 // The older Firefox, Opera and Chrome items: fixed folders below "C:\Documents and Settings\<user>", which
 // Windows leads to today's profile folders through its compatibility links. What they share with the
 // every-profile step they do the same way: history and cookies go inside their databases, so bookmarks and
-// the cookies of kept hosts stay.
+// the cookies of kept hosts stay. This is what the older items share: their boxes, the logon name and the
+// removals; the cleaners are in OlderFirefoxItems.h and OlderChromeOperaItems.h.
 #include <array>
 #include <string>
 
-#include "browsers/CurrentBrowsers.h"
+#include "browsers/ProfileCleaners.h"
 #include "browsers/ProfileRemoval.h"
+#include "core/Cleaning.h"
 #include "core/Removal.h"
 
 namespace vl {
@@ -20,18 +22,6 @@ struct BrowserSelections {
     std::array<bool, 5> opera{true, true, true, true, true};
 };
 BrowserSelections& TheBrowserSelections();
-
-// `keepHost` spares the cookies of kept hosts; empty keeps none. Opera's older cookie file cannot be cleaned
-// one site at a time: it stays whole while `keepsAnyCookie`.
-void ClearFirefoxData(const HostKeepTest& keepHost = {});
-void ClearOperaData(bool keepsAnyCookie = false);
-void ClearChromeData(const HostKeepTest& keepHost = {});
-
-// The same cleaners for a given logon name (the ones above ask the system). A name that cannot stand as
-// one folder of a path (empty, ".", "..", holding a separator) makes every selected item a "skipped" row.
-void ClearFirefoxDataFor(const std::string& userName, const HostKeepTest& keepHost = {});
-void ClearOperaDataFor(const std::string& userName, bool keepsAnyCookie = false);
-void ClearChromeDataFor(const std::string& userName, const HostKeepTest& keepHost = {});
 
 // The current user's logon name in capitals; "" when the system does not give it.
 std::string LogonUserName();
@@ -55,8 +45,8 @@ bool IsUsableUserName(const std::string& userName);
 std::string UserFolder(const std::string& userName, const std::string& rest);
 // Whether the folder `rest` below `base` (the user's application-data folder as the compatibility links
 // reach it) may be cleaned: every folder on the way below `base` is a plain folder, none a link. A refusal
-// has its row.
-StartFolder CheckFolderBelow(const std::string& base, const std::string& rest);
+// has its row in `log`.
+StartFolder CheckFolderBelow(CleaningLog& log, const std::string& base, const std::string& rest);
 // A file of exactly this name directly in the folder (names compare with case; the file system does not).
 bool FileNamedExactly(const std::string& folder, const std::string& name);
 // "Deleted", "Not all deleted", or the text of "KESH_NotFound" when nothing was found.

@@ -47,6 +47,20 @@ bool GateOpen(const RunStep& step, const RunContext& context) {
     return false;
 }
 
+// A flag of the run raised for as long as a question is open, lowered also when asking throws.
+class RaisedWhile {
+public:
+    explicit RaisedWhile(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RaisedWhile() { flag_ = false; }
+    RaisedWhile(const RaisedWhile&) = delete;
+    RaisedWhile& operator=(const RaisedWhile&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// The window's part of a run ends here: what it fails to show must not leave the run half-done (a run that
+// never lowers its running flag refuses every later one).
 template <class F>
 void Tell(RunObserver* observer, F f) {
     if (!observer) return;
@@ -243,16 +257,12 @@ RunSummary StartCleaningWithConfirmation(RunContext& context) {
     RunState& run = context.state;
     if (run.running || run.confirming) return {};
     // One question at a time: a scheduled tick while the start button's question is open asks no second.
-    run.confirming = true;
     int answer = IDNO;
-    try {
+    {
+        const RaisedWhile asking(run.confirming);
         const auto running = RunningBrowsers(BrowserImagesToClose(context.settings));
         answer = TheDialogs().Ask(ConfirmationQuestion(running), kAppTitle, MB_YESNO | MB_ICONQUESTION);
-    } catch (...) {
-        run.confirming = false;
-        throw;
     }
-    run.confirming = false;
     if (answer != IDYES) return {};
     Tell(context.observer, [](RunObserver& o) { o.ShowLogPage(); });
     SaveAllSettings(context.settings, context.log);
@@ -353,13 +363,11 @@ std::string WithRunAccount(const std::string& message, const RunSummary& summary
 void AbortButtonClick(RunState& run) {
     // One question at a time: Esc pressed again while it is open asks nothing more.
     if (run.asking) return;
-    run.asking = true;
     int answer = IDNO;
-    try {
+    {
+        const RaisedWhile asking(run.asking);
         answer = TheDialogs().Ask(LangText("KESH_AbortClean"), LangText("KESH_Confirm"), MB_YESNO | MB_ICONQUESTION);
-    } catch (...) {
     }
-    run.asking = false;
     if (answer != IDYES) return;
     run.abort = true;
     DoEvents();

@@ -203,6 +203,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "uidriver: %s\n", window ? "no such page" : "no Velloran window");
         return 1;
     }
+    // A pointer left on a box by an earlier tooltip picture would show that box's tooltip in this one.
+    MovePointer({0, 0});
     if (!Send(window, command, 0)) return 1;
     if (argc >= 5 && std::strcmp(argv[3], "panel") == 0) {
         const int panel = std::atoi(argv[4]);
